@@ -1,0 +1,144 @@
+#include "platform/fileops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
+
+namespace kb {
+
+namespace {
+
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool copycontent(int from, int to, std::int64_t size) {
+  std::int64_t left = size;
+  while (left > 0) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    left -= n;
+  }
+  if (left == 0) {
+    // The file may have grown meanwhile; the rest goes through the plain loop below.
+  } else if (::lseek(from, size - left, SEEK_SET) < 0 || ::lseek(to, size - left, SEEK_SET) < 0) {
+    return false;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+    }
+  }
+}
+
+std::string temporaryname(const std::string& ziel) {
+  static thread_local std::mt19937_64 generator(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<std::uint64_t>(::getpid()));
+  return pfadplus(ordnervon(ziel), "." + dateinamevon(ziel) + "." +
+                                       std::to_string(generator() % 100000000) + ".kbtmp");
+}
+
+// Copies into a new file that must not exist yet; removes it again on any failure.
+bool copytonew(const std::string& quelle, const std::string& ziel) {
+  TFd from(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
+  if (from.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  TFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  if (to.get() < 0) return false;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  bool ok = copycontent(from.get(), to.get(), st.st_size) && ::fchmod(to.get(), st.st_mode & 07777) == 0 &&
+            ::futimens(to.get(), times) == 0 && ::fsync(to.get()) == 0;
+  const int saved = errno;
+  ok = ::close(to.release()) == 0 && ok;
+  if (!ok) {
+    ::unlink(ziel.c_str());
+    errno = saved;
+  }
+  return ok;
+}
+
+// Copies through a temporary file beside the target, then renames it into place.
+bool copyreplacing(const std::string& quelle, const std::string& ziel) {
+  const std::string temp = temporaryname(ziel);
+  if (!copytonew(quelle, temp)) return false;
+  if (::rename(temp.c_str(), ziel.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int64_t dateigroesse(const std::string& datei) {
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool failifexists) {
+  if (failifexists) {
+    if (renamenoreplace(quelle, ziel)) return true;
+    if (errno != EXDEV) return false;
+    if (!copytonew(quelle, ziel)) return false;
+  } else {
+    if (::rename(quelle.c_str(), ziel.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    if (!copyreplacing(quelle, ziel)) return false;
+  }
+  // Across file systems the source goes only when the copy is complete on disk.
+  if (::unlink(quelle.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(ziel.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+bool dateikopieren(const std::string& quelle, const std::string& ziel, bool failifexists) {
+  return failifexists ? copytonew(quelle, ziel) : copyreplacing(quelle, ziel);
+}
+
+void removereadonly(const std::string& datei) {
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) != 0) return;
+  if ((st.st_mode & S_IWUSR) == 0) ::chmod(datei.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+}  // namespace kb

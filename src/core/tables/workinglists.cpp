@@ -1,0 +1,258 @@
+#include "tables/workinglists.h"
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/debuglog.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/programvalues.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "platform/fileops.h"
+
+namespace kb {
+
+namespace {
+
+struct RLists {
+  std::mutex create;
+  std::unique_ptr<TdynGrid> dateien;
+  std::unique_ptr<TdynGrid> doppelt;
+  std::unique_ptr<TdynGrid> sortlist;
+  std::unique_ptr<TdynGrid> dateien2_1;
+  std::unique_ptr<TdynGrid> dateien2_2;
+  std::unique_ptr<TdynGrid> dateien_copy;
+  std::mutex doppeltlock;
+  std::mutex sortlistlock;
+  std::mutex hooklock;
+  std::vector<std::pair<RFreigabeStufe, PcbFreigabe>> hooks;
+};
+
+RLists& lists() {
+  static RLists instance;
+  return instance;
+}
+
+TdynGrid& ensure(std::unique_ptr<TdynGrid>& grid, const char* debugname) {
+  std::lock_guard guard(lists().create);
+  if (!grid) grid = std::make_unique<TdynGrid>(debugname);
+  return *grid;
+}
+
+void shape(TdynGrid& grid, std::int32_t columns) {
+  grid.setcolcount(columns);
+  grid.clearlikestringgrid();
+}
+
+// Path -> group of the first row that names the path with a readable group number, and the
+// largest group number: what a scan of the whole list would find, kept between calls. Rebuilt
+// whenever the list changed other than through `ar_doppelt_addpair`.
+struct RDoppeltIndex {
+  const TdynGrid* grid = nullptr;
+  std::uint64_t seen = 0;
+  bool valid = false;
+  std::unordered_map<std::string, std::int32_t> gruppen;
+  std::int64_t maximum = 0;
+
+  void note(std::string_view pfad, std::string_view gruppe) {
+    const std::string trimmed = trim(gruppe);
+    if (!trimmed.empty()) {
+      if (const auto value = parseint32(trimmed); value && *value > maximum) maximum = *value;
+    }
+    if (pfad.empty()) return;
+    if (const auto value = parseint32(gruppe)) gruppen.emplace(std::string(pfad), *value);
+  }
+
+  void rebuild(const TdynGrid& table) {
+    grid = &table;
+    gruppen.clear();
+    maximum = 0;
+    const std::int32_t rows = table.rowcount();
+    for (std::int32_t r = 0; r < rows; ++r)
+      note(table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
+    valid = true;
+  }
+
+  void ensurecurrent(const TdynGrid& table) {
+    if (!valid || grid != &table || seen != table.changecount()) rebuild(table);
+  }
+
+  std::optional<std::int32_t> gruppe(std::string_view pfad) const {
+    const auto it = gruppen.find(std::string(pfad));
+    if (it == gruppen.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+RDoppeltIndex& doppeltindex() {
+  static RDoppeltIndex index;
+  return index;
+}
+
+void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
+                   std::string_view info, std::string_view groesse, std::int64_t gruppe,
+                   std::string_view detail) {
+  const std::int32_t row = grid.rowcount() - 1;
+  // The last row should be the empty spare row; when it is not, its old content is overwritten
+  // and the index must forget it.
+  if (row >= 0 && !grid.getcellRaw(doppelt::pfad, row).empty()) index.valid = false;
+  const std::string gruppetext = std::to_string(gruppe);
+  grid.setcell(doppelt::pfad, row, pfad);
+  grid.setcell(doppelt::info, row, info);
+  grid.setcell(doppelt::groesse, row, groesse);
+  grid.setcell(doppelt::gruppe, row, gruppetext);
+  grid.setcell(doppelt::markierung, row, doppelt::markiert);
+  grid.setcell(doppelt::detail, row, detail);
+  grid.setrowcount(grid.rowcount() + 1);
+  index.note(pfad, gruppetext);
+}
+
+bool sameordner(std::string_view a, std::string_view b) {
+  return trim(uppercasede(a)) == trim(uppercasede(b));
+}
+
+}  // namespace
+
+TdynGrid& ar_Dateien() { return ensure(lists().dateien, "ar_Dateien"); }
+TdynGrid& ar_doppelt() { return ensure(lists().doppelt, "ar_doppelt"); }
+TdynGrid& ar_sortlist() { return ensure(lists().sortlist, "ar_sortlist"); }
+TdynGrid& ar_Dateien2_1() { return ensure(lists().dateien2_1, "ar_Dateien2"); }
+TdynGrid& ar_Dateien2_2() { return ensure(lists().dateien2_2, "ar_Dateien2"); }
+TdynGrid& ar_Dateien_copy() { return ensure(lists().dateien_copy, "ar_Dateien_copy"); }
+std::mutex& cs_doppelt() { return lists().doppeltlock; }
+std::mutex& cs_sortlist() { return lists().sortlistlock; }
+
+void ar_Dateien_init() { shape(ar_Dateien(), dateien::spalten); }
+void ar_Dateien_clear() { ar_Dateien().clearlikestringgrid(); }
+
+void ar_Dateien_clearinfo() {
+  TdynGrid& grid = ar_Dateien();
+  const std::int32_t rows = grid.rowcount();
+  const std::int32_t columns = grid.colcount();
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 1; c < columns; ++c) grid.setcell(c, r, "");
+}
+
+void ar_doppelt_init() { shape(ar_doppelt(), doppelt::spalten); }
+void ar_doppelt_clear() { ar_doppelt().clearlikestringgrid(); }
+
+void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
+                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
+                        std::string_view detail1, std::string_view detail2) {
+  TdynGrid& grid = ar_doppelt();
+  std::lock_guard guard(cs_doppelt());
+  RDoppeltIndex& index = doppeltindex();
+  index.ensurecurrent(grid);
+
+  const auto gruppe1 = datei1.empty() ? std::nullopt : index.gruppe(datei1);
+  const auto gruppe2 = datei2.empty() ? std::nullopt : index.gruppe(datei2);
+  if (gruppe1 && !gruppe2) {
+    appenddoppelt(grid, index, datei2, info2, groesse2, *gruppe1, detail2);
+  } else if (gruppe2 && !gruppe1) {
+    appenddoppelt(grid, index, datei1, info1, groesse1, *gruppe2, detail1);
+  } else if (!gruppe1 && !gruppe2) {
+    const std::int64_t neu = index.maximum + 1;
+    if (!trim(datei1).empty()) appenddoppelt(grid, index, datei1, info1, groesse1, neu, detail1);
+    if (!trim(datei2).empty()) appenddoppelt(grid, index, datei2, info2, groesse2, neu, detail2);
+  }
+  index.seen = grid.changecount();
+}
+
+void ar_doppelt_removesparerow() {
+  TdynGrid& grid = ar_doppelt();
+  std::lock_guard guard(cs_doppelt());
+  const std::int32_t rows = grid.rowcount();
+  if (rows > 0 && grid.getcellRaw(doppelt::pfad, rows - 1).empty()) grid.setrowcount(rows - 1);
+}
+
+void ar_sortlist_init() { shape(ar_sortlist(), sortlist::spalten); }
+void ar_sortlist_clear() { ar_sortlist().clearlikestringgrid(); }
+
+void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel) {
+  TdynGrid& grid = ar_sortlist();
+  std::lock_guard guard(cs_sortlist());
+  if (grid.rowcount() == 0) grid.setrowcount(1);
+  const std::int32_t last = grid.rowcount() - 1;
+  if (!trim(grid.getcellRaw(sortlist::ordner, last)).empty()) grid.setrowcount(last + 2);
+  const std::int32_t row = grid.rowcount() - 1;
+  grid.setcell(sortlist::ordner, row, ordner);
+  grid.setcell(sortlist::quelle, row, quelle);
+  grid.setcell(sortlist::ziel, row, ziel);
+}
+
+bool ar_sortlist_contains(std::string_view ordner) {
+  const TdynGrid& grid = ar_sortlist();
+  const std::int32_t rows = grid.rowcount();
+  for (std::int32_t r = 0; r < rows; ++r)
+    if (sameordner(grid.getcellRaw(sortlist::ordner, r), ordner)) return true;
+  return false;
+}
+
+bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext) {
+  fehlertext.clear();
+  TdynGrid& grid = ar_sortlist();
+  const std::int32_t rows = grid.rowcount();
+  for (std::int32_t r = 0; r < rows; ++r) {
+    if (!sameordner(grid.getcellRaw(sortlist::ordner, r), ordner)) continue;
+    const std::string quelle = grid.getcell(sortlist::quelle, r);
+    const std::string ziel = grid.getcell(sortlist::ziel, r);
+    if (quelle.empty() || ziel.empty()) continue;
+    const std::string zielordner = ordnervon(ziel);
+    if (!directoryexists(zielordner) && !forcefolder(zielordner)) {
+      fehlertext += "Pfad anlegen:" + includetrailingdelim(zielordner) + "; ";
+      return false;
+    }
+    if (!dateiverschieben(quelle, ziel, true)) {
+      fehlertext += "Verschieben:" + ordnervon(quelle) + "; ";
+      return false;
+    }
+    grid.setcell(sortlist::quelle, r, "");
+    grid.setcell(sortlist::ziel, r, "");
+  }
+  return true;
+}
+
+void ar_Dateien2_init() {
+  shape(ar_Dateien2_1(), dateien2spalten);
+  shape(ar_Dateien2_2(), dateien2spalten);
+  shape(ar_Dateien_copy(), dateien2spalten);
+}
+
+void ar_Dateien2_clear() {
+  ar_Dateien2_1().clearlikestringgrid();
+  ar_Dateien2_2().clearlikestringgrid();
+  ar_Dateien_copy().clearlikestringgrid();
+}
+
+void registerspeicherfreigabe(RFreigabeStufe stufe, PcbFreigabe hook) {
+  std::lock_guard guard(lists().hooklock);
+  lists().hooks.emplace_back(stufe, std::move(hook));
+}
+
+void speicherfreigabe(bool alles, std::string_view quelle) {
+  debuglog("Speicherfreigabe: " + std::string(quelle));
+  ar_Dateien2_clear();
+  ar_doppelt_clear();
+  ar_sortlist_clear();
+  ar_Dateien_clearinfo();
+
+  std::vector<std::pair<RFreigabeStufe, PcbFreigabe>> hooks;
+  {
+    std::lock_guard guard(lists().hooklock);
+    hooks = lists().hooks;
+  }
+  auto run = [&](RFreigabeStufe stufe) {
+    for (const auto& [s, hook] : hooks)
+      if (s == stufe) hook();
+  };
+  run(RFreigabeStufe::speicher);
+  if (alles) {
+    ar_Dateien_clear();
+    verzeichnisauswahl().clear();
+    run(RFreigabeStufe::alles);
+  }
+  run(RFreigabeStufe::anzeige);
+}
+
+}  // namespace kb

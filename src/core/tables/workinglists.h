@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "tables/dyngrid.h"
+
+// The program-wide working lists through which the functions hand data to each other: the file
+// list of a run, the duplicate result, the deferred moves of the sort functions and the tables of
+// the collection synchronisation.
+namespace kb {
+
+// Column layouts.
+namespace dateien {
+inline constexpr std::int32_t pfad = 0, info = 1, groesse = 2, crc = 3, reserviert = 4;
+inline constexpr std::int32_t spalten = 5;
+}  // namespace dateien
+namespace doppelt {
+inline constexpr std::int32_t pfad = 0, info = 1, groesse = 2, gruppe = 3, markierung = 4,
+                              detail = 5;
+inline constexpr std::int32_t spalten = 6;
+inline constexpr std::string_view markiert = "9999";
+}  // namespace doppelt
+namespace sortlist {
+inline constexpr std::int32_t ordner = 0, quelle = 1, ziel = 2;
+inline constexpr std::int32_t spalten = 3;
+}  // namespace sortlist
+inline constexpr std::int32_t dateien2spalten = 4;
+
+// The lists exist from the first `_init` call on; the accessors create them on demand.
+TdynGrid& ar_Dateien();
+TdynGrid& ar_doppelt();
+TdynGrid& ar_sortlist();
+TdynGrid& ar_Dateien2_1();
+TdynGrid& ar_Dateien2_2();
+TdynGrid& ar_Dateien_copy();
+// Held by everyone who appends to the duplicate list or the sort list.
+std::mutex& cs_doppelt();
+std::mutex& cs_sortlist();
+
+void ar_Dateien_init();
+void ar_Dateien_clear();
+void ar_Dateien_clearinfo();
+
+void ar_doppelt_init();
+void ar_doppelt_clear();
+// Records that the two files are duplicates: a file already recorded brings the other into its
+// group; two new files open a new group. Safe to call from several workers.
+void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
+                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
+                        std::string_view detail1, std::string_view detail2);
+// Removes the spare row before a result is saved.
+void ar_doppelt_removesparerow();
+
+void ar_sortlist_init();
+void ar_sortlist_clear();
+void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel);
+bool ar_sortlist_contains(std::string_view ordner);
+bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext);
+
+void ar_Dateien2_init();
+void ar_Dateien2_clear();
+
+// Higher modules (fingerprints, scanner, main window) register what `speicherfreigabe` must also
+// empty or refresh. Stages run in this order; `alles` hooks only when `alles` is set.
+enum class RFreigabeStufe { speicher, alles, anzeige };
+using PcbFreigabe = std::function<void()>;
+void registerspeicherfreigabe(RFreigabeStufe stufe, PcbFreigabe hook);
+void speicherfreigabe(bool alles, std::string_view quelle);
+
+}  // namespace kb

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/messages.h"
+#include "foundation/recordingmessages.h"
+
+namespace kb::test {
+
+// A fresh folder below the system's temporary folder, removed with everything in it at the end.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Installs a recorder for the messages seam for the lifetime of the object.
+class TRecorder {
+ public:
+  TRecorder() : recorder_(std::make_shared<TRecordingMessages>()), scope_(recorder_) {}
+  TRecordingMessages& operator*() { return *recorder_; }
+  TRecordingMessages* operator->() { return recorder_.get(); }
+
+ private:
+  std::shared_ptr<TRecordingMessages> recorder_;
+  TMessagesScope scope_;
+};
+
+// Sets (or, with nullptr, unsets) an environment variable and restores it at the end.
+class TEnvVar {
+ public:
+  TEnvVar(std::string name, const char* value);
+  ~TEnvVar();
+  TEnvVar(const TEnvVar&) = delete;
+  TEnvVar& operator=(const TEnvVar&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+std::string readfile(const std::string& path);
+void writefile(const std::string& path, std::string_view content);
+
+}  // namespace kb::test
