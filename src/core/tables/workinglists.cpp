@@ -96,7 +96,9 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
   const std::int32_t row = grid.rowcount() - 1;
   // The last row should be the empty spare row; when it is not, its old content is overwritten
   // and the index must forget it.
-  if (row >= 0 && !grid.getcellRaw(doppelt::pfad, row).empty()) index.valid = false;
+  if (row >= 0 && (!grid.getcellRaw(doppelt::pfad, row).empty() ||
+                   !grid.getcellRaw(doppelt::gruppe, row).empty()))
+    index.valid = false;
   const std::string gruppetext = std::to_string(gruppe);
   grid.setcell(doppelt::pfad, row, pfad);
   grid.setcell(doppelt::info, row, info);

@@ -1,0 +1,99 @@
+#include "platform/fileops.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/fileprimitives.h"
+#include "support/testsupport.h"
+
+namespace kb {
+namespace {
+
+class FileOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::writefile(source, "source data");
+    ::chmod(source.c_str(), 0640);
+    test::writefile(target, "target data");
+  }
+  mode_t modeof(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  test::TTempDir dir;
+  std::string source = dir.file("a.mp3");
+  std::string target = dir.file("b.mp3");
+};
+
+TEST_F(FileOps, MoveNeverReplacesUnlessAsked) {
+  EXPECT_FALSE(dateiverschieben(source, target, true));
+  EXPECT_EQ(test::readfile(source), "source data");
+  EXPECT_EQ(test::readfile(target), "target data");
+
+  EXPECT_TRUE(dateiverschieben(source, dir.file("c.mp3"), true));
+  EXPECT_FALSE(fileexists(source));
+  EXPECT_EQ(test::readfile(dir.file("c.mp3")), "source data");
+
+  EXPECT_TRUE(dateiverschieben(dir.file("c.mp3"), target, false));
+  EXPECT_EQ(test::readfile(target), "source data");
+  EXPECT_FALSE(dateiverschieben(dir.file("missing"), dir.file("d"), true));
+}
+
+TEST_F(FileOps, CopyKeepsModeAndTimeAndNeverReplacesUnlessAsked) {
+  EXPECT_FALSE(dateikopieren(source, target, true));
+  EXPECT_EQ(test::readfile(target), "target data");
+
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, source.c_str(), old, 0);
+  ASSERT_TRUE(dateikopieren(source, dir.file("copy.mp3"), true));
+  EXPECT_EQ(test::readfile(dir.file("copy.mp3")), "source data");
+  EXPECT_EQ(modeof(dir.file("copy.mp3")), 0640u);
+  struct stat st {};
+  ::stat(dir.file("copy.mp3").c_str(), &st);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+
+  ASSERT_TRUE(dateikopieren(source, target, false));
+  EXPECT_EQ(test::readfile(target), "source data");
+  // No temporary file is left beside the target.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 3);
+}
+
+TEST_F(FileOps, FailedCopyLeavesTheTargetUntouched) {
+  EXPECT_FALSE(dateikopieren(dir.file("missing"), target, false));
+  EXPECT_EQ(test::readfile(target), "target data");
+  EXPECT_FALSE(dateikopieren(dir.path(), dir.file("folder-copy"), true));  // not a file
+  EXPECT_FALSE(fileexists(dir.file("folder-copy")));
+}
+
+TEST_F(FileOps, MoveAcrossFileSystems) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(dir.path().c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const std::string other = "/dev/shm/kbtest-move-" + std::to_string(::getpid());
+  ASSERT_TRUE(dateiverschieben(source, other, true));
+  EXPECT_FALSE(fileexists(source));
+  EXPECT_EQ(test::readfile(other), "source data");
+  EXPECT_EQ(modeof(other), 0640u);
+  ASSERT_TRUE(dateiverschieben(other, target, false));
+  EXPECT_EQ(test::readfile(target), "source data");
+  EXPECT_FALSE(fileexists(other));
+}
+
+TEST_F(FileOps, SizeAndReadOnly) {
+  EXPECT_EQ(dateigroesse(source), 11);
+  EXPECT_EQ(dateigroesse(dir.file("missing")), -1);
+  ::chmod(source.c_str(), 0444);
+  removereadonly(source);
+  EXPECT_EQ(modeof(source), 0644u);
+}
+
+}  // namespace
+}  // namespace kb
