@@ -45,8 +45,7 @@ TEST(DebugLogFresh, DumpBeforeStartAndEmptyFolder) {
         const bool before = debugdump() == "debugdump fehler: debug nicht aktiv!";
         debugstart("x", "");  // an empty folder starts nothing
         debuglog("ignored");
-        std::exit(before && !debugactive() &&
-                          debugdump() == "debugdump fehler: debug nicht aktiv!"
+        std::exit(before && !debugactive() && debugdump() == "debugdump fehler: debug nicht aktiv!"
                       ? 0
                       : 1);
       },
@@ -61,7 +60,8 @@ TEST_F(DebugLog, RingOfFiveSlots) {
   EXPECT_EQ(dump.rfind("Kestrelbox 0.01\r\nletzte aktion: m3\r\n->letzte Aktionen\r\n", 0), 0u);
   auto slots = slotsof(dump);
   ASSERT_EQ(slots.size(), 5u);
-  EXPECT_TRUE(std::regex_match(slots[0], std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d \(1\)> m1)")))
+  EXPECT_TRUE(
+      std::regex_match(slots[0], std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d \(1\)> m1)")))
       << slots[0];
   EXPECT_EQ(messageof(slots[2]), "m3");
   EXPECT_EQ(slots[3], "-");

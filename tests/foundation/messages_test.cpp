@@ -31,7 +31,8 @@ TEST(Messages, StderrTurnsDialogLineBreaksIntoLines) {
 
 TEST(Messages, StderrAnswersQuestionsOnlyFromTheFlag) {
   bool answer = true;
-  capture([&](TStderrMessages& m) { answer = m.confirmation("?", RConfirmButtons::janein); }, false);
+  capture([&](TStderrMessages& m) { answer = m.confirmation("?", RConfirmButtons::janein); },
+          false);
   EXPECT_FALSE(answer);
   capture([&](TStderrMessages& m) { answer = m.confirmation("?", RConfirmButtons::janein); }, true);
   EXPECT_TRUE(answer);

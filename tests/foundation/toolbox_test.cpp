@@ -9,8 +9,10 @@ namespace kb {
 namespace {
 
 TEST(Toolbox, CaseConversionKnowsUmlauts) {
-  EXPECT_EQ(uppercasede("stra\xC3\x9F" "e \xC3\xA4\xC3\xB6\xC3\xBC"),
-            "STRA\xC3\x9F" "E \xC3\x84\xC3\x96\xC3\x9C");
+  EXPECT_EQ(uppercasede("stra\xC3\x9F"
+                        "e \xC3\xA4\xC3\xB6\xC3\xBC"),
+            "STRA\xC3\x9F"
+            "E \xC3\x84\xC3\x96\xC3\x9C");
   EXPECT_EQ(lowercasede("\xC3\x84RGER \xC3\x96\xC3\x9C"), "\xC3\xA4rger \xC3\xB6\xC3\xBC");
   // Other two-byte characters with the same lead byte stay (é, É).
   EXPECT_EQ(uppercasede("\xC3\xA9"), "\xC3\xA9");
@@ -35,7 +37,9 @@ TEST(Toolbox, Dateinamenteil) {
       {"AC/DC: Live?", "_", "AC_DC_ Live_"},
       {".name.", "_", "_name_"},
       {".name.", " ", "name"},
-      {"a\tb\x01" "c", "_", "abc"},
+      {"a\tb\x01"
+       "c",
+       "_", "abc"},
       {"   ", "_", "   "},  // empty after trimming: unchanged
       {"x<y>z|w\"q*\\", "-", "x-y-z-w-q--"},
       {"\xC3\xA4rger", "_", "\xC3\xA4rger"},
@@ -61,8 +65,8 @@ TEST(Toolbox, Albumordner) {
 
 TEST(Toolbox, FindecoverTakesOnlyTheFirstMatchOfEachPattern) {
   test::TTempDir dir;
-  test::writefile(dir.file("a.png"), "");           // first PNG is empty: go on to JPG
-  test::writefile(dir.file("b.png"), "png-data");   // never looked at
+  test::writefile(dir.file("a.png"), "");          // first PNG is empty: go on to JPG
+  test::writefile(dir.file("b.png"), "png-data");  // never looked at
   test::writefile(dir.file("Front.JPG"), "jpeg-data");
   EXPECT_EQ(findecover(dir.path(), ""), dir.file("Front.JPG"));
   EXPECT_EQ(findecover(dir.path(), "b.*"), dir.file("b.png"));

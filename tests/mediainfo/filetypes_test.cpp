@@ -15,15 +15,15 @@ TEST(FileTypes, Extinlist) {
     const std::string& list;
     bool expected;
   } const cases[] = {
-      {"track.FLAC", t.ftflac, true},   {"track.flac", t.ftflac, true},
-      {"track.fla", t.ftflac, false},   {"clip.tiff", t.ftimage, true},
-      {"clip.m4v", t.ftvideo, true},    {"song.Mp3", t.ftmp3, true},
-      {"x.mp3(d)", t.ftmp3, true},      {"/a.b/file", t.ftaudio, false},
-      {"noext", t.ftaudio, false},      {"noext", "", true},
-      {"a.opos", t.ftaudio, true},      {"a.gif", t.ftimage, true},
-      {"a.webm", t.ftvideo, true},      {"a.mp", t.ftmp3, false},
-      {"a. mp3 ", t.ftmp3, true},       {"a.mp4", t.ftaudio, true},
-      {"a.mp4", t.ftvideo, true},       {"song.kar", t.ftmidi, true},
+      {"track.FLAC", t.ftflac, true}, {"track.flac", t.ftflac, true},
+      {"track.fla", t.ftflac, false}, {"clip.tiff", t.ftimage, true},
+      {"clip.m4v", t.ftvideo, true},  {"song.Mp3", t.ftmp3, true},
+      {"x.mp3(d)", t.ftmp3, true},    {"/a.b/file", t.ftaudio, false},
+      {"noext", t.ftaudio, false},    {"noext", "", true},
+      {"a.opos", t.ftaudio, true},    {"a.gif", t.ftimage, true},
+      {"a.webm", t.ftvideo, true},    {"a.mp", t.ftmp3, false},
+      {"a. mp3 ", t.ftmp3, true},     {"a.mp4", t.ftaudio, true},
+      {"a.mp4", t.ftvideo, true},     {"song.kar", t.ftmidi, true},
   };
   for (const auto& c : cases) EXPECT_EQ(extinlist(c.name, c.list), c.expected) << c.name;
   EXPECT_TRUE(isimagefile("/p/Cover.JPEG"));
@@ -96,13 +96,16 @@ TEST(TagToolbox, Secondstotime) {
   struct Case {
     double seconds;
     const char* expected;
-  } const cases[] = {{187, "03:07"}, {3725, "62:05"}, {59.5, "01:00"}, {58.5, "00:58"},
-                     {0.4, "00:00"}, {0, "00:00"}};
+  } const cases[] = {{187, "03:07"},  {3725, "62:05"}, {59.5, "01:00"},
+                     {58.5, "00:58"}, {0.4, "00:00"},  {0, "00:00"}};
   for (const auto& c : cases) EXPECT_EQ(secondstotime(c.seconds), c.expected) << c.seconds;
 }
 
 TEST(TagToolbox, Cleantagtext) {
-  EXPECT_EQ(cleantagtext("  a\x01" "b\r\nc\t ", false), "abc");
+  EXPECT_EQ(cleantagtext("  a\x01"
+                         "b\r\nc\t ",
+                         false),
+            "abc");
   EXPECT_EQ(cleantagtext("a\r\nb", true), "a\r\nb");
   EXPECT_EQ(cleantagtext("\xC3\xA4\x7F", false), "\xC3\xA4\x7F");
 }

@@ -47,11 +47,8 @@ TEST(Process, FileNamesCanNeverBecomeCommands) {
   test::TTempDir dir;
   const std::string marker = dir.file("injected");
   const std::string names[] = {
-      "$(touch " + marker + ")",
-      "`touch " + marker + "`",
-      "a\" \"b.mp3",
-      "x; touch " + marker,
-      "%o & touch " + marker,
+      "$(touch " + marker + ")", "`touch " + marker + "`", "a\" \"b.mp3",
+      "x; touch " + marker,      "%o & touch " + marker,
   };
   for (const auto& name : names) {
     std::string out;

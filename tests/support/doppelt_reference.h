@@ -25,9 +25,9 @@ inline void appendrow(TdynGrid& grid, std::string_view pfad, std::string_view in
 }
 
 inline void addpair_scan(TdynGrid& grid, std::string_view datei1, std::string_view info1,
-                         std::string_view groesse1, std::string_view datei2,
-                         std::string_view info2, std::string_view groesse2,
-                         std::string_view detail1, std::string_view detail2) {
+                         std::string_view groesse1, std::string_view datei2, std::string_view info2,
+                         std::string_view groesse2, std::string_view detail1,
+                         std::string_view detail2) {
   std::optional<std::int32_t> gruppe1;
   std::optional<std::int32_t> gruppe2;
   std::int64_t maximum = 0;

@@ -29,7 +29,9 @@ TTempDir::~TTempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TTempDir::file(std::string_view name) const { return pfadplus(path_, name); }
+std::string TTempDir::file(std::string_view name) const {
+  return pfadplus(path_, name);
+}
 
 TEnvVar::TEnvVar(std::string name, const char* value) : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) {

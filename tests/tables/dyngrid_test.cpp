@@ -104,8 +104,8 @@ TEST_F(DynGrid, SaveWritesTheFormatExactly) {
 }
 
 TEST_F(DynGrid, LoadAdaptsFieldsToTheColumnCountAndSkipsEmptyLines) {
-  test::writefile(file, bom + "a" + sep + "b" + sep + "c" + sep + "d" + sep + "\r\n\r\n" +
-                            "only" + sep + "\r\n" + "noend" + sep + "last");
+  test::writefile(file, bom + "a" + sep + "b" + sep + "c" + sep + "d" + sep + "\r\n\r\n" + "only" +
+                            sep + "\r\n" + "noend" + sep + "last");
   shape(3);
   ASSERT_TRUE(grid.loadfromfile(file, ""));
   EXPECT_EQ(grid.rowcount(), 3);

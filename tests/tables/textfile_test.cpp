@@ -20,7 +20,9 @@ TEST(TextFile, WriterAndReaderAgree) {
     TTextFileWriter writer(file, true);  // appending writes no second mark
     writer.WriteLine("\xC3\xA4");
   }
-  EXPECT_EQ(test::readfile(file), "\xEF\xBB\xBF" "first\r\n\r\n\xC3\xA4\r\n");
+  EXPECT_EQ(test::readfile(file),
+            "\xEF\xBB\xBF"
+            "first\r\n\r\n\xC3\xA4\r\n");
 
   TTextFileReader reader(file);
   std::vector<std::string> lines;
@@ -31,7 +33,9 @@ TEST(TextFile, WriterAndReaderAgree) {
 TEST(TextFile, ReaderTakesLfAndAnUnterminatedLastLine) {
   test::TTempDir dir;
   const std::string file = dir.file("x.txt");
-  test::writefile(file, "\xEF\xBB\xBF" "a\nb\r\nc\r");
+  test::writefile(file,
+                  "\xEF\xBB\xBF"
+                  "a\nb\r\nc\r");
   TTextFileReader reader(file);
   EXPECT_EQ(reader.ReadLine(), "a");
   EXPECT_EQ(reader.ReadLine(), "b");

@@ -8,8 +8,8 @@
 
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
-#include "foundation/toolbox.h"
 #include "foundation/programvalues.h"
+#include "foundation/toolbox.h"
 #include "support/doppelt_reference.h"
 #include "support/testsupport.h"
 
@@ -26,7 +26,9 @@ std::vector<std::vector<std::string>> rowsof(const TdynGrid& grid) {
   return rows;
 }
 
-void pair(std::string_view a, std::string_view b) { ar_doppelt_addpair(a, "i" + std::string(a), "1", b, "i" + std::string(b), "2", "", ""); }
+void pair(std::string_view a, std::string_view b) {
+  ar_doppelt_addpair(a, "i" + std::string(a), "1", b, "i" + std::string(b), "2", "", "");
+}
 
 TEST(Doppelt, PairsBuildGroups) {
   ar_doppelt_init();

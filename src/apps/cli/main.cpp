@@ -2,4 +2,6 @@
 
 #include "cli.h"
 
-int main(int argc, char** argv) { return kb::cli::runcli(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+  return kb::cli::runcli(argc, argv, stdout, stderr);
+}

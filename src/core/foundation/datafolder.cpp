@@ -95,7 +95,8 @@ bool iswritable(const std::string& ordner) {
   const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const std::array<char, 16> zeros{};
-  const bool written = ::write(fd, zeros.data(), zeros.size()) == static_cast<ssize_t>(zeros.size());
+  const bool written =
+      ::write(fd, zeros.data(), zeros.size()) == static_cast<ssize_t>(zeros.size());
   const bool closed = ::close(fd) == 0;
   ::unlink(probe.c_str());
   return written && closed;

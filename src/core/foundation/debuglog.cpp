@@ -84,8 +84,7 @@ bool debugstart(std::string_view starttext, std::string_view ordner) {
   s.folder = includetrailingdelim(ordner);
   const std::string file = s.folder + std::string(konst::debugdatei);
   s.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (s.fd < 0)
-    messages().warning(tr("Debug_Init Fehler!") + std::string(CR) + errortext(errno));
+  if (s.fd < 0) messages().warning(tr("Debug_Init Fehler!") + std::string(CR) + errortext(errno));
   s.active = true;
   return true;
 }
@@ -119,9 +118,8 @@ void debuglog(std::string_view text) {
   content += "<-letzte Aktionen\r\n(EOF)";
   content.append(2, '\0');
   // The two closing zero bytes must survive the cut; a cut text ends at the limit.
-  const std::string_view written = content.size() <= maxbytes
-                                       ? std::string_view(content)
-                                       : cututf8(content, maxbytes);
+  const std::string_view written =
+      content.size() <= maxbytes ? std::string_view(content) : cututf8(content, maxbytes);
   [[maybe_unused]] const auto ignored = ::pwrite(s.fd, written.data(), written.size(), 0);
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 std::string singleline(std::string_view text) {
   std::string result(text);
-  std::replace_if(result.begin(), result.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      result.begin(), result.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return result;
 }
 
@@ -127,8 +128,7 @@ bool TIniFile::readbool(std::string_view section, std::string_view key, bool fal
   return fallback;
 }
 
-void TIniFile::writestring(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void TIniFile::writestring(std::string_view section, std::string_view key, std::string_view value) {
   RSection* s = findsection(section);
   if (s == nullptr) {
     sections_.push_back({std::string(section), {}});
@@ -169,11 +169,10 @@ void TIniFile::deletekey(std::string_view section, std::string_view key) {
   RSection* s = findsection(section);
   if (s == nullptr) return;
   auto& entries = s->entries;
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const REntry& e) {
-                                 return !e.key.empty() && sameascii_ci(e.key, key);
-                               }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(),
+                     [&](const REntry& e) { return !e.key.empty() && sameascii_ci(e.key, key); }),
+      entries.end());
 }
 
 std::vector<std::string> TIniFile::sections() const {

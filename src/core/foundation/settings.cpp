@@ -108,7 +108,9 @@ std::string settingsfilename(const std::string& datafolder) {
   return pfadplus(datafolder, std::string(konst::produktname) + std::string(konst::settingsext));
 }
 
-std::string settingsfilename() { return settingsfilename(programvalues().datafolder); }
+std::string settingsfilename() {
+  return settingsfilename(programvalues().datafolder);
+}
 
 std::int64_t heutetagnummer() {
   const std::time_t now = std::time(nullptr);
@@ -190,7 +192,9 @@ bool savesettings(const RSettings& s, const std::string& inifile) {
   return ini.updatefile();
 }
 
-bool savesettings() { return savesettings(settings(), settingsfilename()); }
+bool savesettings() {
+  return savesettings(settings(), settingsfilename());
+}
 
 bool readeulaok(const std::string& inifile) {
   return TIniFile(inifile).readbool(konfig, "eulaok", false);
@@ -217,10 +221,9 @@ RResetErgebnis resetkonfiguration(const std::string& datafolder) {
   const std::string userid = TIniFile(inifile).readstring(konfig, "userid", "");
   const std::string stempel = zeitstempel();
 
-  const std::string backup =
-      pfadplus(pfadplus(datafolder, konst::backupordner),
-               std::string(konst::produktname) + std::string(konst::settingsbackupext) + "_" +
-                   stempel);
+  const std::string backup = pfadplus(
+      pfadplus(datafolder, konst::backupordner),
+      std::string(konst::produktname) + std::string(konst::settingsbackupext) + "_" + stempel);
   if (!renamenoreplace(inifile, backup)) {
     messages().error(tr("Fehler beim Löschen der Konfigurationsdatei. Bitte Anwendung schließen "
                         "und Datei manuell löschen") +

@@ -27,9 +27,15 @@ void TStderrMessages::write(std::string_view prefix, std::string_view text) {
   std::fflush(out_);
 }
 
-void TStderrMessages::warning(std::string_view text) { write(tr("Warnung") + ": ", text); }
-void TStderrMessages::error(std::string_view text) { write(tr("Fehler") + ": ", text); }
-void TStderrMessages::information(std::string_view text) { write("", text); }
+void TStderrMessages::warning(std::string_view text) {
+  write(tr("Warnung") + ": ", text);
+}
+void TStderrMessages::error(std::string_view text) {
+  write(tr("Fehler") + ": ", text);
+}
+void TStderrMessages::information(std::string_view text) {
+  write("", text);
+}
 
 bool TStderrMessages::confirmation(std::string_view text, RConfirmButtons) {
   write(tr("Bestätigung") + ": ", text);

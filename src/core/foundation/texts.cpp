@@ -1,8 +1,8 @@
 #include "foundation/texts.h"
 
-#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#include <clocale>
 
 #include <atomic>
 #include <limits>
@@ -18,7 +18,9 @@ Translator& currenttranslator() {
   return translator;
 }
 
-bool isblank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isblank(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
 
 std::atomic<char> fixedseparator{0};
 
@@ -69,7 +71,9 @@ std::string formattext(std::string_view pattern, std::initializer_list<std::stri
   return result;
 }
 
-std::string trim(std::string_view text) { return trimleft(trimright(text)); }
+std::string trim(std::string_view text) {
+  return trimleft(trimright(text));
+}
 
 std::string trimleft(std::string_view text) {
   std::size_t start = 0;
@@ -166,6 +170,8 @@ char decimalseparator() {
   return fromlocale;
 }
 
-void setdecimalseparator(char separator) { fixedseparator.store(separator); }
+void setdecimalseparator(char separator) {
+  fixedseparator.store(separator);
+}
 
 }  // namespace kb

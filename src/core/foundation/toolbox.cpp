@@ -75,7 +75,9 @@ std::string ordnervon(std::string_view path) {
   return trim(path.substr(0, pos));
 }
 
-std::string dateinamevon(std::string_view path) { return trim(lastcomponent(path)); }
+std::string dateinamevon(std::string_view path) {
+  return trim(lastcomponent(path));
+}
 
 std::string includetrailingdelim(std::string_view folder) {
   std::string result(folder);

@@ -6,7 +6,9 @@ namespace kb {
 
 namespace {
 
-std::string sectionname(std::string_view form) { return "FORM_" + std::string(form); }
+std::string sectionname(std::string_view form) {
+  return "FORM_" + std::string(form);
+}
 
 int primaryindex(std::span<const RMonitor> monitors) {
   for (std::size_t i = 0; i < monitors.size(); ++i)
@@ -33,8 +35,8 @@ void savewindowstate(TIniFile& ini, std::string_view form, const RWindowState& s
   ini.writebool(section, "SCALED", state.scaled);
 }
 
-RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int breite,
-                                 int hoehe, bool festegroesse, bool scaled, int formppi,
+RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int breite, int hoehe,
+                                 bool festegroesse, bool scaled, int formppi,
                                  std::span<const RMonitor> monitors) {
   RWindowPlacement placement;
   placement.width = breite;
@@ -44,9 +46,9 @@ RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int
   const std::string section = sectionname(form);
   const int primary = primaryindex(monitors);
   const auto stored = ini.readinteger(section, "MONITOR", primary);
-  placement.monitor =
-      (stored < 0 || stored >= static_cast<std::int64_t>(monitors.size())) ? primary
-                                                                            : static_cast<int>(stored);
+  placement.monitor = (stored < 0 || stored >= static_cast<std::int64_t>(monitors.size()))
+                          ? primary
+                          : static_cast<int>(stored);
   const RMonitor& monitor = monitors[static_cast<std::size_t>(placement.monitor)];
 
   if (ini.readinteger(section, "WINDOWSTATE", 0) == 2) {
@@ -55,9 +57,8 @@ RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int
     if (!festegroesse) {
       if (scaled) {
         const int ppi = formppi > 0 ? formppi : 96;
-        placement.height = static_cast<int>(
-            ini.readinteger(section, "HEIGHT_SCALED",
-                            static_cast<std::int64_t>(hoehe) * monitor.ppi / ppi));
+        placement.height = static_cast<int>(ini.readinteger(
+            section, "HEIGHT_SCALED", static_cast<std::int64_t>(hoehe) * monitor.ppi / ppi));
         placement.width = static_cast<int>(ini.readinteger(
             section, "WIDTH_SCALED", static_cast<std::int64_t>(breite) * monitor.ppi / ppi));
       } else {

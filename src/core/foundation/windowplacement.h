@@ -46,8 +46,8 @@ struct RWindowPlacement {
 void savewindowstate(TIniFile& ini, std::string_view form, const RWindowState& state);
 
 // `formppi` and `scaled` describe the form as created; `monitors` must not be empty.
-RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int breite,
-                                 int hoehe, bool festegroesse, bool scaled, int formppi,
+RWindowPlacement loadwindowstate(const TIniFile& ini, std::string_view form, int breite, int hoehe,
+                                 bool festegroesse, bool scaled, int formppi,
                                  std::span<const RMonitor> monitors);
 
 }  // namespace kb

@@ -36,7 +36,9 @@ std::string withextra(std::string_view list, std::string_view extra) {
 
 }  // namespace
 
-const RFileTypes& filetypes() { return mutabletypes(); }
+const RFileTypes& filetypes() {
+  return mutabletypes();
+}
 
 void initfiletypes(std::string_view extraaudio, std::string_view extravideo,
                    std::string_view extraimage) {
@@ -55,6 +57,8 @@ bool extinlist(std::string_view filename, std::string_view list) {
   return list.find(entry) != std::string_view::npos;
 }
 
-bool isimagefile(std::string_view filename) { return extinlist(filename, filetypes().ftimage); }
+bool isimagefile(std::string_view filename) {
+  return extinlist(filename, filetypes().ftimage);
+}
 
 }  // namespace kb

@@ -12,14 +12,22 @@ namespace {
 
 std::string tagtypname(RTagtyp tagtyp) {
   switch (tagtyp) {
-    case RTagtyp::tt_unsupported: return "tt_unsupported";
-    case RTagtyp::tt_id3v1: return "ID3v1";
-    case RTagtyp::tt_id3v2: return "ID3v2";
-    case RTagtyp::tt_vorbis: return "Vorbis";
-    case RTagtyp::tt_flac: return "Flac";
-    case RTagtyp::tt_wma: return "WMA";
-    case RTagtyp::tt_midi: return "MIDI";
-    case RTagtyp::tt_wav: return "WAV";
+    case RTagtyp::tt_unsupported:
+      return "tt_unsupported";
+    case RTagtyp::tt_id3v1:
+      return "ID3v1";
+    case RTagtyp::tt_id3v2:
+      return "ID3v2";
+    case RTagtyp::tt_vorbis:
+      return "Vorbis";
+    case RTagtyp::tt_flac:
+      return "Flac";
+    case RTagtyp::tt_wma:
+      return "WMA";
+    case RTagtyp::tt_midi:
+      return "MIDI";
+    case RTagtyp::tt_wav:
+      return "WAV";
   }
   return std::to_string(static_cast<int>(tagtyp));
 }

@@ -37,7 +37,8 @@ class TFd {
 bool copycontent(int from, int to, std::int64_t size) {
   std::int64_t left = size;
   while (left > 0) {
-    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+    const ssize_t n =
+        ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     left -= n;
@@ -79,8 +80,9 @@ bool copytonew(const std::string& quelle, const std::string& ziel) {
   TFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   if (to.get() < 0) return false;
   const timespec times[2] = {st.st_atim, st.st_mtim};
-  bool ok = copycontent(from.get(), to.get(), st.st_size) && ::fchmod(to.get(), st.st_mode & 07777) == 0 &&
-            ::futimens(to.get(), times) == 0 && ::fsync(to.get()) == 0;
+  bool ok = copycontent(from.get(), to.get(), st.st_size) &&
+            ::fchmod(to.get(), st.st_mode & 07777) == 0 && ::futimens(to.get(), times) == 0 &&
+            ::fsync(to.get()) == 0;
   const int saved = errno;
   ok = ::close(to.release()) == 0 && ok;
   if (!ok) {

@@ -89,8 +89,8 @@ RChild spawn(const std::vector<std::string>& argv, const RRedirect& redirect) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   const int rc = posix_spawnp(&child.pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawnattr_destroy(&attr);
@@ -235,7 +235,9 @@ RRunResult runandwait(const std::vector<std::string>& argv, RPipe* out, RPipe* e
   return result;
 }
 
-void appendline(std::string& stream, const std::string& line) { stream += line + "\r\n"; }
+void appendline(std::string& stream, const std::string& line) {
+  stream += line + "\r\n";
+}
 
 }  // namespace
 
@@ -398,8 +400,7 @@ std::int32_t shellexecute(std::string_view operation, std::string_view datei,
   if (sameascii_ci(datei, "Explorer") && !parameter.empty())
     return startopener(std::string(parameter));
   if (sameascii_ci(operation, "explore") || sameascii_ci(operation, "properties"))
-    return startopener(directoryexists(std::string(datei)) ? std::string(datei)
-                                                           : ordnervon(datei));
+    return startopener(directoryexists(std::string(datei)) ? std::string(datei) : ordnervon(datei));
   return startopener(std::string(datei));
 }
 

@@ -16,7 +16,9 @@ int cpucount() {
   return count == 0 ? 1 : static_cast<int>(count);
 }
 
-bool iswine() { return false; }
+bool iswine() {
+  return false;
+}
 
 namespace {
 

@@ -71,15 +71,21 @@ std::string normidentifier(std::string_view identifier) {
 
 }  // namespace
 
-TdynGrid::TdynGrid(std::string debugname) : fdebugname(std::move(debugname)) { clearall(); }
+TdynGrid::TdynGrid(std::string debugname) : fdebugname(std::move(debugname)) {
+  clearall();
+}
 
 std::int32_t TdynGrid::colcount() const {
   return static_cast<std::int32_t>(fdaten.size());
 }
 
-std::int32_t TdynGrid::rowcount() const { return fdaten.empty() ? 0 : ferc; }
+std::int32_t TdynGrid::rowcount() const {
+  return fdaten.empty() ? 0 : ferc;
+}
 
-std::int32_t TdynGrid::getmrc() const { return fmrc; }
+std::int32_t TdynGrid::getmrc() const {
+  return fmrc;
+}
 
 void TdynGrid::warnshape(const char* operation, std::string_view text) const {
   messages().warning(std::string("TdynGrid: ") + operation + "(): " + std::string(text) +
@@ -135,13 +141,13 @@ void TdynGrid::setrowcountlocked(std::int32_t value) {
 
 bool TdynGrid::inrange(const char* operation, std::int32_t c, std::int32_t r) const {
   if (c < 0 || c >= colcount()) {
-    messages().warning(std::string("TdynGrid: ") + operation + ": c (" + std::to_string(c) +
-                       ") " + tr("Außerhalb Bereich") + quelle(fdebugname));
+    messages().warning(std::string("TdynGrid: ") + operation + ": c (" + std::to_string(c) + ") " +
+                       tr("Außerhalb Bereich") + quelle(fdebugname));
     return false;
   }
   if (r < 0 || r >= rowcount()) {
-    messages().warning(std::string("TdynGrid: ") + operation + ": r (" + std::to_string(r) +
-                       ") " + tr("Außerhalb Bereich") + quelle(fdebugname));
+    messages().warning(std::string("TdynGrid: ") + operation + ": r (" + std::to_string(r) + ") " +
+                       tr("Außerhalb Bereich") + quelle(fdebugname));
     return false;
   }
   return true;
@@ -257,8 +263,7 @@ bool TdynGrid::loadfromfile(const std::string& datei, std::string_view optionali
     reader.close();
     return true;
   } catch (const std::exception& e) {
-    messages().warning(std::string("TdynGrid: loadfromfile(): ") + e.what() +
-                       quelle(fdebugname));
+    messages().warning(std::string("TdynGrid: loadfromfile(): ") + e.what() + quelle(fdebugname));
     return false;
   }
 }
@@ -273,7 +278,8 @@ bool TdynGrid::savetofile(const std::string& datei, std::string_view optionalide
     const std::int32_t rows = rowcount();
     for (std::int32_t r = 0; r < rows; ++r) {
       line.clear();
-      for (const auto& column : fdaten) appendcellforfile(line, column[static_cast<std::size_t>(r)].view());
+      for (const auto& column : fdaten)
+        appendcellforfile(line, column[static_cast<std::size_t>(r)].view());
       writer.WriteLine(line);
     }
     writer.close();

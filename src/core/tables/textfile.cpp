@@ -32,7 +32,9 @@ TTextFileReader::TTextFileReader(const std::string& filename) {
   pos_ = bom.size();
 }
 
-TTextFileReader::~TTextFileReader() { close(); }
+TTextFileReader::~TTextFileReader() {
+  close();
+}
 
 void TTextFileReader::close() {
   if (fd_ >= 0) ::close(fd_);

@@ -116,17 +116,37 @@ bool sameordner(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TdynGrid& ar_Dateien() { return ensure(lists().dateien, "ar_Dateien"); }
-TdynGrid& ar_doppelt() { return ensure(lists().doppelt, "ar_doppelt"); }
-TdynGrid& ar_sortlist() { return ensure(lists().sortlist, "ar_sortlist"); }
-TdynGrid& ar_Dateien2_1() { return ensure(lists().dateien2_1, "ar_Dateien2"); }
-TdynGrid& ar_Dateien2_2() { return ensure(lists().dateien2_2, "ar_Dateien2"); }
-TdynGrid& ar_Dateien_copy() { return ensure(lists().dateien_copy, "ar_Dateien_copy"); }
-std::mutex& cs_doppelt() { return lists().doppeltlock; }
-std::mutex& cs_sortlist() { return lists().sortlistlock; }
+TdynGrid& ar_Dateien() {
+  return ensure(lists().dateien, "ar_Dateien");
+}
+TdynGrid& ar_doppelt() {
+  return ensure(lists().doppelt, "ar_doppelt");
+}
+TdynGrid& ar_sortlist() {
+  return ensure(lists().sortlist, "ar_sortlist");
+}
+TdynGrid& ar_Dateien2_1() {
+  return ensure(lists().dateien2_1, "ar_Dateien2");
+}
+TdynGrid& ar_Dateien2_2() {
+  return ensure(lists().dateien2_2, "ar_Dateien2");
+}
+TdynGrid& ar_Dateien_copy() {
+  return ensure(lists().dateien_copy, "ar_Dateien_copy");
+}
+std::mutex& cs_doppelt() {
+  return lists().doppeltlock;
+}
+std::mutex& cs_sortlist() {
+  return lists().sortlistlock;
+}
 
-void ar_Dateien_init() { shape(ar_Dateien(), dateien::spalten); }
-void ar_Dateien_clear() { ar_Dateien().clearlikestringgrid(); }
+void ar_Dateien_init() {
+  shape(ar_Dateien(), dateien::spalten);
+}
+void ar_Dateien_clear() {
+  ar_Dateien().clearlikestringgrid();
+}
 
 void ar_Dateien_clearinfo() {
   TdynGrid& grid = ar_Dateien();
@@ -136,8 +156,12 @@ void ar_Dateien_clearinfo() {
     for (std::int32_t c = 1; c < columns; ++c) grid.setcell(c, r, "");
 }
 
-void ar_doppelt_init() { shape(ar_doppelt(), doppelt::spalten); }
-void ar_doppelt_clear() { ar_doppelt().clearlikestringgrid(); }
+void ar_doppelt_init() {
+  shape(ar_doppelt(), doppelt::spalten);
+}
+void ar_doppelt_clear() {
+  ar_doppelt().clearlikestringgrid();
+}
 
 void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
                         std::string_view datei2, std::string_view info2, std::string_view groesse2,
@@ -168,8 +192,12 @@ void ar_doppelt_removesparerow() {
   if (rows > 0 && grid.getcellRaw(doppelt::pfad, rows - 1).empty()) grid.setrowcount(rows - 1);
 }
 
-void ar_sortlist_init() { shape(ar_sortlist(), sortlist::spalten); }
-void ar_sortlist_clear() { ar_sortlist().clearlikestringgrid(); }
+void ar_sortlist_init() {
+  shape(ar_sortlist(), sortlist::spalten);
+}
+void ar_sortlist_clear() {
+  ar_sortlist().clearlikestringgrid();
+}
 
 void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel) {
   TdynGrid& grid = ar_sortlist();
