@@ -121,3 +121,33 @@ TEST(Datafolder, ProgramFolderIsTheFolderOfTheRunningProgram) {
 
 }  // namespace
 }  // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(Datafolder, ProgramFilesFolders) {
+  test::TTempDir a;
+  test::TTempDir b;
+  {
+    test::TEnvVar pf("PROGRAMFILES", nullptr);
+    test::TEnvVar pf86("PROGRAMFILES(X86)", nullptr);
+    test::TEnvVar w64("PROGRAMW6432", nullptr);
+    EXPECT_EQ(programfilesfolder(), "/usr/bin");
+    EXPECT_EQ(programfiles64folder(), "/usr/bin");
+  }
+  test::TEnvVar pf("PROGRAMFILES", (a.path() + "/").c_str());
+  test::TEnvVar pf86("PROGRAMFILES(X86)", "/does/not/exist");
+  test::TEnvVar w64("PROGRAMW6432", b.path().c_str());
+  EXPECT_EQ(programfilesfolder(), a.path());
+  EXPECT_EQ(programfiles64folder(), b.path());
+}
+
+TEST(Datafolder, BuildDateIsADate) {
+  const std::string date = programbuilddate();
+  ASSERT_EQ(date.size(), 10u);
+  EXPECT_EQ(date[2], '.');
+  EXPECT_EQ(date[5], '.');
+}
+
+}  // namespace
+}  // namespace kb

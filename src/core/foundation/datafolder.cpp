@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "foundation/constants.h"
@@ -102,9 +103,34 @@ bool iswritable(const std::string& ordner) {
   return written && closed;
 }
 
+std::string programfilesfolder() {
+  std::string folder = "/usr/bin";
+  for (const char* variable : {"PROGRAMFILES", "PROGRAMFILES(X86)"}) {
+    const std::string candidate = envfolder(variable);
+    if (directoryexists(candidate)) folder = candidate;
+  }
+  return folder;
+}
+
+std::string programfiles64folder() {
+  const std::string candidate = envfolder("PROGRAMW6432");
+  return directoryexists(candidate) ? candidate : std::string("/usr/bin");
+}
+
+std::string programbuilddate() {
+  struct stat st {};
+  if (::stat("/proc/self/exe", &st) != 0) return std::string();
+  std::tm local{};
+  if (localtime_r(&st.st_mtime, &local) == nullptr) return std::string();
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%d.%m.%Y", &local);
+  return buffer;
+}
+
 void initprogramfolders() {
   RProgramValues& values = programvalues();
   values.programfolder = getprogramfolder();
+  values.builddate = programbuilddate();
   values.storepackage = isstorepackage(values.programfolder);
   std::string name(konst::produktname);
   if (values.storepackage) name += "_UWP";

@@ -21,7 +21,16 @@ std::string finddatafolder(const std::string& name, bool anlegen);
 // Write test: creates, fills and deletes "schreibtest.debug" in the folder.
 bool iswritable(const std::string& ordner);
 
-// Fills program folder, store-package flag and data folder of the program values.
+// Where installed programs live, for the presets of the external programs: "/usr/bin", replaced
+// by the folder of $PROGRAMFILES and then of $PROGRAMFILES(X86) when they name folders (the 64-bit
+// form takes $PROGRAMW6432 instead). Without trailing separator.
+std::string programfilesfolder();
+std::string programfiles64folder();
+
+// The modification date of the running program file as "dd.mm.yyyy"; empty when unknown.
+std::string programbuilddate();
+
+// Fills program folder, store-package flag, build date and data folder of the program values.
 void initprogramfolders();
 // The checks of the program start: both folders known, "Konfigs" and "Backup" present. Shows the
 // fatal error and returns false when the program must end.
