@@ -10,29 +10,11 @@
 
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
+#include "foundation/uniquefd.h"
 
 namespace kb {
 
 namespace {
-
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 bool copycontent(int from, int to, std::int64_t size) {
   std::int64_t left = size;
@@ -73,11 +55,11 @@ std::string temporaryname(const std::string& ziel) {
 
 // Copies into a new file that must not exist yet; removes it again on any failure.
 bool copytonew(const std::string& quelle, const std::string& ziel) {
-  TFd from(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
+  TUniqueFd from(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
   if (from.get() < 0) return false;
   struct stat st {};
   if (::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  TFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+  TUniqueFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   if (to.get() < 0) return false;
   const timespec times[2] = {st.st_atim, st.st_mtim};
   bool ok = copycontent(from.get(), to.get(), st.st_size) &&

@@ -16,6 +16,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "foundation/uniquefd.h"
 
 extern char** environ;
 
@@ -24,24 +25,6 @@ namespace kb {
 namespace {
 
 using clock = std::chrono::steady_clock;
-
-// Closes a descriptor when it leaves scope.
-class TFd {
- public:
-  TFd() = default;
-  explicit TFd(int fd) : fd_(fd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() { reset(); }
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // A spawned child in a process group of its own, so that a time-out kills what it started too.
 struct RChild {
@@ -138,8 +121,8 @@ void killgroup(pid_t pid) {
 }
 
 struct RPipe {
-  TFd read;
-  TFd write;
+  TUniqueFd read;
+  TUniqueFd write;
   bool open = false;
 };
 
@@ -196,7 +179,7 @@ RRunResult runandwait(const std::vector<std::string>& argv, RPipe* out, RPipe* e
   result.started = true;
 
   const auto deadline = clock::now() + std::chrono::milliseconds(timeoutms < 0 ? 0 : timeoutms);
-  TFd pidfd(openpidfd(child.pid));
+  TUniqueFd pidfd(openpidfd(child.pid));
   bool ended = false;
   while (!ended) {
     ended = reaped(child.pid, result.exitcode);
