@@ -1,0 +1,49 @@
+#include "processing/cliprogress.h"
+
+#include "foundation/texts.h"
+
+namespace kb {
+
+std::string TCliProgressView::progressline(const RStatusTexts& texts) {
+  constexpr int width = 30;
+  const bool known = texts.progressmax > 0 && texts.progressmax != 2147483647;
+  const int filled = known ? static_cast<int>(static_cast<std::int64_t>(texts.progresspos) * width /
+                                              texts.progressmax)
+                           : 0;
+  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(width - filled), '.') + "] ";
+  line += texts.zahl_verarbeitet + "/" + texts.zahl_ges;
+  if (texts.zahlstat_restzeit != "--")
+    line += "  " + tr("Restzeit:") + " " + texts.zahlstat_restzeit;
+  const std::string aktion = trim(texts.aktion);
+  if (!aktion.empty() && aktion != "--") line += "  " + aktion;
+  if (texts.progresspaused) line += "  (" + tr("Pause") + ")";
+  return line;
+}
+
+void TCliProgressView::refresh(const RStatusTexts& texts) {
+  texts_ = &texts;
+  if (!interactive_) return;
+  const std::string line = progressline(texts);
+  if (line == last_) return;
+  // Pad over the rest of a longer previous line.
+  std::string padded = line;
+  if (padded.size() < last_.size()) padded.append(last_.size() - padded.size(), ' ');
+  std::fprintf(out_, "\r%s", padded.c_str());
+  std::fflush(out_);
+  last_ = line;
+}
+
+void TCliProgressView::finish(bool close) {
+  if (texts_ != nullptr) {
+    if (!interactive_) std::fprintf(out_, "%s", progressline(*texts_).c_str());
+    std::fputc('\n', out_);
+    if (!close) {
+      for (const auto& line : texts_->log) std::fprintf(out_, "%s\n", line.c_str());
+    }
+  }
+  std::fflush(out_);
+  last_.clear();
+}
+
+}  // namespace kb

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "processing/statusmodel.h"
+
+// The status frame of the command line: one progress line with bar, counts and remaining time,
+// rewritten in place on stderr, and the log of problems at the end.
+namespace kb {
+
+class TCliProgressView : public iStatusView {
+ public:
+  explicit TCliProgressView(std::FILE* out = stderr, bool interactive = true)
+      : out_(out), interactive_(interactive) {}
+
+  bool visible() const override { return true; }
+  void processmessages() override {}
+  void refresh(const RStatusTexts& texts) override;
+  void finish(bool close) override;
+
+  // The progress line for the values, without line end.
+  static std::string progressline(const RStatusTexts& texts);
+
+ private:
+  std::FILE* out_;
+  bool interactive_;  // a terminal: rewrite the line; else print nothing until the end
+  std::string last_;
+  std::size_t loggedlines_ = 0;
+  const RStatusTexts* texts_ = nullptr;
+};
+
+}  // namespace kb
