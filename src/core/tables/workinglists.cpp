@@ -1,5 +1,6 @@
 #include "tables/workinglists.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -199,14 +200,21 @@ void ar_sortlist_clear() {
   ar_sortlist().clearlikestringgrid();
 }
 
+void appendopenlastrow(TdynGrid& grid, std::string_view value) {
+  if (grid.rowcount() == 0) grid.setrowcount(1);
+  const std::int32_t last = grid.rowcount() - 1;
+  const std::string_view cell = grid.getcellRaw(0, last);
+  const bool blank = std::all_of(cell.begin(), cell.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+  if (!blank) grid.setrowcount(last + 2);
+  grid.setcell(0, grid.rowcount() - 1, value);
+}
+
 void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel) {
   TdynGrid& grid = ar_sortlist();
   std::lock_guard guard(cs_sortlist());
-  if (grid.rowcount() == 0) grid.setrowcount(1);
-  const std::int32_t last = grid.rowcount() - 1;
-  if (!trim(grid.getcellRaw(sortlist::ordner, last)).empty()) grid.setrowcount(last + 2);
+  appendopenlastrow(grid, ordner);
   const std::int32_t row = grid.rowcount() - 1;
-  grid.setcell(sortlist::ordner, row, ordner);
   grid.setcell(sortlist::quelle, row, quelle);
   grid.setcell(sortlist::ziel, row, ziel);
 }

@@ -30,6 +30,10 @@ inline constexpr std::int32_t spalten = 3;
 }  // namespace sortlist
 inline constexpr std::int32_t dateien2spalten = 4;
 
+// Appends under the open-last-row convention: the last row is filled when its first cell is
+// blank, otherwise a row is added first.
+void appendopenlastrow(TdynGrid& grid, std::string_view value);
+
 // The lists exist from the first `_init` call on; the accessors create them on demand.
 TdynGrid& ar_Dateien();
 TdynGrid& ar_doppelt();
