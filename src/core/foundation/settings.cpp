@@ -147,6 +147,7 @@ void loadsettings(RSettings& s, const std::string& inifile, const std::string& v
 
   for (const auto& key : schalter) s.*key.member = ini.readbool(key.section, key.key, key.fallback);
   s.replacefilechar = erstesszeichen(ini.readstring(konfig, "ReplaceFileChar", " "));
+  s.feedbackadresse = trim(ini.readstring(konfig, "FeedbackAdresse", RSettings{}.feedbackadresse));
   s.dpabfragepos = ini.readinteger(manuelleauswahl, "dpabfragepos", 1);
 
   verzeichnisauswahl().clear();

@@ -19,7 +19,8 @@ struct RSettings {
   bool dpiscaling = true;
   bool barrierefrei = false;
   bool unicodetagserzeugen = true;
-  std::string replacefilechar = " ";  // one character (UTF-8)
+  std::string replacefilechar = " ";                            // one character (UTF-8)
+  std::string feedbackadresse = "feedback@kestrelbox.example";  // recipient of feedback mails
   // MANUELLEAUSWAHL
   std::int64_t dpabfragepos = 1;
   // DECODER

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Screenshots of the main window (step 1, step 2 with a scanned folder) and of the status frame,
+# taken under Xvfb with a throw-away data folder. Usage: scripts/screenshot.sh [OUTDIR] [EN]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KB_BUILD_DIR:-$root/build}"
+out="${1:-$root/build/screenshots}"
+lang="${2:-}"
+
+"$root/scripts/setup-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target kb_screenshots
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/appdata/Kestrelbox" "$work/config" "$out"
+printf '\xEF\xBB\xBF[KONFIG]\r\neulaok=1\r\n' > "$work/appdata/Kestrelbox/Kestrelbox.ini"
+for f in "Artist/Album/01 - Intro.mp3" "Artist/Album/02 - Song.mp3" "Artist/Album/cover.jpg" \
+         "Artist/Live/CD1/01 - Live.flac" "Other/clip.mp4"; do
+  mkdir -p "$work/media/$(dirname "$f")"
+  printf 'x' > "$work/media/$f"
+done
+
+APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/kb_screenshots" "$out" "$work/media" $lang

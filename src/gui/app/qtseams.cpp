@@ -1,0 +1,118 @@
+#include "app/qtseams.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <QTranslator>
+#include <memory>
+
+#include "app/messagedlg.h"
+#include "app/qtbridge.h"
+#include "foundation/languagecode.h"
+#include "foundation/meldung.h"
+#include "foundation/programvalues.h"
+#include "foundation/texts.h"
+
+namespace kb::gui {
+
+TQtDispatcher::TQtDispatcher() {
+  moveToThread(QCoreApplication::instance()->thread());
+}
+
+bool TQtDispatcher::isuithread() const {
+  return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void TQtDispatcher::runsync(const std::function<void()>& call) {
+  if (isuithread()) {
+    call();
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [&call] { call(); }, Qt::BlockingQueuedConnection);
+}
+
+void TQtDispatcher::processmessages() {
+  QCoreApplication::processEvents();
+}
+
+namespace {
+
+QWidget* dialogparent() {
+  return QApplication::activeWindow();
+}
+
+void onui(const std::function<void()>& call) {
+  uidispatcher().runsync(call);
+}
+
+void box(QMessageBox::Icon icon, const QString& title, std::string_view text) {
+  const QString body = dialogtext(text);
+  onui([&] {
+    QMessageBox message(icon, title, body, QMessageBox::Ok, dialogparent());
+    message.exec();
+  });
+}
+
+}  // namespace
+
+void TQtMessages::warning(std::string_view text) {
+  box(QMessageBox::Warning, qs(tr("Warnung")), text);
+}
+void TQtMessages::error(std::string_view text) {
+  box(QMessageBox::Critical, qs(tr("Fehler")), text);
+}
+void TQtMessages::information(std::string_view text) {
+  box(QMessageBox::Information, qs(tr("Information")), text);
+}
+
+bool TQtMessages::confirmation(std::string_view text, RConfirmButtons buttons) {
+  const QString body = dialogtext(text);
+  bool yes = false;
+  onui([&] {
+    const auto standard = buttons == RConfirmButtons::janein ? QMessageBox::Yes | QMessageBox::No
+                                                             : QMessageBox::Ok | QMessageBox::Abort;
+    QMessageBox message(QMessageBox::Question, qs(tr("Bestätigung")), body, standard,
+                        dialogparent());
+    const int result = message.exec();
+    yes = result == QMessageBox::Yes || result == QMessageBox::Ok;
+  });
+  return yes;
+}
+
+int TQtMessages::meldung(std::string_view text, int art, int schaltflaechen, int nummer) {
+  int result = mr::cancel;
+  onui([&] {
+    result = meldungablauf(text, art, schaltflaechen, nummer, meldungmemory(),
+                           [](const RMeldungDialog& dialog, bool& checked) {
+                             Tmessagedlgform form(dialog, dialogparent());
+                             const int answer = form.run();
+                             checked = form.checked();
+                             return answer;
+                           });
+  });
+  return result;
+}
+
+void installqtseams() {
+  setuidispatcher(std::make_shared<TQtDispatcher>());
+  setmessages(std::make_shared<TQtMessages>());
+  settranslator([](std::string_view source) {
+    const std::string key(source);
+    return QCoreApplication::translate("kb", key.c_str()).toStdString();
+  });
+}
+
+void loadtranslations(const QString& programfile) {
+  const std::string code = leseSprachcode(ss(programfile));
+  if (code.empty() || code == "DE") return;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  const QString folder = qs(programvalues().programfolder) + "/translations";
+  if (translator->load("kestrelbox_" + qs(code).toLower(), folder))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
+}  // namespace kb::gui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The functions of the assistant as the function selection page offers them: main button,
+// sub-menu button (empty for a direct function), page class, page caption and describing texts.
+namespace kb::gui {
+
+struct RFunktion {
+  int hauptmenue;  // index into hauptmenues()
+  QString knopf;   // sub-menu button, or the main button itself for a direct function
+  const char* seite;
+  QString titel;
+  QString beschreibung;
+  bool naechsteseiteselbst = false;  // the function page follows at once (no file selection)
+};
+
+struct RHauptmenue {
+  QString knopf;
+  QString beschreibung;
+  bool direkt;  // no sub-menu: the button chooses the function itself
+};
+
+const std::vector<RHauptmenue>& hauptmenues();
+const std::vector<RFunktion>& funktionen();
+// The caption of a function page.
+QString funktionstitel(const char* seite);
+
+}  // namespace kb::gui

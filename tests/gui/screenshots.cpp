@@ -1,0 +1,101 @@
+// Drives the main program under a display server and saves screenshots of its windows, so that
+// a developer can look at every page without clicking: screenshots OUTDIR MEDIAFOLDER [EN]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/mainform.h"
+#include "app/pagehost.h"
+#include "app/qtbridge.h"
+#include "app/qtseams.h"
+#include "app/statusframe.h"
+#include "foundation/constants.h"
+#include "foundation/datafolder.h"
+#include "foundation/languagecode.h"
+#include "foundation/programvalues.h"
+#include "foundation/settings.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "pages/aktionsauswahl.h"
+#include "pages/menue.h"
+#include "pages/verzeichniswahlpage.h"
+#include "processing/programstart.h"
+#include "processing/statusmodel.h"
+
+namespace {
+
+void wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+void save(QWidget* widget, const QString& file) {
+  wait(300);
+  if (!widget->grab().save(file)) std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+  std::printf("%s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kb;
+  using namespace kb::gui;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: screenshots OUTDIR MEDIAFOLDER [EN]\n");
+    return 2;
+  }
+  const QString out = argv[1];
+  const std::string media = argv[2];
+  const bool english = argc > 3 && std::string(argv[3]) == "EN";
+
+  TKestrelboxApplication app(argc, argv);
+  installqtseams();
+  initprogramfolders();
+  const std::string programfile = pfadplus(programvalues().programfolder, konst::programmdatei);
+  setzeSprachcode(programfile, english ? "EN" : "DE");
+  loadtranslations(qs(programfile));
+  if (!programstart()) return 1;
+  registerallpages();
+  installwaitwindow();
+
+  auto* main = new TMainform();
+  app.setmainform(main);
+  main->show();
+  wait(800);
+  save(main, out + "/step1.png");
+
+  auto* auswahl = dynamic_cast<TDI_aktionsauswahl*>(pagehost::currentpage("TDI_aktionsauswahl"));
+  if (auswahl != nullptr) {
+    auswahl->zeigeuntermenue(0);
+    save(main, out + "/step1-duplicates.png");
+    auswahl->zeigeuntermenue(2);
+    save(main, out + "/step1-names.png");
+  }
+
+  auto* menue = dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue"));
+  if (menue != nullptr) menue->schritt(2);
+  wait(300);
+  auto* wahl = dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
+  if (wahl != nullptr) wahl->verzeichnishinzufuegen(qs(media));
+  save(main, out + "/step2.png");
+
+  Tstatusframe& frame = statusframewindow();
+  TStatusModel& model = statusframe();
+  frame.show();
+  model.setcaption(english ? "Search" : "Suche");
+  model.pos(1, 1000, media + "/first.mp3", false, true);
+  model.setaktion(kb::tr("Lese Dateien"));
+  model.addlog(media + "/broken.mp3", "Datei konnte nicht gelesen werden");
+  save(&frame, out + "/statusframe.png");
+  frame.hide();
+
+  main->close();
+  delete main;
+  return 0;
+}
