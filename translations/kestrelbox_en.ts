@@ -1,4 +1,976 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
+  <context>
+    <name>Funktionen</name>
+    <message>
+      <source>Doppelte Dateien finden</source>
+      <translation>Find duplicate files</translation>
+    </message>
+    <message>
+      <source>Wenn Sie viele Dateiduplikate in Ihrem Archiv besitzen, können die mit diesen Funktionen im handumdrehen los werden.</source>
+      <translation>If your archive holds many duplicate files, these functions get rid of them in no time.</translation>
+    </message>
+    <message>
+      <source>Dateien in Verzeichnisse sortieren</source>
+      <translation>Sort files into folders</translation>
+    </message>
+    <message>
+      <source>Wenn Sie viele unsortierte Dateien in einem Verzeichnis  haben, können Sie mit diesen Funktionen automatisch Struktur in Ihr Archiv bringen.</source>
+      <translation>If you have many unsorted files in one folder, these functions bring structure into your archive automatically.</translation>
+    </message>
+    <message>
+      <source>Dateinamen und Tags bearbeiten</source>
+      <translation>Edit file names and tags</translation>
+    </message>
+    <message>
+      <source>Wenn Ihre Dateien keine einheitlichen Dateiennamen besitzen oder Dateinamen und Tags zu bearbeitet werden müssen, kann diese Funktion dies für Sie erledigen.</source>
+      <translation>If your files have no uniform names, or file names and tags need editing, this function does it for you.</translation>
+    </message>
+    <message>
+      <source>Dateien konvertieren</source>
+      <translation>Convert files</translation>
+    </message>
+    <message>
+      <source>Wenn Ihre Dateien in unterschiedlichen Dateiformaten vorliegen, kann diese Funktion sie im handumdrehen in das gewünschte Format umwandeln.</source>
+      <translation>If your files come in different formats, this function converts them into the format you want in no time.</translation>
+    </message>
+    <message>
+      <source>Medienbestände synchronisieren</source>
+      <translation>Synchronise media collections</translation>
+    </message>
+    <message>
+      <source>Wenn Sie mehrere Bestände miteinander vergleichen und nur fehlende Musikdateien kopieren möchten, kann diese Funktion die Bestände für Sie abgeleichen.</source>
+      <translation>If you want to compare several collections and copy only the missing music files, this function reconciles the collections for you.</translation>
+    </message>
+    <message>
+      <source>Doppelte Dateien (ähnlich Dateiinformationen) </source>
+      <translation>Duplicate files (similar file information) </translation>
+    </message>
+    <message>
+      <source>Suche nach doppelten (auch ähnlichen) Mediendateien über Dateiinformationen</source>
+      <translation>Search for duplicate (also similar) media files by file information</translation>
+    </message>
+    <message>
+      <source>Diese Funktion vergleicht die Dateiinformationen und ermittelt Dateiduplikate über Ähnlichkeiten.  Dieses Verfahren arbeitet sehr effizient.</source>
+      <translation>This function compares the file information and finds duplicates by similarity.  This method is very efficient.</translation>
+    </message>
+    <message>
+      <source>Doppelte Dateien (Inhaltsanalyse)</source>
+      <translation>Duplicate files (content analysis)</translation>
+    </message>
+    <message>
+      <source>Suche nach doppelten Mediendateien über Inhaltsanalyse</source>
+      <translation>Search for duplicate media files by content analysis</translation>
+    </message>
+    <message>
+      <source>Diese Funktion "hört"/"sieht" sich die Mediendateien an und vergleicht diese anhand von erstellten Fingerabdrucks miteinander.  Diese Verfahren ist sehr genau, aber auch zeitintensiv.</source>
+      <translation>This function "listens to"/"looks at" the media files and compares them by the fingerprints it creates.  This method is very accurate, but also takes time.</translation>
+    </message>
+    <message>
+      <source>Doppelte Dateien (Kopien gleicher Dateien)</source>
+      <translation>Duplicate files (copies of the same file)</translation>
+    </message>
+    <message>
+      <source>Suche Kopien gleicher Dateien über Inhaltsvergleich</source>
+      <translation>Search for copies of the same files by comparing their content</translation>
+    </message>
+    <message>
+      <source>Diese Funktion sucht nach Dateikopien.  Es werden Dateigrößen und Inhalte verglichen. Die Tags sind auf Wunsch ausschließbar.</source>
+      <translation>This function searches for file copies.  File sizes and contents are compared. The tags can be left out on request.</translation>
+    </message>
+    <message>
+      <source>Verzeichnisstruktur aus Tags aufbauen</source>
+      <translation>Build a folder structure from tags</translation>
+    </message>
+    <message>
+      <source>Mediendateien nach den Tags sortieren (Verzeichnisse erzeugen)</source>
+      <translation>Sort media files by their tags (create folders)</translation>
+    </message>
+    <message>
+      <source>Diese Funktion ließt das gewählte Tag aus den Dateien. Werden mehrere Dateien mit gleichem Inhalt gefunden,  wird ein Verzeichnis erstellt und die Datei verschoben.</source>
+      <translation>This function reads the chosen tag from the files. When several files with the same content are found,  a folder is created and the file is moved.</translation>
+    </message>
+    <message>
+      <source>Verzeichnisstruktur aus Dateinamen aufbauen</source>
+      <translation>Build a folder structure from file names</translation>
+    </message>
+    <message>
+      <source>Mediendateien nach Teilen der Dateinamen sortieren (Verzeichnisse erzeugen)</source>
+      <translation>Sort media files by parts of their file names (create folders)</translation>
+    </message>
+    <message>
+      <source>Diese Funktion wertet Teile des Dateinamens aus. Werden Übereinstimmungen mehrerer Dateien gefunden wird ein Verzeichnis erstellt und die Datei verschoben.</source>
+      <translation>This function evaluates parts of the file name. When several files match, a folder is created and the file is moved.</translation>
+    </message>
+    <message>
+      <source>Dateinamen aus Tags  aufbauen</source>
+      <translation>Build file names from tags</translation>
+    </message>
+    <message>
+      <source>Ändern von Dateinamen aus den Tags</source>
+      <translation>Change file names from the tags</translation>
+    </message>
+    <message>
+      <source>Diese Funktion vereinheitlicht die Benennung der  Mediendateien auf Ihrer Festplatte. Das Format kann frei eingestellt werden.</source>
+      <translation>This function unifies the names of the  media files on your disk. The format can be set freely.</translation>
+    </message>
+    <message>
+      <source>Tags eintragen / aus Dateinamen eintragen</source>
+      <translation>Enter tags / fill tags from file names</translation>
+    </message>
+    <message>
+      <source>Eintragen von ID3-Tags / aus Dateinamen</source>
+      <translation>Enter ID3 tags / from file names</translation>
+    </message>
+    <message>
+      <source>Diese Funktion ermöglicht das Eintragen von Tags. Der Tag kann optional aus den Dateinamen aufbauen sofern sie ein einheitliches Format besitzen.</source>
+      <translation>This function enters tags. The tag can optionally be built from the file names when they share a uniform format.</translation>
+    </message>
+    <message>
+      <source>Ändern von Dateinamen / Tags nach definiertem Schema</source>
+      <translation>Change file names / tags by a defined scheme</translation>
+    </message>
+    <message>
+      <source>Diese Funktion ermöglicht das Bearbeiten von Tags und Dateinamen in verschiedensten Möglichkeiten. Das Bearbeitungsschema kann frei gewählt werden.</source>
+      <translation>This function edits tags and file names in many ways. The editing scheme can be chosen freely.</translation>
+    </message>
+    <message>
+      <source>Tags kopieren oder entfernen</source>
+      <translation>Copy or remove tags</translation>
+    </message>
+    <message>
+      <source>ID3-Tags kopieren oder entfernen</source>
+      <translation>Copy or remove ID3 tags</translation>
+    </message>
+    <message>
+      <source>Diese Funktion ermöglicht es einzelne Tags zu kopieren,  zu verschieben, zu tauschen und zu löschen. Es kann auch der ganze Tag entfernt oder kopiert werden.</source>
+      <translation>This function copies,  moves, swaps and deletes single tag fields. The whole tag can also be removed or copied.</translation>
+    </message>
+    <message>
+      <source>Dateien umwandeln / Formatkonvertierung</source>
+      <translation>Convert files / format conversion</translation>
+    </message>
+    <message>
+      <source>automatisches Synchronisieren zweier Bestände ohne doppelte Dateien zu kopieren</source>
+      <translation>automatic synchronisation of two collections without copying duplicate files</translation>
+    </message>
+  </context>
+  <context>
+    <name>QObject</name>
+    <message>
+      <source>Ja</source>
+      <translation>Yes</translation>
+    </message>
+    <message>
+      <source>Nein</source>
+      <translation>No</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Abbruch</source>
+      <translation>Abort</translation>
+    </message>
+    <message>
+      <source>Wiederholen</source>
+      <translation>Retry</translation>
+    </message>
+    <message>
+      <source>Ignorieren</source>
+      <translation>Ignore</translation>
+    </message>
+    <message>
+      <source>Bitte warten</source>
+      <translation>Please wait</translation>
+    </message>
+    <message>
+      <source>Bitte Verzeichnis wählen</source>
+      <translation>Please choose a folder</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb</name>
+    <message>
+      <source>Interner Fehler: Es konnte kein Datenpfad gefunden/erzeugt werden!</source>
+      <translation>Internal error: no data folder could be found or created!</translation>
+    </message>
+    <message>
+      <source>Sollte dieses Problem permanent auftreten, wenden Sie sich bitte an den technischen Support!</source>
+      <translation>If this problem persists, please contact technical support!</translation>
+    </message>
+    <message>
+      <source>Fehler: Verzeichnisstuktur konnte nicht angelegt werden!</source>
+      <translation>Error: the folder structure could not be created!</translation>
+    </message>
+    <message>
+      <source>Debug_Done Fehler!</source>
+      <translation>Debug_Done error!</translation>
+    </message>
+    <message>
+      <source>Debug_Done Fehler beim Löschen der Debugdatei!</source>
+      <translation>Debug_Done error while deleting the debug file!</translation>
+    </message>
+    <message>
+      <source>Debug_Init Fehler!</source>
+      <translation>Debug_Init error!</translation>
+    </message>
+    <message>
+      <source>Warnung</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>Fehler</source>
+      <translation>Error</translation>
+    </message>
+    <message>
+      <source>Information</source>
+      <translation>Information</translation>
+    </message>
+    <message>
+      <source>Bestätigung</source>
+      <translation>Confirmation</translation>
+    </message>
+    <message>
+      <source>Meldung</source>
+      <translation>Message</translation>
+    </message>
+    <message>
+      <source>zukünftig nicht mehr anzeigen (Ja)</source>
+      <translation>do not show again (Yes)</translation>
+    </message>
+    <message>
+      <source>zukünftig nicht mehr anzeigen</source>
+      <translation>do not show again</translation>
+    </message>
+    <message>
+      <source>Achtung: Ihre aktuelle Konfiguration sowie gespeicherte Zustände werden gelöscht!</source>
+      <translation>Attention: your current configuration and saved states will be deleted!</translation>
+    </message>
+    <message>
+      <source>Das Programm hat beim nächstn Start wieder seine urprüngliche Programmkonfiguration.</source>
+      <translation>At its next start the program has its original configuration again.</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen der Konfigurationsdatei. Bitte Anwendung schließen und Datei manuell löschen</source>
+      <translation>Error while deleting the configuration file. Please close the application and delete the file by hand</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen von %s</source>
+      <translation>Error while deleting %s</translation>
+    </message>
+    <message>
+      <source>Konfiguration wurde entfernt, Startkonfiguration wird wiederhergestellt !</source>
+      <translation>The configuration was removed, the initial configuration will be restored!</translation>
+    </message>
+    <message>
+      <source>Bitte Anwendung neu starten !</source>
+      <translation>Please restart the application!</translation>
+    </message>
+    <message>
+      <source>Die Bildschirmauflösung unterscheitet die Breite von 800 und/oder die Höhe von 600! In diesem Modus können nicht alle Formular richtig dargestellt werden!</source>
+      <translation>The screen resolution is below a width of 800 and/or a height of 600! In this mode not all windows can be shown properly!</translation>
+    </message>
+    <message>
+      <source>Restzeit:</source>
+      <translation>Time left:</translation>
+    </message>
+    <message>
+      <source>Pause</source>
+      <translation>Pause</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Pause      </source>
+      <translation>Pause      </translation>
+    </message>
+    <message>
+      <source>int. Verarbeitung</source>
+      <translation>int. processing</translation>
+    </message>
+    <message>
+      <source>Weiter     </source>
+      <translation>Continue   </translation>
+    </message>
+    <message>
+      <source>Schließen</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>Datei %s hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!</source>
+      <translation>File %s has a wrong character encoding and therefore cannot be loaded!</translation>
+    </message>
+    <message>
+      <source>Wert unterschreitet 0!</source>
+      <translation>Value below 0!</translation>
+    </message>
+    <message>
+      <source>Keine Rows vorhanden da Colcount 0!</source>
+      <translation>No rows present since colcount is 0!</translation>
+    </message>
+    <message>
+      <source>Außerhalb Bereich</source>
+      <translation>Out of range</translation>
+    </message>
+    <message>
+      <source>int Fehler: checkfileidentifier: identifier muss übergeben werden!</source>
+      <translation>int error: checkfileidentifier: an identifier must be given!</translation>
+    </message>
+    <message>
+      <source>Datei %s existiert nicht!</source>
+      <translation>File %s does not exist!</translation>
+    </message>
+    <message>
+      <source>Datei ist keine %s Datei!</source>
+      <translation>File is no %s file!</translation>
+    </message>
+    <message>
+      <source>Funktion nicht im Status Run möglich</source>
+      <translation>Function not possible in state Run</translation>
+    </message>
+    <message>
+      <source>Lese Verzeichnisse</source>
+      <translation>Reading folders</translation>
+    </message>
+    <message>
+      <source>Verzeichnisscanner wird gestartet...</source>
+      <translation>Starting the folder scanner...</translation>
+    </message>
+    <message>
+      <source>abbrechen</source>
+      <translation>cancel</translation>
+    </message>
+    <message>
+      <source>Übergebenes Startverzeichnis muss existieren!</source>
+      <translation>The given start folder must exist!</translation>
+    </message>
+    <message>
+      <source>Lese Verzeichnisse (abgeschlossen)</source>
+      <translation>Reading folders (finished)</translation>
+    </message>
+    <message>
+      <source>schließen</source>
+      <translation>close</translation>
+    </message>
+    <message>
+      <source>Verzeichnisse und Dateien wurden erfasst.</source>
+      <translation>Folders and files have been read.</translation>
+    </message>
+    <message>
+      <source>Aufgrund von Berechtigungsbeschränkungen nicht eingelesene Verzeichnisse werden angezeigt!</source>
+      <translation>Folders that could not be read because of missing permissions are listed!</translation>
+    </message>
+    <message>
+      <source>Hinweis "%s" wird nicht erfasst.</source>
+      <translation>Note "%s" is not read.</translation>
+    </message>
+    <message>
+      <source>Dateien und Unterverzeichnisse werden ermittelt...</source>
+      <translation>Looking for files and subfolders...</translation>
+    </message>
+    <message>
+      <source>Hinweis: "%s" in "%s" wird nicht erfasst (ausgeschlossen wegen Namen)</source>
+      <translation>Note: "%s" in "%s" is not read (left out because of its name)</translation>
+    </message>
+    <message>
+      <source>entferne leeres Verzeichnis</source>
+      <translation>removing empty folder</translation>
+    </message>
+    <message>
+      <source>Fehler beim Entfernen von Verzeichnis "%s"</source>
+      <translation>Error while removing folder "%s"</translation>
+    </message>
+    <message>
+      <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
+      <translation>Error while reading the files/folders:</translation>
+    </message>
+    <message>
+      <source>Sie haben die Funktion "Leere Verzeichnisse entfernen" in der Systemroot gewählt,</source>
+      <translation>You chose the function "Remove empty folders" in the system root,</translation>
+    </message>
+    <message>
+      <source>Funktion wurde aus sicherheitsgründen deaktiviert!</source>
+      <translation>the function was switched off for safety!</translation>
+    </message>
+    <message>
+      <source>Diesen Pfad wurde schon hinzugefügt!</source>
+      <translation>This path was added already!</translation>
+    </message>
+    <message>
+      <source>Es wurde keine gespeicherte Zusammenstellung gefunden!</source>
+      <translation>No saved selection was found!</translation>
+    </message>
+    <message>
+      <source>Es wurden keine Verzeichnisse gewählt, trotzdem schließen?</source>
+      <translation>No folders were chosen, close anyway?</translation>
+    </message>
+    <message>
+      <source>Datei(n)</source>
+      <translation>file(s)</translation>
+    </message>
+    <message>
+      <source>keine Dateien gewählt</source>
+      <translation>no files chosen</translation>
+    </message>
+    <message>
+      <source>Quelle:</source>
+      <translation>Source:</translation>
+    </message>
+    <message>
+      <source>Anwendung "%s" läuft bereits!</source>
+      <translation>Application "%s" is already running!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Ausführen der Prozessorzuordnung</source>
+      <translation>Error while assigning the processor</translation>
+    </message>
+    <message>
+      <source>Damit diese Änderung gültig wird, müssen Sie die Software neu starten!</source>
+      <translation>Restart the software for this change to take effect!</translation>
+    </message>
+    <message>
+      <source>Unicode Tags bieten die Möglichkeit beliebige Sprachen und Zeichensätze in den Tags zu verwenden.</source>
+      <translation>Unicode tags let you use any language and character set in the tags.</translation>
+    </message>
+    <message>
+      <source>Deaktivieren Sie diese Funktion nur wenn Sie ältere Programme verwenden die dies nicht unterstützen!</source>
+      <translation>Switch this off only when you use older programs that do not support it!</translation>
+    </message>
+    <message>
+      <source>Diese Funktion verbessert die Barrierefreiheit durch zusätzliche Bedienelemente oder Texte in einigen Dialogen.</source>
+      <translation>This function improves accessibility with additional controls or texts in some dialogs.</translation>
+    </message>
+    <message>
+      <source>Die Änderung der Skalierung der Oberfläche wird erst nach dem Neustart der Software aktiv</source>
+      <translation>The change of the interface scaling takes effect after the software is restarted</translation>
+    </message>
+    <message>
+      <source>Diese Funktion sollte nur in Absprache mit dem techischen Support aktiviert werden!</source>
+      <translation>This function should only be switched on in agreement with technical support!</translation>
+    </message>
+    <message>
+      <source>Funktion aktivieren?</source>
+      <translation>Switch the function on?</translation>
+    </message>
+    <message>
+      <source>Sie haben den Debug Modus aktiviert.</source>
+      <translation>You switched debug mode on.</translation>
+    </message>
+    <message>
+      <source>Sie haben den Debug Modus deaktiviert.</source>
+      <translation>You switched debug mode off.</translation>
+    </message>
+    <message>
+      <source>Das Programm wurde aus folgendem Pfad gestartet:</source>
+      <translation>The program was started from this folder:</translation>
+    </message>
+    <message>
+      <source>Daten werden derzeit in folgendem Verzeichnis abgelegt:</source>
+      <translation>Data is currently kept in this folder:</translation>
+    </message>
+    <message>
+      <source>(Datenpfad Wahlweise %appdata% oder %programdata%, bei WindowsApps abweichend)</source>
+      <translation>(data folder either $APPDATA or the XDG data folder)</translation>
+    </message>
+    <message>
+      <source>Ihre UserID lautet:</source>
+      <translation>Your user ID is:</translation>
+    </message>
+    <message>
+      <source>(diese sollten Sie ggf. bei Anfragen an den technischen Support angeben)</source>
+      <translation>(please give it when you contact technical support)</translation>
+    </message>
+    <message>
+      <source>Verwaltung von Mediensammlungen: Duplikate finden, sortieren, Tags bearbeiten, konvertieren und synchronisieren.</source>
+      <translation>Media collection manager: find duplicates, sort, edit tags, convert and synchronise.</translation>
+    </message>
+    <message>
+      <source>Sprache %s wurde eingestellt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
+      <translation>Language %s was set, please restart the application for the change to take effect</translation>
+    </message>
+    <message>
+      <source>Die Spracheeinstellung wurde zurückgesetzt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
+      <translation>The language setting was reset, please restart the application for the change to take effect</translation>
+    </message>
+    <message>
+      <source>Die Hilfedatei wurde auf Ihrem lokalen Rechner nicht gefunden, bitte gehen Sie auf die Webseite, dort finden Sie eine Kopie der Dokumentation!</source>
+      <translation>The help file was not found on your computer, please go to the web site, where you find a copy of the documentation!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Starten der Hilfe!</source>
+      <translation>Error while starting the help!</translation>
+    </message>
+    <message>
+      <source>Es ist derzeit eine Programmfunktion aktiv!</source>
+      <translation>A program function is active at the moment!</translation>
+    </message>
+    <message>
+      <source>Es ist folgendes Problem aufgetreten:</source>
+      <translation>The following problem occurred:</translation>
+    </message>
+    <message>
+      <source>Wollen Sie das Problem zur allgemeinen Programmverbesserung an die Entwicklung schicken?</source>
+      <translation>Do you want to send the problem to the developers to help improve the program?</translation>
+    </message>
+    <message>
+      <source>Bitte überprüfen Sie bei Problemen immer ob eine neuere Programmversion vorliegt.</source>
+      <translation>When you have problems, please always check whether a newer version of the program exists.</translation>
+    </message>
+    <message>
+      <source>Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt werden!</source>
+      <translation>A function is active at the moment, so the requested function cannot be carried out!</translation>
+    </message>
+    <message>
+      <source>noch nicht verfügbar</source>
+      <translation>not available yet</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie zuerst eine Funktion!</source>
+      <translation>Please choose a function first!</translation>
+    </message>
+    <message>
+      <source>Die Ausführung der Funktion wird automatisch aus dem vorherigen Schritt gestartet!</source>
+      <translation>The function is started automatically from the previous step!</translation>
+    </message>
+    <message>
+      <source>Bitte warten Sie, bis der Verzeichnisscan abgeschlossen ist bevor Sie fortsetzen</source>
+      <translation>Please wait until the folder scan has finished before you continue</translation>
+    </message>
+    <message>
+      <source>Bitte haben Sie einen Moment Geduld bis alle noch laufenden Vorgänge abgeschlossen oder abgebrochen sind.</source>
+      <translation>Please be patient for a moment until all running operations have finished or been aborted.</translation>
+    </message>
+    <message>
+      <source>Dieser Vorgang kann etwas Zeit in Anspruch nehmen.</source>
+      <translation>This may take a while.</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_Menue</name>
+    <message>
+      <source>Menü</source>
+      <translation>Menu</translation>
+    </message>
+    <message>
+      <source>Schritt 1</source>
+      <translation>Step 1</translation>
+    </message>
+    <message>
+      <source>Schritt 2</source>
+      <translation>Step 2</translation>
+    </message>
+    <message>
+      <source>Schritt 3</source>
+      <translation>Step 3</translation>
+    </message>
+    <message>
+      <source>Schritt 4</source>
+      <translation>Step 4</translation>
+    </message>
+    <message>
+      <source>Schritt 5</source>
+      <translation>Step 5</translation>
+    </message>
+    <message>
+      <source>Funktion wählen</source>
+      <translation>Choose function</translation>
+    </message>
+    <message>
+      <source>Verzeichnis(e) wählen</source>
+      <translation>Choose folder(s)</translation>
+    </message>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>Funktion ausführen</source>
+      <translation>Run function</translation>
+    </message>
+    <message>
+      <source>Ergebnis</source>
+      <translation>Result</translation>
+    </message>
+    <message>
+      <source>(Duplikatsuche)</source>
+      <translation>(duplicate search)</translation>
+    </message>
+    <message>
+      <source>Ein gespeichertes Ergebnis der Duplikatsuche liegt vor</source>
+      <translation>A saved result of a duplicate search exists</translation>
+    </message>
+    <message>
+      <source>Neu beginnen</source>
+      <translation>Start over</translation>
+    </message>
+    <message>
+      <source>:1:  Funktion wählen</source>
+      <translation>:1:  Choose function</translation>
+    </message>
+    <message>
+      <source>:2:  Verzeichnisse wählen</source>
+      <translation>:2:  Choose folders</translation>
+    </message>
+    <message>
+      <source>:3:  Einstellungen</source>
+      <translation>:3:  Settings</translation>
+    </message>
+    <message>
+      <source>:4:  Funktion ausführen</source>
+      <translation>:4:  Run function</translation>
+    </message>
+    <message>
+      <source>:5:  Ergebnis einsehen/bearbeiten. Dieser Schritt wird nur für die Duplikatsuche benötigt</source>
+      <translation>:5:  View/edit the result. This step is only needed for the duplicate search</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_Verzeichniswahl</name>
+    <message>
+      <source>Verzeichniswahl</source>
+      <translation>Folder selection</translation>
+    </message>
+    <message>
+      <source>Folgende Verzeichnisse sind ausgewählt:</source>
+      <translation>These folders are selected:</translation>
+    </message>
+    <message>
+      <source>Datei(n)</source>
+      <translation>file(s)</translation>
+    </message>
+    <message>
+      <source>Verzeichnis hinzufügen</source>
+      <translation>Add folder</translation>
+    </message>
+    <message>
+      <source>Hinzufügen eines Verzeichnisses zum durchsuchen</source>
+      <translation>Add a folder to search</translation>
+    </message>
+    <message>
+      <source>mit Unterverzeichnissen lesen</source>
+      <translation>read with subfolders</translation>
+    </message>
+    <message>
+      <source>nur Dateien in gewähltem Verz.</source>
+      <translation>only files in the chosen folder</translation>
+    </message>
+    <message>
+      <source>leere Verzeichnisse löschen</source>
+      <translation>delete empty folders</translation>
+    </message>
+    <message>
+      <source>nur registrierte Dateitypen lesen</source>
+      <translation>read registered file types only</translation>
+    </message>
+    <message>
+      <source>Dateiauswahl hinzufügen</source>
+      <translation>Add a file selection</translation>
+    </message>
+    <message>
+      <source>Hinzufügen einer Dateiauswahl</source>
+      <translation>Add a selection of files</translation>
+    </message>
+    <message>
+      <source>Zusammenstellung wiederholen</source>
+      <translation>Repeat selection</translation>
+    </message>
+    <message>
+      <source>Verzeichnissauswahl der letzten Programmausführung</source>
+      <translation>Folder selection of the last program run</translation>
+    </message>
+    <message>
+      <source>Neu beginnen</source>
+      <translation>Start over</translation>
+    </message>
+    <message>
+      <source>Auswahl löschen / neu beginnen</source>
+      <translation>Clear selection / start over</translation>
+    </message>
+    <message>
+      <source>Weiter</source>
+      <translation>Next</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_aktionsauswahl</name>
+    <message>
+      <source>Funktion wählen</source>
+      <translation>Choose function</translation>
+    </message>
+    <message>
+      <source>noch nicht verfügbar</source>
+      <translation>not available yet</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TEulaform</name>
+    <message>
+      <source>Lizenzabkommen</source>
+      <translation>License agreement</translation>
+    </message>
+    <message>
+      <source>Endbenutzer-Lizenzabkommen für Kestrelbox
+
+1. Kestrelbox darf kostenlos benutzt, kopiert und weitergegeben werden.
+
+2. Kestrelbox verändert, verschiebt und löscht Dateien nur auf Ihre Anweisung. Prüfen Sie Ergebnisse und Protokolle, bevor Sie Dateien löschen oder verschieben lassen, und sichern Sie wichtige Daten regelmäßig.
+
+3. Die Software wird ohne jede Gewährleistung bereitgestellt. Die Entwickler haften nicht für Schäden oder Datenverluste, die aus der Benutzung entstehen, soweit das Gesetz dies zulässt.
+
+4. Rückmeldungen an die Entwickler werden nur versendet, wenn Sie dies ausdrücklich auslösen; dabei werden nur die angezeigten Angaben übermittelt.</source>
+      <translation>End-user license agreement for Kestrelbox
+
+1. Kestrelbox may be used, copied and passed on free of charge.
+
+2. Kestrelbox changes, moves and deletes files only when you tell it to. Check results and logs before you let it delete or move files, and back up important data regularly.
+
+3. The software is provided without any warranty. The developers are not liable for damage or data loss caused by its use, as far as the law permits.
+
+4. Feedback is only sent to the developers when you explicitly trigger it; only the information shown is transmitted.</translation>
+    </message>
+    <message>
+      <source>Spenden Sie ein paar Euro für den Erhalt nicht-kommerzieller Software:</source>
+      <translation>Donate a few euros to keep non-commercial software alive:</translation>
+    </message>
+    <message>
+      <source>Spenden</source>
+      <translation>Donate</translation>
+    </message>
+    <message>
+      <source>Ich stimme zu</source>
+      <translation>I agree</translation>
+    </message>
+    <message>
+      <source>Ich stimme nicht zu</source>
+      <translation>I do not agree</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TMainform</name>
+    <message>
+      <source>Funktions Assistent</source>
+      <translation>Function assistant</translation>
+    </message>
+    <message>
+      <source>Seite schließen</source>
+      <translation>Close page</translation>
+    </message>
+    <message>
+      <source>Speicherinformationen</source>
+      <translation>Memory information</translation>
+    </message>
+    <message>
+      <source>Programm</source>
+      <translation>Program</translation>
+    </message>
+    <message>
+      <source>Beenden</source>
+      <translation>Quit</translation>
+    </message>
+    <message>
+      <source>Konfiguration</source>
+      <translation>Configuration</translation>
+    </message>
+    <message>
+      <source>Unicode Tags erzeugen</source>
+      <translation>Create Unicode tags</translation>
+    </message>
+    <message>
+      <source>Nicht zulässige Zeichen für Dateinamen durch Unterstrich ersetzen</source>
+      <translation>Replace characters not allowed in file names by an underscore</translation>
+    </message>
+    <message>
+      <source>Zusätzliche Bedienelemente für Barrierefreiheit aktivieren</source>
+      <translation>Enable additional controls for accessibility</translation>
+    </message>
+    <message>
+      <source>Anpassung an hochauflösende Bildschirme</source>
+      <translation>Adapt to high-resolution screens</translation>
+    </message>
+    <message>
+      <source>Decoder-/Encodereinstellungen</source>
+      <translation>Decoder/encoder settings</translation>
+    </message>
+    <message>
+      <source>noch nicht verfügbar</source>
+      <translation>not available yet</translation>
+    </message>
+    <message>
+      <source>Programmdebug</source>
+      <translation>Program debug</translation>
+    </message>
+    <message>
+      <source>Programmkonfiguration zurücksetzen</source>
+      <translation>Reset program configuration</translation>
+    </message>
+    <message>
+      <source>Informationen zu den Programmverzeichnissen</source>
+      <translation>Information about the program folders</translation>
+    </message>
+    <message>
+      <source>Sprache</source>
+      <translation>Language</translation>
+    </message>
+    <message>
+      <source>Deutsch</source>
+      <translation>German</translation>
+    </message>
+    <message>
+      <source>Englisch</source>
+      <translation>English</translation>
+    </message>
+    <message>
+      <source>Sprachcode eingeben</source>
+      <translation>Enter language code</translation>
+    </message>
+    <message>
+      <source>Zurücksetzen</source>
+      <translation>Reset</translation>
+    </message>
+    <message>
+      <source>Hilfe</source>
+      <translation>Help</translation>
+    </message>
+    <message>
+      <source>Programmdokumentation</source>
+      <translation>Program documentation</translation>
+    </message>
+    <message>
+      <source>Benutzerinformationen</source>
+      <translation>User information</translation>
+    </message>
+    <message>
+      <source>Programminformationen</source>
+      <translation>Program information</translation>
+    </message>
+    <message>
+      <source>Bitte Sprachcode eingeben (zweistellig):</source>
+      <translation>Please enter the language code (two letters):</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TStatusdlg</name>
+    <message>
+      <source>Statusdlg</source>
+      <translation>Status</translation>
+    </message>
+    <message>
+      <source>Fortsetzung:</source>
+      <translation>Continued:</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tdateiwahl_simple</name>
+    <message>
+      <source>Dateien wählen</source>
+      <translation>Choose files</translation>
+    </message>
+    <message>
+      <source>Auswahl wählen</source>
+      <translation>Check selection</translation>
+    </message>
+    <message>
+      <source>Alle wählen</source>
+      <translation>Check all</translation>
+    </message>
+    <message>
+      <source>Auswahl aufheben</source>
+      <translation>Uncheck all</translation>
+    </message>
+    <message>
+      <source>%1 Dateien</source>
+      <translation>%1 files</translation>
+    </message>
+    <message>
+      <source>%1 gewählt</source>
+      <translation>%1 chosen</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie zunächst das Verzeichnis, die Dateiauswahl folgt im Anschluss:</source>
+      <translation>Please choose the folder first, the choice of files follows:</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tstatusframe</name>
+    <message>
+      <source>Bitte warten</source>
+      <translation>Please wait</translation>
+    </message>
+    <message>
+      <source>Details</source>
+      <translation>Details</translation>
+    </message>
+    <message>
+      <source>letzte Aktion:</source>
+      <translation>last action:</translation>
+    </message>
+    <message>
+      <source>zu verarbeitende Dateien:</source>
+      <translation>files to process:</translation>
+    </message>
+    <message>
+      <source>davon schon verarbeitet:</source>
+      <translation>processed so far:</translation>
+    </message>
+    <message>
+      <source>=&gt; verbleibende Dateien:</source>
+      <translation>=&gt; files left:</translation>
+    </message>
+    <message>
+      <source>letzte verarbeitete Datei:</source>
+      <translation>last processed file:</translation>
+    </message>
+    <message>
+      <source>ausblenden</source>
+      <translation>hide</translation>
+    </message>
+    <message>
+      <source>Hiermit können Sie die Performance auf langsameren PCs erhöhen</source>
+      <translation>This improves performance on slower computers</translation>
+    </message>
+    <message>
+      <source>Dauer pro Datei:</source>
+      <translation>Time per file:</translation>
+    </message>
+    <message>
+      <source>Dateien pro Minute:</source>
+      <translation>Files per minute:</translation>
+    </message>
+    <message>
+      <source>Restzeit:</source>
+      <translation>Time left:</translation>
+    </message>
+    <message>
+      <source>ca.</source>
+      <translation>approx.</translation>
+    </message>
+    <message>
+      <source>Pause      </source>
+      <translation>Pause      </translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tsubdirectoryform</name>
+    <message>
+      <source>Lese Verzeichnisse</source>
+      <translation>Reading folders</translation>
+    </message>
+    <message>
+      <source>abbrechen</source>
+      <translation>cancel</translation>
+    </message>
+  </context>
 </TS>

@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
   Tstatusframe& frame = statusframewindow();
   TStatusModel& model = statusframe();
   frame.show();
-  model.setcaption(english ? "Search" : "Suche");
+  model.setcaption(kb::tr("Bitte warten"));
   model.pos(1, 1000, media + "/first.mp3", false, true);
-  model.setaktion(kb::tr("Lese Dateien"));
+  model.setaktion(kb::tr("int. Verarbeitung"));
   model.addlog(media + "/broken.mp3", "Datei konnte nicht gelesen werden");
   save(&frame, out + "/statusframe.png");
   frame.hide();
