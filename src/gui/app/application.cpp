@@ -42,6 +42,13 @@ bool TKestrelboxApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+bool singleinstanceguard(TSingleInstance& instance, const std::string& programfile) {
+  if (instance.acquire(programfile)) return true;
+  messages().warning(
+      formattext(kb::tr("Anwendung \"%s\" läuft bereits!"), {trim(dateinamevon(programfile))}));
+  return false;
+}
+
 void registerallpages() {
   registermenue();
   registeraktionsauswahl();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/mainform.h"
+#include "platform/singleinstance.h"
 
 namespace kb::gui {
 
@@ -19,6 +20,10 @@ class TKestrelboxApplication : public QApplication {
  private:
   QPointer<TMainform> mainform_;
 };
+
+// Takes the program's single-instance lock; shows "Anwendung ... läuft bereits!" and returns false
+// when another instance holds it.
+bool singleinstanceguard(TSingleInstance& instance, const std::string& programfile);
 
 // Registers every page of the program with the page host.
 void registerallpages();

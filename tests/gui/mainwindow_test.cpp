@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <set>
+
+#include "app/application.h"
+#include "app/mainform.h"
+#include "app/messagedlg.h"
+#include "app/pagehost.h"
+#include "app/qtbridge.h"
+#include "app/qtseams.h"
+#include "foundation/dispatcher.h"
+#include "foundation/meldung.h"
+#include "foundation/programvalues.h"
+#include "foundation/settings.h"
+#include "foundation/toolbox.h"
+#include "pages/aktionsauswahl.h"
+#include "pages/menue.h"
+#include "pages/verzeichniswahlpage.h"
+#include "processing/assistant.h"
+#include "processing/programstart.h"
+#include "support/testsupport.h"
+#include "tables/workinglists.h"
+
+namespace kb::gui {
+namespace {
+
+void wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <class T>
+T* waitfor(const std::function<T*()>& find, int ms = 3000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    if (T* found = find()) return found;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return nullptr;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setuidispatcher(std::make_shared<TQtDispatcher>());
+    for (const char* f : {"a/one.mp3", "a/two.flac", "a/sub/three.jpg", "a/notes.txt"}) {
+      ASSERT_TRUE(forcefolder(ordnervon(media.file(f))));
+      test::writefile(media.file(f), "x");
+    }
+    ASSERT_TRUE(programstart());
+    registerallpages();
+  }
+  void TearDown() override { setuidispatcher(nullptr); }
+
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
+  test::TEnvVar config{"XDG_CONFIG_HOME", data.path().c_str()};
+  test::TRecorder recorder;
+};
+
+TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
+  TMainform main;
+  main.show();
+  auto* menue = waitfor<TDI_Menue>(
+      [] { return dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue")); });
+  ASSERT_NE(menue, nullptr);
+  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  wait(600);
+  EXPECT_EQ(menue->steps().status(1), 1);
+  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Funktion wählen");
+
+  // Functions without their page yet are offered disabled.
+  auto* kopien = main.findChild<QPushButton*>("TDI_funktion_dpkopien");
+  ASSERT_NE(kopien, nullptr);
+  EXPECT_FALSE(kopien->isEnabled());
+  EXPECT_EQ(kopien->toolTip(), "noch nicht verfügbar");
+
+  // Step 3 before a function is chosen only informs.
+  menue->findChild<QPushButton*>("btn_Schritt3")->click();
+  EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),
+            "Bitte wählen Sie zuerst eine Funktion!");
+
+  menue->findChild<QPushButton*>("btn_Schritt2")->click();
+  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
+    return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
+  });
+  ASSERT_NE(wahl, nullptr);
+  wait(100);
+  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Verzeichniswahl");
+  EXPECT_TRUE(main.acceptDrops());  // the selection page takes dropped files
+
+  wahl->verzeichnishinzufuegen(qs(media.file("a")));
+  EXPECT_EQ(ar_Dateien().rowcount(), 3);
+  EXPECT_EQ(ar_Dateien().getcell(0, 0), media.file("a/one.mp3"));
+  EXPECT_EQ(wahl->findChild<QLabel*>("lbl_anzahl")->text(), "=> 3 Datei(n)");
+  ASSERT_EQ(wahl->auswahlliste()->count(), 1);
+  EXPECT_EQ(wahl->auswahlliste()->item(0)->data(Qt::UserRole).toString(), qs(media.file("a")));
+  wait(600);
+  EXPECT_EQ(menue->steps().status(2), 2);
+
+  wahl->findChild<QPushButton*>("btn_weiter")->click();
+  EXPECT_EQ(letzteverzeichnisauswahl().entries(), std::vector<std::string>{"!" + media.file("a")});
+  EXPECT_EQ(waitfor<TCWPage>([] {
+              return pagehost::currentpage() == nullptr ? reinterpret_cast<TCWPage*>(1) : nullptr;
+            }),
+            reinterpret_cast<TCWPage*>(1));
+  main.close();
+}
+
+TEST_F(MainWindow, ClosingIsRefusedWhileAFunctionRuns) {
+  TMainform main;
+  main.show();
+  wait(300);
+  pagehost::functionstarted();
+  EXPECT_FALSE(main.close());
+  EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),
+            "Es ist derzeit eine Programmfunktion aktiv!\n\r");
+  pagehost::functionended();
+  settings().debugstart = true;
+  EXPECT_TRUE(main.close());
+  RSettings back;
+  loadsettings(back, settingsfilename(), programvalues().versiontext, heutetagnummer());
+  EXPECT_TRUE(back.debugstart);  // the settings were saved on close
+}
+
+TEST(SingleInstanceGuard, SecondStartIsRefusedWithTheProgramName) {
+  test::TTempDir dir;
+  test::TEnvVar runtime("XDG_RUNTIME_DIR", dir.path().c_str());
+  test::TRecorder recorder;
+  TSingleInstance first;
+  TSingleInstance second;
+  EXPECT_TRUE(singleinstanceguard(first, "/opt/kb/kestrelbox"));
+  EXPECT_FALSE(singleinstanceguard(second, "/opt/kb/kestrelbox"));
+  EXPECT_EQ(recorder->warnings(),
+            std::vector<std::string>{"Anwendung \"kestrelbox\" läuft bereits!"});
+}
+
+TEST(MessageDialog, SuppressedQuestionIsNotShownAgain) {
+  meldungmemory().clear();
+  std::set<QWidget*> dialogs;
+  // Answers the dialog when it appears: ticks the box and presses "Ja".
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<Tmessagedlgform*>(widget);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      dialogs.insert(dialog);
+      dialog->findChild<QCheckBox*>("cobj")->setChecked(true);
+      dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja))->click();
+    }
+  });
+  answer.start(50);
+  TQtMessages messages;
+  EXPECT_EQ(messages.meldung("Datei löschen?", 3, mb::ja | mb::nein, 101), mr::yes);
+  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(messages.meldung("Datei löschen?", 3, mb::ja | mb::nein, 101), mr::yes);
+  wait(200);
+  EXPECT_EQ(dialogs.size(), 1u);  // answered from the memory, nothing shown
+}
+
+}  // namespace
+}  // namespace kb::gui
