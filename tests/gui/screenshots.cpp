@@ -7,14 +7,19 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/eula.h"
 #include "app/mainform.h"
+#include "app/messagedlg.h"
 #include "app/pagehost.h"
 #include "app/qtbridge.h"
 #include "app/qtseams.h"
+#include "app/scannerwindow.h"
 #include "app/statusframe.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
 #include "foundation/languagecode.h"
+#include "foundation/meldung.h"
+#include "foundation/messages.h"
 #include "foundation/programvalues.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
@@ -94,6 +99,31 @@ int main(int argc, char** argv) {
   model.addlog(media + "/broken.mp3", "Datei konnte nicht gelesen werden");
   save(&frame, out + "/statusframe.png");
   frame.hide();
+
+  // The scanner window as it stays open with a log entry.
+  Tsubdirectoryform& scanner = scannerwindow();
+  scanner.setcaption(kb::tr("Lese Verzeichnisse (abgeschlossen)"));
+  scanner.setcurrentfolder("--");
+  scanner.setstatus("--");
+  scanner.setbuttoncaption(kb::tr("schließen"));
+  scanner.clearlog();
+  scanner.addlog(formattext(kb::tr("Hinweis \"%s\" wird nicht erfasst."), {media + "/locked/"}) +
+                 "Permission denied (13)");
+  scanner.show();
+  save(&scanner, out + "/scanner.png");
+  scanner.close();
+
+  meldungablauf(kb::tr("Es wurden keine Verzeichnisse gewählt, trotzdem schließen?"), 3,
+                mb::ja | mb::nein, 101, meldungmemory(), [&](const RMeldungDialog& d, bool&) {
+                  Tmessagedlgform form(d, main);
+                  form.show();
+                  save(&form, out + "/meldung.png");
+                  return mr::no;
+                });
+
+  TEulaform eula;
+  eula.show();
+  save(&eula, out + "/agreement.png");
 
   main->close();
   delete main;
