@@ -26,8 +26,10 @@ TEST(Feedback, MailAddressCarriesSubjectAndEscapedBody) {
             std::string::npos);
 
   const std::string url = feedbackmailto("team@kestrelbox.example", "ExceptionReport", "r 100%");
-  EXPECT_EQ(url.rfind("mailto:team@kestrelbox.example?subject=ExceptionReport&body=%3CIhre%20", 0),
-            0u);
+  EXPECT_EQ(
+      url.rfind("mailto:team@kestrelbox.example?subject=ExceptionReport&body=<Ihre%20Nachricht>",
+                0),
+      0u);
   EXPECT_NE(url.find("r%20100%25"), std::string::npos);
   EXPECT_EQ(url.find(' '), std::string::npos);
 }
