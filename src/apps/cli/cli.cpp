@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "infocommand.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
@@ -33,6 +34,8 @@ constexpr std::string_view helptext =
     "Usage: kestrelbox-cli COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
+    "  info --json FILE...\n"
+    "               media information and tags of each file, one JSON object per line\n"
     "  scan [--flat] [--all-types] DIR...\n"
     "               list the files a selection of these folders takes in, one per line\n"
     "               (--flat: without subfolders; --all-types: not only media files)\n"
@@ -135,6 +138,21 @@ int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
   return status;
 }
 
+int info(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (unknownflags(args, {"--json"}, err)) return exitusage;
+  if (!args.has("--json") || args.positional.empty()) {
+    std::fputs("kestrelbox-cli info: usage: info --json FILE...\n", err);
+    return exitusage;
+  }
+  if (!programstart()) return exitfailure;
+  int status = exitok;
+  for (const auto& file : args.positional) {
+    if (!fileexists(file)) status = exitfailure;
+    std::fprintf(out, "%s\n", infojson(file).c_str());
+  }
+  return status;
+}
+
 }  // namespace
 
 int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
@@ -156,6 +174,8 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     } else if (command == "--version") {
       std::fprintf(out, "kestrelbox-cli %s\n", GetAppVersionStr(true).c_str());
       status = exitok;
+    } else if (command == "info") {
+      status = info(rest, out, err);
     } else if (command == "scan") {
       status = scan(rest, out, err);
     } else {
