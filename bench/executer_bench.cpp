@@ -31,9 +31,9 @@ void BM_ExecuterOverheadPerItem(benchmark::State& state) {
   kb::setuidispatcher(previous);
   state.counters["threads"] = kb::multicorethreadcount();
   // Wall time per item, including the up to 100 ms until the final status report.
-  state.counters["ns/item"] = benchmark::Counter(
-      static_cast<double>(items) * state.iterations(),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/item"] =
+      benchmark::Counter(static_cast<double>(items) * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   if (processed.load() != static_cast<std::int64_t>(items) * state.iterations())
     state.SkipWithError("items lost");
 }

@@ -53,8 +53,8 @@ void BM_ScannerVsFind(benchmark::State& state) {
     std::string out;
     std::string err;
     find += seconds([&] {
-      kb::runprocesscaptured(std::vector<std::string>{"find", root, "-type", "f"}, out, err,
-                             600000, 1LL << 32);
+      kb::runprocesscaptured(std::vector<std::string>{"find", root, "-type", "f"}, out, err, 600000,
+                             1LL << 32);
     });
   }
   std::filesystem::remove_all(root);

@@ -31,10 +31,11 @@ inline void silence() {
 }
 
 // The input as a file, for parsers that read files; in memory-backed /dev/shm when present.
-inline std::string asfile(const std::uint8_t* data, std::size_t size) {
-  static const std::string path =
+inline std::string asfile(const std::uint8_t* data, std::size_t size,
+                          const std::string& extension = "") {
+  const std::string path =
       (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
-      "/kb_fuzz_input_" + std::to_string(getpid());
+      "/kb_fuzz_input_" + std::to_string(getpid()) + extension;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd >= 0) {
     if (size > 0 && ::write(fd, data, size) < 0) {

@@ -14,6 +14,8 @@ packages=(
   # tests and comparisons
   python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools
   xvfb xauth zlib1g-dev
+  # benchmark peers (never linked into the programs)
+  libtag1-dev
 )
 
 missing=()

@@ -135,7 +135,9 @@ TEST_F(Interop, Id3v1AgreesWithMutagen) {
   run({"lame", "--quiet", "-b", "128", wav, mp3});
   TSimpleTag tag;
   RSimpleTags& t = tag.supportedtags();
-  t.Title = "Stra\xC3\x9F" "e";
+  t.Title =
+      "Stra\xC3\x9F"
+      "e";
   t.Artist = "K\xC3\xBCnstler";
   t.Album = "Album";
   t.Year = "2001";
@@ -155,7 +157,8 @@ TEST_F(Interop, Id3v1AgreesWithMutagen) {
       "print('COMM=' + str(frames['COMM']))\n";
   const std::string out = run({"/usr/bin/python3", "-c", script, mp3});
   EXPECT_EQ(out,
-            "TIT2=Stra\xC3\x9F" "e\nTPE1=K\xC3\xBCnstler\nTALB=Album\nTDRC=2001\nTRCK=7\n"
+            "TIT2=Stra\xC3\x9F"
+            "e\nTPE1=K\xC3\xBCnstler\nTALB=Album\nTDRC=2001\nTRCK=7\n"
             "TCON=Jazz\nCOMM=Kommentar\n");
 
   // The other way round: mutagen writes, we read.
@@ -165,7 +168,8 @@ TEST_F(Interop, Id3v1AgreesWithMutagen) {
       "import sys\n"
       "from mutagen.id3 import ID3, TIT2, TPE1, TALB, TDRC, TRCK, TCON\n"
       "tags = ID3()\n"
-      "tags.add(TIT2(encoding=3, text='\xC3\x9C" "berschrift'))\n"
+      "tags.add(TIT2(encoding=3, text='\xC3\x9C"
+      "berschrift'))\n"
       "tags.add(TPE1(encoding=3, text='Band'))\n"
       "tags.add(TALB(encoding=3, text='Platte'))\n"
       "tags.add(TDRC(encoding=3, text='1987'))\n"
@@ -177,13 +181,56 @@ TEST_F(Interop, Id3v1AgreesWithMutagen) {
   ASSERT_TRUE(back.loadfromfile(other));
   EXPECT_TRUE(back.tagPresent());
   const RSimpleTags& b = back.supportedtags();
-  EXPECT_EQ(b.Title, "\xC3\x9C" "berschrift");
+  EXPECT_EQ(b.Title,
+            "\xC3\x9C"
+            "berschrift");
   EXPECT_EQ(b.Artist, "Band");
   EXPECT_EQ(b.Album, "Platte");
   EXPECT_EQ(b.Year, "1987");
   EXPECT_EQ(b.Track, "12");
   EXPECT_EQ(b.genre, "Blues");
   EXPECT_EQ(b.comment, "");  // mutagen writes no comment into ID3v1
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+double jsonnumber(const std::string& json, const std::string& key) {
+  const auto pos = json.find("\"" + key + "\":");
+  if (pos == std::string::npos) return -1;
+  return std::stod(json.substr(pos + key.size() + 3));
+}
+
+TEST_F(Interop, CliInfoMatchesFfprobe) {
+  const std::string mp3 = dir.file("cli.mp3");
+  run({"lame", "--quiet", "-b", "192", wav, mp3});
+  const std::string fl = dir.file("cli.flac");
+  run({"flac", "--silent", "-f", "-o", fl, wav});
+  test::TTempDir data;
+  test::TEnvVar appdata("APPDATA", data.path().c_str());
+  const std::string out = run({KB_CLI_PATH, "info", "--json", mp3, fl, wav});
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string files[] = {mp3, fl, wav};
+  const char* formats[] = {"\"format\":\"mpeg\"", "\"format\":\"flac\"", "\"format\":\"wav\""};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(files[i]);
+    auto p = probe(files[i]);
+    EXPECT_NE(lines[i].find(formats[i]), std::string::npos);
+    EXPECT_NE(lines[i].find("\"ok\":true"), std::string::npos);
+    const double duration = std::stod(p["duration"]);
+    EXPECT_LE(std::fabs(jsonnumber(lines[i], "duration") - duration),
+              std::max(1.0, duration * 0.01));
+    EXPECT_EQ(jsonnumber(lines[i], "samplerate"), std::stod(p["sample_rate"]));
+    EXPECT_EQ(jsonnumber(lines[i], "channels"), std::stod(p["channels"]));
+  }
+  EXPECT_EQ(jsonnumber(lines[0], "bitrate"), 192);
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ Bytes streaminfo(std::uint32_t rate, int channels, int bits, std::uint64_t sampl
   Bytes s = {0x10, 0x00, 0x10, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x30, 0x00};
   s.push_back(static_cast<std::uint8_t>(rate >> 12));
   s.push_back(static_cast<std::uint8_t>(rate >> 4));
-  s.push_back(static_cast<std::uint8_t>(((rate & 0xF) << 4) | ((channels - 1) << 1) |
-                                        ((bits - 1) >> 4)));
+  s.push_back(
+      static_cast<std::uint8_t>(((rate & 0xF) << 4) | ((channels - 1) << 1) | ((bits - 1) >> 4)));
   s.push_back(static_cast<std::uint8_t>((((bits - 1) & 0xF) << 4) | ((samples >> 32) & 0xF)));
-  for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<std::uint8_t>(samples >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    s.push_back(static_cast<std::uint8_t>(samples >> shift));
   for (int i = 0; i < 16; ++i) s.push_back(static_cast<std::uint8_t>(i));
   return s;
 }

@@ -27,7 +27,12 @@ void append(Bytes& file, const Bytes& part, int times = 1) {
 }
 
 Bytes id3v2(std::size_t payload) {
-  Bytes tag = {'I', 'D', '3', 3, 0, 0,
+  Bytes tag = {'I',
+               'D',
+               '3',
+               3,
+               0,
+               0,
                static_cast<std::uint8_t>((payload >> 21) & 0x7F),
                static_cast<std::uint8_t>((payload >> 14) & 0x7F),
                static_cast<std::uint8_t>((payload >> 7) & 0x7F),
@@ -39,7 +44,8 @@ Bytes id3v2(std::size_t payload) {
 class MpegScanner : public ::testing::Test {
  protected:
   RHeaderinf scan(const Bytes& content, bool always = false, bool never = false,
-                  const std::string& name = "song.mp3", std::vector<std::string>* status = nullptr) {
+                  const std::string& name = "song.mp3",
+                  std::vector<std::string>* status = nullptr) {
     const std::string file = dir.file(name);
     test::writefile(file, std::string(content.begin(), content.end()));
     RHeaderinf h;
@@ -177,17 +183,17 @@ TEST(MpegHeader, Decoding) {
     int framegr;
   } const cases[] = {
       {{0xFF, 0xFB, 0x90, 0x00}, true, "1", 3, 128, 44100, 417},
-      {{0xFF, 0xFB, 0x92, 0x00}, true, "1", 3, 128, 44100, 418},    // padding
-      {{0xFF, 0xF3, 0x40, 0x00}, true, "2", 3, 32, 22050, 104},     // MPEG 2 layer 3
+      {{0xFF, 0xFB, 0x92, 0x00}, true, "1", 3, 128, 44100, 418},  // padding
+      {{0xFF, 0xF3, 0x40, 0x00}, true, "2", 3, 32, 22050, 104},   // MPEG 2 layer 3
       {{0xFF, 0xF3, 0x42, 0x00}, true, "2", 3, 32, 22050, 105},
       {{0xFF, 0xE3, 0x40, 0x00}, true, "2.5", 3, 32, 11025, 208},
-      {{0xFF, 0xFD, 0x90, 0x00}, true, "1", 2, 160, 44100, 522},    // layer 2
-      {{0xFF, 0xFF, 0x90, 0x00}, true, "1", 1, 288, 44100, 312},    // layer 1
-      {{0xFF, 0xDB, 0x90, 0x00}, false, "", 0, 0, 0, 0},            // second byte: top bits
-      {{0xFF, 0xEB, 0x90, 0x00}, false, "", 0, 0, 0, 0},            // version 01
-      {{0xFF, 0xF9, 0x90, 0x00}, false, "", 0, 0, 0, 0},            // layer 00
-      {{0xFF, 0xFB, 0xF0, 0x00}, false, "", 0, 0, 0, 0},            // bit-rate index 15
-      {{0xFF, 0xFB, 0x9C, 0x00}, false, "", 0, 0, 0, 0},            // sampling index 3
+      {{0xFF, 0xFD, 0x90, 0x00}, true, "1", 2, 160, 44100, 522},  // layer 2
+      {{0xFF, 0xFF, 0x90, 0x00}, true, "1", 1, 288, 44100, 312},  // layer 1
+      {{0xFF, 0xDB, 0x90, 0x00}, false, "", 0, 0, 0, 0},          // second byte: top bits
+      {{0xFF, 0xEB, 0x90, 0x00}, false, "", 0, 0, 0, 0},          // version 01
+      {{0xFF, 0xF9, 0x90, 0x00}, false, "", 0, 0, 0, 0},          // layer 00
+      {{0xFF, 0xFB, 0xF0, 0x00}, false, "", 0, 0, 0, 0},          // bit-rate index 15
+      {{0xFF, 0xFB, 0x9C, 0x00}, false, "", 0, 0, 0, 0},          // sampling index 3
       {{0x00, 0x00, 0x00, 0x00}, false, "", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -125,7 +125,10 @@ TEST_F(SimpleTag, ReadOnlyFileIsMadeWritable) {
 TEST_F(SimpleTag, FieldWithByteOrderMarkIsUnicode) {
   std::string block(128, '\0');
   block.replace(0, 3, "TAG");
-  block.replace(3, 7, std::string("\xFF\xFE" "A\0B\0C", 7));  // UTF-16 "ABC", zero padded
+  block.replace(3, 7,
+                std::string("\xFF\xFE"
+                            "A\0B\0C",
+                            7));  // UTF-16 "ABC", zero padded
   block[126] = 3;
   block[127] = static_cast<char>(200);
   RSimpleTags tags;

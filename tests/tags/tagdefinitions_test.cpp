@@ -35,7 +35,9 @@ TEST(Encodings, BytesToString) {
   EXPECT_EQ(bytestostring(Bytes{0x41}, 4711), "");
   // Round trips through every page we name.
   for (int page : {1200, 1201, 1252, 65001, 1250, 28591, 28605}) {
-    const std::string text = "Stra\xC3\x9F" "e";
+    const std::string text =
+        "Stra\xC3\x9F"
+        "e";
     EXPECT_EQ(bytestostring(stringtobytes(text, page, false), page), text) << page;
   }
 }

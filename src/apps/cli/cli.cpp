@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "infocommand.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
 #include "foundation/stderrmessages.h"
 #include "foundation/texts.h"
+#include "infocommand.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"

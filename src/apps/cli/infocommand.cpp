@@ -77,9 +77,9 @@ void advanced(TJson& json) {
   json.beginobject("tag").member("type", "-").member("present", false);
   for (const char* field : {"version"}) json.member(field, 0);
   json.member("size", 0);
-  for (const char* field : {"title", "artist", "album", "year", "genre", "comment", "track",
-                            "orgartist", "composer", "url", "copyright", "encoder", "bpm",
-                            "groups"})
+  for (const char* field :
+       {"title", "artist", "album", "year", "genre", "comment", "track", "orgartist", "composer",
+        "url", "copyright", "encoder", "bpm", "groups"})
     json.member(field, "");
   json.member("rating", 0).member("synchpos", 0);
   json.beginarray("covers").endarray().beginarray("extra").endarray().end();

@@ -16,7 +16,9 @@ std::uint32_t le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 void clearflags(RHeaderinf& h, RHeaderInfFormat format) {
   h.Format = format;
@@ -28,17 +30,18 @@ void clearflags(RHeaderinf& h, RHeaderInfFormat format) {
 
 }  // namespace
 
-void TMediaInfo::reset(RHeaderinf& Headerinf) { Headerinf = RHeaderinf{}; }
+void TMediaInfo::reset(RHeaderinf& Headerinf) {
+  Headerinf = RHeaderinf{};
+}
 
 bool TMediaInfo::ReadFrameHeader(const std::string& Filename, bool doalwaysframescan,
                                  bool donotframescan, const PcbStatus& cb_status,
                                  RHeaderinf& Headerinf) {
   reset(Headerinf);
   const RFileTypes& t = filetypes();
-  if (extinlist(Filename, t.ftmp3) || extinlist(Filename, t.ftmp2) ||
-      extinlist(Filename, t.ftaac))
-    return TMediaInfoMP3::ReadFrameHeaderMP3(Filename, doalwaysframescan, donotframescan,
-                                             cb_status, Headerinf);
+  if (extinlist(Filename, t.ftmp3) || extinlist(Filename, t.ftmp2) || extinlist(Filename, t.ftaac))
+    return TMediaInfoMP3::ReadFrameHeaderMP3(Filename, doalwaysframescan, donotframescan, cb_status,
+                                             Headerinf);
   if (extinlist(Filename, t.ftwav)) return TMediaInfoWAV::ReadFrameHeaderWAV(Filename, Headerinf);
   if (extinlist(Filename, t.ftflac))
     return TMediaInfoFLAC::ReadFrameHeaderFLAC(Filename, Headerinf);

@@ -38,7 +38,9 @@ constexpr std::int32_t v2rates[2][14] = {
 constexpr std::int32_t samplingrates[3][3] = {
     {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 
-long long roundeven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long roundeven(double value) {
+  return static_cast<long long>(std::nearbyint(value));
+}
 
 }  // namespace
 
@@ -51,16 +53,33 @@ bool TMediaInfoMP3::parsempegheader(const RFrameHeaderBuf& b, RHeaderinf& Header
   if ((h >> 21) != 0x7FF) return false;
   int version;  // 0: 1, 1: 2, 2: 2.5
   switch ((h >> 19) & 3) {
-    case 0: m.vers = "2.5"; version = 2; break;
-    case 2: m.vers = "2"; version = 1; break;
-    case 3: m.vers = "1"; version = 0; break;
-    default: return false;
+    case 0:
+      m.vers = "2.5";
+      version = 2;
+      break;
+    case 2:
+      m.vers = "2";
+      version = 1;
+      break;
+    case 3:
+      m.vers = "1";
+      version = 0;
+      break;
+    default:
+      return false;
   }
   switch ((h >> 17) & 3) {
-    case 1: m.layer = 3; break;
-    case 2: m.layer = 2; break;
-    case 3: m.layer = 1; break;
-    default: return false;
+    case 1:
+      m.layer = 3;
+      break;
+    case 2:
+      m.layer = 2;
+      break;
+    case 3:
+      m.layer = 1;
+      break;
+    default:
+      return false;
   }
   m.prot = ((h >> 16) & 1) == 0;
   const std::uint32_t rateindex = (h >> 12) & 15;
@@ -76,8 +95,7 @@ bool TMediaInfoMP3::parsempegheader(const RFrameHeaderBuf& b, RHeaderinf& Header
   m.samplingrate = samplingrates[version][samplingindex];
   m.padding = ((h >> 9) & 1) != 0;
   m.privatebit = ((h >> 8) & 1) != 0;
-  static const char* const modes[4] = {"Stereo", "Joint stereo", "Dual channel",
-                                       "Single channel"};
+  static const char* const modes[4] = {"Stereo", "Joint stereo", "Dual channel", "Single channel"};
   const std::uint32_t mode = (h >> 6) & 3;
   m.channelmode = modes[mode];
   m.channels = mode == 3 ? 1 : 2;
@@ -137,8 +155,7 @@ bool TMediaInfoMP3::ReadFrameHeaderMP3(const std::string& Filename, bool doalway
     std::int64_t start = 0;
     if (probe[0] == 'I' && probe[1] == 'D' && probe[2] == '3')
       start = synchsafetoint(probe[6], probe[7], probe[8], probe[9]) + 10;
-    if (probe[0] == 'R' && probe[1] == 'I' && probe[2] == 'F' && probe[3] == 'F')
-      start = riffstart;
+    if (probe[0] == 'R' && probe[1] == 'I' && probe[2] == 'F' && probe[3] == 'F') start = riffstart;
 
     std::vector<std::uint8_t> chunk;
     std::int64_t chunkoffset = start;
@@ -171,8 +188,8 @@ bool TMediaInfoMP3::ReadFrameHeaderMP3(const std::string& Filename, bool doalway
       const auto length = static_cast<std::int64_t>(chunk.size());
       if (pos > length - 1) {
         refill();
-        const int progress = static_cast<int>(roundeven(
-            static_cast<double>(chunkoffset) / static_cast<double>(filesize) * 100.0));
+        const int progress = static_cast<int>(
+            roundeven(static_cast<double>(chunkoffset) / static_cast<double>(filesize) * 100.0));
         if (progress >= recorded + progressstep) {
           if (cb_status) cb_status("Framescan: " + std::to_string(recorded) + "%");
           recorded = progress;
@@ -194,8 +211,7 @@ bool TMediaInfoMP3::ReadFrameHeaderMP3(const std::string& Filename, bool doalway
           for (std::int64_t k = 0; pos - k >= 3 && k <= lookback; ++k) {
             const std::int64_t at = pos - k - 3;
             if (byteat(at) == 0xFF && (byteat(at + 1) & 0xE0) == 0xE0) {
-              RFrameHeaderBuf candidate{byteat(at), byteat(at + 1), byteat(at + 2),
-                                        byteat(at + 3)};
+              RFrameHeaderBuf candidate{byteat(at), byteat(at + 1), byteat(at + 2), byteat(at + 3)};
               if (parsempegheader(candidate, Headerinf)) {
                 header = candidate;
                 ok = true;
@@ -246,8 +262,8 @@ bool TMediaInfoMP3::ReadFrameHeaderMP3(const std::string& Filename, bool doalway
     Headerinf.isScan = doalwaysframescan;
     if (Headerinf.isVBR || Headerinf.isScan) {
       Headerinf.TimeSec = timesum;
-      m.bitrate = static_cast<std::int32_t>(
-          roundeven(static_cast<double>(ratesum) / static_cast<double>(std::max<std::int64_t>(1, accepted))));
+      m.bitrate = static_cast<std::int32_t>(roundeven(
+          static_cast<double>(ratesum) / static_cast<double>(std::max<std::int64_t>(1, accepted))));
       m.framegr = -1;
       m.framezeit = -1.0;
     } else if (filesize < 1 || m.headerposfirst < 0 || m.bitrate < 1) {

@@ -32,7 +32,9 @@ std::string notfound(const std::string& filename) {
   return filename + " " + tr("Datei nicht gefunden");
 }
 
-[[noreturn]] void failerrno() { throw std::runtime_error(errortext(errno)); }
+[[noreturn]] void failerrno() {
+  throw std::runtime_error(errortext(errno));
+}
 
 std::int64_t filesize(int fd) {
   const off_t size = ::lseek(fd, 0, SEEK_END);

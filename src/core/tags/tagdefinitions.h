@@ -40,7 +40,7 @@ struct RAdvancedTags {
   std::string copyright;
   std::string encoder;
   std::string bpm;
-  std::string v_groups;   // the user's groups, names joined by "/"
+  std::string v_groups;         // the user's groups, names joined by "/"
   std::int32_t v_rating = 0;    // 0 (none) to 5
   std::int32_t v_synchpos = 0;  // milliseconds, 0 = none
 };
@@ -68,8 +68,8 @@ struct RCover {
 using RCovers = std::vector<RCover>;
 
 // Progress of a tag save: stage text, total and done bytes of the audio copy.
-using PcbTagUserProcess = std::function<void(std::int32_t ges, std::int32_t done,
-                                             const std::string& inf)>;
+using PcbTagUserProcess =
+    std::function<void(std::int32_t ges, std::int32_t done, const std::string& inf)>;
 
 inline constexpr std::size_t genrecount = 148;
 extern const std::array<std::string_view, genrecount> id3genres;
@@ -92,8 +92,8 @@ bool BytesToBuf(const Tbytes& bytes, std::uint8_t* buffer, std::size_t buffersiz
                 std::int32_t& position, std::int32_t count, std::uint8_t fill);
 std::string buftostring(const std::uint8_t* buffer, std::size_t buffersize, std::int32_t offset,
                         std::int32_t length, int codepage);
-std::string buftorawstring(const std::uint8_t* buffer, std::size_t buffersize,
-                           std::int32_t offset, std::int32_t length);
+std::string buftorawstring(const std::uint8_t* buffer, std::size_t buffersize, std::int32_t offset,
+                           std::int32_t length);
 Tbytes buftobytes(const std::uint8_t* buffer, std::size_t buffersize, std::int32_t offset,
                   std::int32_t length);
 Tbytes concatbytes(const Tbytes& a, const Tbytes& b);
