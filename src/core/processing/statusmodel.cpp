@@ -88,6 +88,10 @@ void TStatusModel::setcaption(std::string_view caption) {
   refresh();
 }
 
+void TStatusModel::show() {
+  if (view_ != nullptr) view_->show();
+}
+
 void TStatusModel::setaktion(std::string_view aktionsbezeichnung) {
   if (!visible() || ausblenden_) return;
   std::string text(aktionsbezeichnung);

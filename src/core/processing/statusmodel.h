@@ -36,6 +36,7 @@ class iStatusView {
  public:
   virtual ~iStatusView() = default;
   virtual bool visible() const = 0;
+  virtual void show() {}
   virtual void processmessages() = 0;
   // Shows the current values.
   virtual void refresh(const RStatusTexts& texts) = 0;
@@ -54,6 +55,8 @@ class TStatusModel {
   const RStatusTexts& texts() const { return texts_; }
 
   void setcaption(std::string_view caption);
+  // Shows the frame (a run starts).
+  void show();
   void setaktion(std::string_view aktionsbezeichnung);
   void addlog(std::string_view datei, std::string_view meldung);
   // Reports progress; returns whether the frame is visible.
@@ -72,7 +75,8 @@ class TStatusModel {
   bool closeframe();
 
  private:
-  bool visible() const { return view_ != nullptr && view_->visible(); }
+  // Without a window nobody can close the frame: it counts as visible.
+  bool visible() const { return view_ == nullptr || view_->visible(); }
   void refresh();
   void startofrun(std::int32_t max);
   void statistics(std::int32_t akt, std::int32_t max, bool exp, double now);

@@ -88,6 +88,12 @@ Tstatusframe::Tstatusframe(QWidget* parent) : QDialog(parent) {
   formhook::apply(this);
 }
 
+void Tstatusframe::show() {
+  if (QWidget* main = parentWidget()) move(main->geometry().center() - rect().center());
+  QDialog::show();
+  raise();
+}
+
 void Tstatusframe::processmessages() {
   QCoreApplication::processEvents();
 }

@@ -20,6 +20,7 @@ class Tstatusframe : public QDialog, public iStatusView {
   explicit Tstatusframe(QWidget* parent = nullptr);
 
   bool visible() const override { return isVisible(); }
+  void show() override;
   void processmessages() override;
   void refresh(const RStatusTexts& texts) override;
   void finish(bool close) override;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The search for copies of the same file among the files of the file list: by equal size only,
+// by equal content, or by equal audio payload without the tags. Work runs on the executer; the
+// result is the duplicate list, saved as the process file of the data folder.
+namespace kb {
+
+enum class RKopienModus { groesse, vollstaendig, ohnetags };
+
+// The settings of the options dialog.
+struct RKopienOptionen {
+  bool inhaltpruefen = true;  // "Dateien nur als doppelt ausgeben wenn ... identisch sind"
+  bool vollstaendig = true;   // "vollständigen Inhalt überprüfen" (else without tags)
+  int threads = 0;            // 0: one per processor
+  RKopienModus modus() const {
+    if (!inhaltpruefen) return RKopienModus::groesse;
+    return vollstaendig ? RKopienModus::vollstaendig : RKopienModus::ohnetags;
+  }
+};
+
+// What the front end does around a run.
+struct RSuchHooks {
+  std::function<void()> functionstarted;
+  std::function<void()> functionended;
+  // After the last phase: `finished` false after an abort.
+  std::function<void(bool finished)> ende;
+};
+
+class TExactCopySearch {
+ public:
+  // The start sequence: checks, (question when `fragen`), reset, size reading, executer. False
+  // when the search did not start.
+  bool start(const RKopienOptionen& optionen, RSuchHooks hooks, bool fragen);
+  bool running() const { return running_; }
+
+  // The payload range of one file: the audio between leading tags and a trailing ID3v1 tag.
+  static bool payload(const std::string& path, std::int64_t& start, std::int64_t& endexclusion);
+
+ private:
+  bool readsizes();
+  void buildsizeclasses();
+  void buildcrcclasses();
+  bool startphase(int phase);
+  void finishing(std::int32_t pos, std::int32_t max, bool finished, bool failed);
+
+  RKopienOptionen optionen_;
+  RSuchHooks hooks_;
+  bool running_ = false;
+  // Row -> first row of its class, and the class members of each first row, in row order.
+  std::vector<std::int32_t> head_;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> members_;
+  std::vector<std::int64_t> sizes_;
+  std::vector<std::int64_t> starts_;
+  std::vector<std::int64_t> lengths_;
+};
+
+TExactCopySearch& exactcopysearch();
+
+// The process file of the data folder and the selection log, deleted before a search.
+std::string dpworkfile();
+std::string dpautowahlfile();
+// Deletes both; shows the warning and returns false when one cannot be deleted.
+bool deleteprocessfiles();
+// The end of every duplicate search: removes the spare row and saves the duplicate list.
+void savedoppelt();
+
+}  // namespace kb
