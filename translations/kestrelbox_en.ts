@@ -278,12 +278,64 @@
       <translation>The screen resolution is below a width of 800 and/or a height of 600! In this mode not all windows can be shown properly!</translation>
     </message>
     <message>
+      <source>Fehler beim löschen der Datei %s</source>
+      <translation>Error while deleting the file %s</translation>
+    </message>
+    <message>
+      <source>Prozess konnte nicht gespeichert werden!</source>
+      <translation>The result could not be saved!</translation>
+    </message>
+    <message>
       <source>Restzeit:</source>
       <translation>Time left:</translation>
     </message>
     <message>
       <source>Pause</source>
       <translation>Pause</translation>
+    </message>
+    <message>
+      <source>Dateigrößen einlesen</source>
+      <translation>Reading file sizes</translation>
+    </message>
+    <message>
+      <source>Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!</source>
+      <translation>At least one drive to process must be given!</translation>
+    </message>
+    <message>
+      <source>Wollen die gewählte Funktion jetzt starten?</source>
+      <translation>Do you want to start the chosen function now?</translation>
+    </message>
+    <message>
+      <source>Suche Dateien mit gleicher Größe</source>
+      <translation>Searching for files of equal size</translation>
+    </message>
+    <message>
+      <source>Suche Kopien gleicher Dateien</source>
+      <translation>Searching for copies of the same files</translation>
+    </message>
+    <message>
+      <source>Dateigrößen vergleichen</source>
+      <translation>Comparing file sizes</translation>
+    </message>
+    <message>
+      <source>Daten vergleichen</source>
+      <translation>Comparing data</translation>
+    </message>
+    <message>
+      <source>Suche Kopien gleicher Dateien (1/2 - Datenerfassung)</source>
+      <translation>Searching for copies of the same files (1/2 - reading data)</translation>
+    </message>
+    <message>
+      <source>Suche Kopien gleicher Dateien (2/2 - Datenvergleich)</source>
+      <translation>Searching for copies of the same files (2/2 - comparing data)</translation>
+    </message>
+    <message>
+      <source>Abgebrochen</source>
+      <translation>Aborted</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen</source>
+      <translation>Finished</translation>
     </message>
     <message>
       <source>Abbrechen</source>
@@ -424,6 +476,10 @@
     <message>
       <source>Quelle:</source>
       <translation>Source:</translation>
+    </message>
+    <message>
+      <source>Datei nicht gefunden</source>
+      <translation>File not found</translation>
     </message>
     <message>
       <source>Anwendung "%s" läuft bereits!</source>

@@ -35,15 +35,19 @@ RLists& lists() {
   return instance;
 }
 
-TdynGrid& ensure(std::unique_ptr<TdynGrid>& grid, const char* debugname) {
-  std::lock_guard guard(lists().create);
-  if (!grid) grid = std::make_unique<TdynGrid>(debugname);
-  return *grid;
-}
-
 void shape(TdynGrid& grid, std::int32_t columns) {
   grid.setcolcount(columns);
   grid.clearlikestringgrid();
+}
+
+// A list exists with its columns from its first use on.
+TdynGrid& ensure(std::unique_ptr<TdynGrid>& grid, const char* debugname, std::int32_t columns) {
+  std::lock_guard guard(lists().create);
+  if (!grid) {
+    grid = std::make_unique<TdynGrid>(debugname);
+    shape(*grid, columns);
+  }
+  return *grid;
 }
 
 // Path -> group of the first row that names the path with a readable group number, and the
@@ -118,22 +122,22 @@ bool sameordner(std::string_view a, std::string_view b) {
 }  // namespace
 
 TdynGrid& ar_Dateien() {
-  return ensure(lists().dateien, "ar_Dateien");
+  return ensure(lists().dateien, "ar_Dateien", dateien::spalten);
 }
 TdynGrid& ar_doppelt() {
-  return ensure(lists().doppelt, "ar_doppelt");
+  return ensure(lists().doppelt, "ar_doppelt", doppelt::spalten);
 }
 TdynGrid& ar_sortlist() {
-  return ensure(lists().sortlist, "ar_sortlist");
+  return ensure(lists().sortlist, "ar_sortlist", sortlist::spalten);
 }
 TdynGrid& ar_Dateien2_1() {
-  return ensure(lists().dateien2_1, "ar_Dateien2");
+  return ensure(lists().dateien2_1, "ar_Dateien2", dateien2spalten);
 }
 TdynGrid& ar_Dateien2_2() {
-  return ensure(lists().dateien2_2, "ar_Dateien2");
+  return ensure(lists().dateien2_2, "ar_Dateien2", dateien2spalten);
 }
 TdynGrid& ar_Dateien_copy() {
-  return ensure(lists().dateien_copy, "ar_Dateien_copy");
+  return ensure(lists().dateien_copy, "ar_Dateien_copy", dateien2spalten);
 }
 std::mutex& cs_doppelt() {
   return lists().doppeltlock;

@@ -16,7 +16,7 @@ namespace kb {
 namespace {
 
 constexpr std::size_t firstblock = 64 * 1024;
-constexpr std::size_t laterblock = 256 * 1024;
+constexpr std::size_t laterblock = 1024 * 1024;
 // More files than this are first sorted by their checksum, so that few are open at a time.
 constexpr std::size_t maxopen = 64;
 
