@@ -442,6 +442,10 @@
       <translation>Error while removing folder "%s"</translation>
     </message>
     <message>
+      <source>Gruppe</source>
+      <translation>Group</translation>
+    </message>
+    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -768,6 +772,21 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TDI_funktion_dpkopien</name>
+    <message>
+      <source>Diese Funktion zeigt alle Dateien, die je nach Einstellung, die selbe Dateigröße und/oder den gleichen Inhalt haben. Damit können Sie versehentlich erstellte Duplikate auffinden. Die Taginformationen können hierbei von dem Vergleich ausgeschlossen werden und so auch Dateikopien mit modifiziertem Tag finden.</source>
+      <translation>This function shows all files that, depending on the settings, have the same file size and/or the same content. This lets you find duplicates made by mistake. The tag information can be left out of the comparison, so that copies with a modified tag are found too.</translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TEulaform</name>
     <message>
       <source>Lizenzabkommen</source>
@@ -1027,6 +1046,57 @@
     <message>
       <source>abbrechen</source>
       <translation>cancel</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tzusatzoptionen_kopienfinden</name>
+    <message>
+      <source>Einstellungen zum Auffinden von Dateikopien</source>
+      <translation>Settings for finding file copies</translation>
+    </message>
+    <message>
+      <source>Dateivergleich</source>
+      <translation>File comparison</translation>
+    </message>
+    <message>
+      <source>Dateien nur als doppelt ausgeben wenn die Inhalte der Dateien vollkommen identisch sind</source>
+      <translation>List files as duplicates only when their contents are completely identical</translation>
+    </message>
+    <message>
+      <source>(sonst wird nur nach identischer Dateigröße gesucht - dies ist sehr unsicher)</source>
+      <translation>(otherwise only the file size is compared - this is very unsafe)</translation>
+    </message>
+    <message>
+      <source>vollständigen Inhalt überprüfen</source>
+      <translation>check the complete content</translation>
+    </message>
+    <message>
+      <source>Inhalt ohne Tags vergeleichen</source>
+      <translation>compare the content without tags</translation>
+    </message>
+    <message>
+      <source>Leistungseinstellung</source>
+      <translation>Performance</translation>
+    </message>
+    <message>
+      <source>% PC-Leistung verwenden</source>
+      <translation>% of computer power to use</translation>
+    </message>
+    <message>
+      <source>Min</source>
+      <translation>Min</translation>
+    </message>
+    <message>
+      <source>Max</source>
+      <translation>Max</translation>
+    </message>
+    <message>
+      <source>Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen.</source>
+      <translation>Always take care when you change these settings.</translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
     </message>
   </context>
 </TS>

@@ -17,6 +17,7 @@
 #include "app/qtbridge.h"
 #include "app/qtseams.h"
 #include "foundation/dispatcher.h"
+#include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/programvalues.h"
 #include "foundation/settings.h"
@@ -81,10 +82,10 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Funktion wählen");
 
   // Functions without their page yet are offered disabled.
-  auto* kopien = main.findChild<QPushButton*>("TDI_funktion_dpkopien");
-  ASSERT_NE(kopien, nullptr);
-  EXPECT_FALSE(kopien->isEnabled());
-  EXPECT_EQ(kopien->toolTip(), "noch nicht verfügbar");
+  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dpinhaltsvergleich");
+  ASSERT_NE(inhalt, nullptr);
+  EXPECT_FALSE(inhalt->isEnabled());
+  EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");
 
   // Step 3 before a function is chosen only informs.
   menue->findChild<QPushButton*>("btn_Schritt3")->click();
@@ -115,6 +116,49 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
               return pagehost::currentpage() == nullptr ? reinterpret_cast<TCWPage*>(1) : nullptr;
             }),
             reinterpret_cast<TCWPage*>(1));
+  main.close();
+}
+
+TEST_F(MainWindow, CopySearchFromStepOneToTheSavedResult) {
+  test::writefile(media.file("a/two.flac"), "other");
+  test::writefile(media.file("a/sub/three.jpg"), "third");
+  test::writefile(media.file("a/copy.mp3"), "x");  // the same bytes as a/one.mp3
+  TMainform main;
+  main.show();
+  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  auto* kopien = main.findChild<QPushButton*>("TDI_funktion_dpkopien");
+  ASSERT_NE(kopien, nullptr);
+  ASSERT_TRUE(kopien->isEnabled());
+  kopien->click();
+  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
+    return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
+  });
+  ASSERT_NE(wahl, nullptr);
+  wahl->verzeichnishinzufuegen(qs(media.file("a")));
+  wahl->findChild<QPushButton*>("btn_weiter")->click();
+  TCWPage* page = waitfor<TCWPage>([] { return pagehost::currentpage("TDI_funktion_dpkopien"); });
+  ASSERT_NE(page, nullptr);
+  wait(100);
+  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(),
+            "Suche Kopien gleicher Dateien über Inhaltsvergleich");
+
+  recorder->answer(mr::yes);
+  page->findChild<QPushButton*>("dateigroessenvergleichen_start")->click();
+  const std::string result = pfadplus(data.file("Kestrelbox"), "dp_work.tmp");
+  QElapsedTimer timer;
+  timer.start();
+  while ((assistant::functionactive() || !fileexists(result)) && timer.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(fileexists(result));
+  EXPECT_FALSE(assistant::functionactive());
+  EXPECT_EQ(test::readfile(result),
+            "\xEF\xBB\xBF#DOPPELT\r\n" + media.file("a/copy.mp3") + "\xC2\xA1\xC2\xA1" + "1" +
+                "\xC2\xA1" + "1\xC2\xA1" + "9999\xC2\xA1\xC2\xA1\r\n" + media.file("a/one.mp3") +
+                "\xC2\xA1\xC2\xA1" + "1\xC2\xA1" + "1\xC2\xA1" + "9999\xC2\xA1\xC2\xA1\r\n");
+  wait(700);
+  auto* menue = dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue"));
+  ASSERT_NE(menue, nullptr);
+  EXPECT_TRUE(menue->findChild<QLabel*>("img_Hinweis5")->isVisible());
   main.close();
 }
 

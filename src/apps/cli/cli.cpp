@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "args.h"
+#include "clicommon.h"
+#include "dupescommand.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
@@ -26,14 +29,13 @@ namespace kb::cli {
 
 namespace {
 
-constexpr int exitok = 0;
-constexpr int exitfailure = 1;
-constexpr int exitusage = 2;
-
 constexpr std::string_view helptext =
     "Usage: kestrelbox-cli COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
+    "  dupes exact [--mode size|full|notags] [--threads N] [--json] [--all-types] DIR...\n"
+    "               copies of the same files among the media files of the folders;\n"
+    "               the result is saved in the data folder as the program does\n"
     "  info --json FILE...\n"
     "               media information and tags of each file, one JSON object per line\n"
     "  scan [--flat] [--all-types] DIR...\n"
@@ -44,66 +46,9 @@ constexpr std::string_view helptext =
     "\n"
     "Progress and messages go to stderr. Exit status: 0 success, 1 failure, 2 wrong usage.\n";
 
-struct RArgs {
-  std::vector<std::string> positional;
-  std::vector<std::string> flags;
-  bool has(std::string_view flag) const {
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-  }
-};
+}  // namespace
 
-RArgs parse(const std::vector<std::string_view>& args) {
-  RArgs result;
-  bool onlypositional = false;
-  for (const auto arg : args) {
-    if (!onlypositional && arg == "--") {
-      onlypositional = true;
-    } else if (!onlypositional && arg.size() > 1 && arg[0] == '-') {
-      result.flags.emplace_back(arg);
-    } else {
-      result.positional.emplace_back(arg);
-    }
-  }
-  return result;
-}
-
-bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> known,
-                  std::FILE* err) {
-  for (const auto& flag : args.flags) {
-    if (std::find(known.begin(), known.end(), flag) == known.end()) {
-      std::fprintf(err, "kestrelbox-cli: unknown option '%s'\n", flag.c_str());
-      return true;
-    }
-  }
-  return false;
-}
-
-// The scanner's window on a terminal: the folder being read, rewritten in place now and then.
-class TCliScannerView : public THeadlessScannerView {
- public:
-  explicit TCliScannerView(std::FILE* err) : err_(err), tty_(::isatty(::fileno(err)) != 0) {}
-  void setcurrentfolder(std::string_view text) override {
-    if (!tty_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return;
-    last_ = now;
-    std::string line = tr("Lese Verzeichnisse") + ": " + std::string(text);
-    if (line.size() > 100) line = line.substr(0, 97) + "...";
-    std::fprintf(err_, "\r%-100s", line.c_str());
-    std::fflush(err_);
-    shown_ = true;
-  }
-  void endline() {
-    if (shown_) std::fprintf(err_, "\r%-100s\r", "");
-    shown_ = false;
-  }
-
- private:
-  std::FILE* err_;
-  bool tty_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point last_{};
-};
+namespace {
 
 int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
   if (unknownflags(args, {"--flat", "--all-types"}, err)) return exitusage;
@@ -112,24 +57,8 @@ int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
     return exitusage;
   }
   if (!programstart()) return exitfailure;
-  TCliScannerView view(err);
-  subdirectory().setview(&view);
-  int status = exitok;
-  for (const auto& folder : args.positional) {
-    if (!directoryexists(folder)) {
-      messages().error(formattext(tr("Datei %s existiert nicht!"), {folder}));
-      status = exitfailure;
-      continue;
-    }
-    if (!verzeichniswahl::verzeichnishinzufuegen(folder, !args.has("--flat"), false,
-                                                 args.has("--all-types")))
-      status = exitfailure;
-    view.endline();
-    for (const auto& line : view.log()) std::fprintf(err, "%s\n", line.c_str());
-    if (!view.log().empty()) status = exitfailure;
-    view.clearlog();
-  }
-  subdirectory().setview(nullptr);
+  const int status =
+      scanfolders(args.positional, !args.has("--flat"), args.has("--all-types"), err);
   const TdynGrid& files = ar_Dateien();
   for (std::int32_t r = 0; r < files.rowcount(); ++r) {
     const std::string_view path = files.getcellRaw(dateien::pfad, r);
@@ -167,7 +96,7 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(helptext.data(), err);
   } else {
     const std::string_view command = args.front();
-    const RArgs rest = parse({args.begin() + 1, args.end()});
+    const RArgs rest = parseargs({args.begin() + 1, args.end()}, {"--mode", "--threads"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;
@@ -176,6 +105,8 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
       status = exitok;
     } else if (command == "info") {
       status = info(rest, out, err);
+    } else if (command == "dupes") {
+      status = dupes(rest, out, err);
     } else if (command == "scan") {
       status = scan(rest, out, err);
     } else {

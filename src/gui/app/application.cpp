@@ -21,6 +21,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "platform/singleinstance.h"
@@ -53,6 +54,7 @@ void registerallpages() {
   registermenue();
   registeraktionsauswahl();
   registerverzeichniswahl();
+  registerdpkopien();
 }
 
 namespace {

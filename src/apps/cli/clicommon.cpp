@@ -1,0 +1,86 @@
+#include "clicommon.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/messages.h"
+#include "foundation/texts.h"
+#include "processing/subdirectory.h"
+#include "processing/verzeichniswahl.h"
+
+namespace kb::cli {
+
+namespace {
+
+// The scanner's window on a terminal: the folder being read, rewritten in place now and then.
+class TCliScannerView : public THeadlessScannerView {
+ public:
+  explicit TCliScannerView(std::FILE* err) : err_(err), tty_(::isatty(::fileno(err)) != 0) {}
+  void setcurrentfolder(std::string_view text) override {
+    if (!tty_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(200)) return;
+    last_ = now;
+    std::string line = tr("Lese Verzeichnisse") + ": " + std::string(text);
+    if (line.size() > 100) line = line.substr(0, 97) + "...";
+    std::fprintf(err_, "\r%-100s", line.c_str());
+    std::fflush(err_);
+    shown_ = true;
+  }
+  void endline() {
+    if (shown_) std::fprintf(err_, "\r%-100s\r", "");
+    shown_ = false;
+  }
+
+ private:
+  std::FILE* err_;
+  bool tty_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
+
+bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> known,
+                  std::FILE* err) {
+  for (const auto& option : args.missingvalue) {
+    std::fprintf(err, "kestrelbox-cli: option '%s' needs a value\n", option.c_str());
+    return true;
+  }
+  std::vector<std::string> given = args.flags;
+  for (const auto& [name, value] : args.values) given.push_back(name);
+  for (const auto& flag : given) {
+    if (std::find(known.begin(), known.end(), flag) == known.end()) {
+      std::fprintf(err, "kestrelbox-cli: unknown option '%s'\n", flag.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
+int scanfolders(const std::vector<std::string>& folders, bool unterverz, bool alledateitypen,
+                std::FILE* err) {
+  TCliScannerView view(err);
+  subdirectory().setview(&view);
+  int status = exitok;
+  for (const auto& folder : folders) {
+    if (!directoryexists(folder)) {
+      messages().error(formattext(tr("Datei %s existiert nicht!"), {folder}));
+      status = exitfailure;
+      continue;
+    }
+    if (!verzeichniswahl::verzeichnishinzufuegen(folder, unterverz, false, alledateitypen))
+      status = exitfailure;
+    view.endline();
+    for (const auto& line : view.log()) std::fprintf(err, "%s\n", line.c_str());
+    if (!view.log().empty()) status = exitfailure;
+    view.clearlog();
+  }
+  subdirectory().setview(nullptr);
+  return status;
+}
+
+}  // namespace kb::cli

@@ -1,0 +1,145 @@
+#include "pages/dpkopien.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/formhook.h"
+#include "app/statusframe.h"
+#include "pages/functiontable.h"
+#include "platform/sysinfo.h"
+#include "processing/assistant.h"
+
+namespace kb::gui {
+
+Tzusatzoptionen_kopienfinden::Tzusatzoptionen_kopienfinden(QWidget* parent) : QDialog(parent) {
+  setObjectName("Tzusatzoptionen_kopienfinden");
+  setWindowTitle(tr("Einstellungen zum Auffinden von Dateikopien"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* vergleich = new QGroupBox(tr("Dateivergleich"), this);
+  auto* v = new QVBoxLayout(vergleich);
+  c_inhaltpruefen_ = new QCheckBox(
+      tr("Dateien nur als doppelt ausgeben wenn die Inhalte der Dateien vollkommen identisch "
+         "sind"),
+      vergleich);
+  c_inhaltpruefen_->setObjectName("c_inhaltpruefen");
+  v->addWidget(c_inhaltpruefen_);
+  auto* hinweis = new QLabel(
+      tr("(sonst wird nur nach identischer Dateigröße gesucht - dies ist sehr unsicher)"),
+      vergleich);
+  v->addWidget(hinweis);
+  c_inhalt_vollst_ = new QRadioButton(tr("vollständigen Inhalt überprüfen"), vergleich);
+  c_inhalt_vollst_->setObjectName("c_inhalt_vollst");
+  c_inhalt_ohnetags_ = new QRadioButton(tr("Inhalt ohne Tags vergeleichen"), vergleich);
+  c_inhalt_ohnetags_->setObjectName("c_inhalt_ohnetags");
+  v->addWidget(c_inhalt_vollst_);
+  v->addWidget(c_inhalt_ohnetags_);
+  layout->addWidget(vergleich);
+
+  auto* leistung = new QGroupBox(tr("Leistungseinstellung"), this);
+  auto* l = new QVBoxLayout(leistung);
+  l->addWidget(new QLabel(tr("% PC-Leistung verwenden"), leistung));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(tr("Min"), leistung));
+  trThreads_ = new QSlider(Qt::Horizontal, leistung);
+  trThreads_->setObjectName("trThreads");
+  row->addWidget(trThreads_, 1);
+  row->addWidget(new QLabel(tr("Max"), leistung));
+  l->addLayout(row);
+  layout->addWidget(leistung);
+
+  auto* vorsicht = new QLabel(
+      tr("Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen."), this);
+  vorsicht->setStyleSheet("color: red; font-weight: bold;");
+  vorsicht->setWordWrap(true);
+  layout->addWidget(vorsicht);
+  auto* ok = new QPushButton(tr("Ok"), this);
+  ok->setObjectName("b_ok");
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  preset();
+  formhook::apply(this);
+}
+
+void Tzusatzoptionen_kopienfinden::preset() {
+  c_inhaltpruefen_->setChecked(true);
+  c_inhalt_vollst_->setChecked(true);
+  trThreads_->setRange(1, cpucount());
+  trThreads_->setValue(cpucount());
+}
+
+RKopienOptionen Tzusatzoptionen_kopienfinden::optionen() const {
+  RKopienOptionen options;
+  options.inhaltpruefen = c_inhaltpruefen_->isChecked();
+  options.vollstaendig = c_inhalt_vollst_->isChecked();
+  options.threads = trThreads_->value();
+  return options;
+}
+
+Tzusatzoptionen_kopienfinden& kopienoptionen() {
+  static auto* dialog = new Tzusatzoptionen_kopienfinden();
+  return *dialog;
+}
+
+TDI_funktion_dpkopien::TDI_funktion_dpkopien(QWidget* parent)
+    : TCWPage("TDI_funktion_dpkopien", parent) {
+  setWindowTitle(funktionstitel("TDI_funktion_dpkopien"));
+  auto* layout = new QVBoxLayout(this);
+  auto* text = new QLabel(
+      tr("Diese Funktion zeigt alle Dateien, die je nach Einstellung, die selbe Dateigröße "
+         "und/oder den gleichen Inhalt haben. Damit können Sie versehentlich erstellte Duplikate "
+         "auffinden. Die Taginformationen können hierbei von dem Vergleich ausgeschlossen werden "
+         "und so auch Dateikopien mit modifiziertem Tag finden."),
+      this);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto* buttons = new QHBoxLayout;
+  auto* start = new QPushButton(tr("Beginnen"), this);
+  start->setObjectName("dateigroessenvergleichen_start");
+  auto* optionen = new QPushButton(tr("Einstellungen"), this);
+  optionen->setObjectName("kopien_optionen");
+  buttons->addWidget(start);
+  buttons->addWidget(optionen);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  layout->addStretch();
+  connect(start, &QPushButton::clicked, this,
+          &TDI_funktion_dpkopien::dateigroessenvergleichen_startClick);
+  connect(optionen, &QPushButton::clicked, this, [] { kopienoptionen().exec(); });
+  statusframewindow();
+  pagehost::refreshall();
+}
+
+TDI_funktion_dpkopien::~TDI_funktion_dpkopien() {
+  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
+}
+
+void TDI_funktion_dpkopien::dateigroessenvergleichen_startClick() {
+  RSuchHooks hooks;
+  hooks.functionstarted = [] { pagehost::functionstarted(); };
+  hooks.functionended = [] { pagehost::functionended(); };
+  hooks.ende = [](bool finished) {
+    if (finished) {
+      const std::string evaluation(assistant::seite_dpauswerten);
+      if (pagehost::pageexists(evaluation))
+        pagehost::showcontentpage(evaluation);
+      else
+        pagehost::closecontentpage();
+    }
+    pagehost::refreshall();
+  };
+  exactcopysearch().start(kopienoptionen().optionen(), std::move(hooks), true);
+}
+
+void registerdpkopien() {
+  pagehost::registerpage("TDI_funktion_dpkopien",
+                         [](QWidget* parent) { return new TDI_funktion_dpkopien(parent); });
+}
+
+}  // namespace kb::gui
