@@ -25,8 +25,10 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
+#include "processing/assistant.h"
 #include "processing/programstart.h"
 #include "processing/statusmodel.h"
 
@@ -89,6 +91,13 @@ int main(int argc, char** argv) {
   auto* wahl = dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
   if (wahl != nullptr) wahl->verzeichnishinzufuegen(qs(media));
   save(main, out + "/step2.png");
+
+  assistant::setchosenfunction("TDI_funktion_dpkopien");
+  pagehost::showcontentpage("TDI_funktion_dpkopien");
+  save(main, out + "/step3-copies.png");
+  kopienoptionen().show();
+  save(&kopienoptionen(), out + "/copies-options.png");
+  kopienoptionen().hide();
 
   Tstatusframe& frame = statusframewindow();
   TStatusModel& model = statusframe();
