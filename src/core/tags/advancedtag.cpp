@@ -1,0 +1,117 @@
+#include "tags/advancedtag.h"
+
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "mediainfo/filetypes.h"
+#include "platform/fileops.h"
+
+namespace kb {
+
+namespace {
+
+enum class RFormat { none, id3v2, wma, flac, ogg, midi, wav };
+
+RFormat formatof(const std::string& filename) {
+  const RFileTypes& t = filetypes();
+  if (extinlist(filename, t.ftmp3) || extinlist(filename, t.ftmp2) || extinlist(filename, t.ftaac))
+    return RFormat::id3v2;
+  if (extinlist(filename, t.ftwma) || extinlist(filename, t.ftwmv)) return RFormat::wma;
+  if (extinlist(filename, t.ftflac)) return RFormat::flac;
+  if (extinlist(filename, t.ftogg)) return RFormat::ogg;
+  if (extinlist(filename, t.ftmid)) return RFormat::midi;
+  if (extinlist(filename, t.ftwav)) return RFormat::wav;
+  return RFormat::none;
+}
+
+std::string notfound(const std::string& filename) {
+  return filename + " " + tr("Datei wurde nicht gefunden");
+}
+
+}  // namespace
+
+TAdvancedTag::TAdvancedTag() : fID3(fDataHandler), fVORBIS(fDataHandler) { cleanup(false); }
+
+TAdvancedTag::~TAdvancedTag() {
+  cleanup(false);
+  ClearCovers();
+}
+
+void TAdvancedTag::tagsupport(const std::string& filename, bool& supportread, bool& supportwrite,
+                              bool& supportcover, bool& supportrating) {
+  supportread = supportwrite = supportcover = supportrating = false;
+  switch (formatof(filename)) {
+    case RFormat::id3v2: supportread = supportwrite = supportcover = supportrating = true; break;
+    case RFormat::wma: supportread = supportwrite = supportrating = true; break;
+    case RFormat::flac: supportread = supportwrite = supportcover = true; break;
+    case RFormat::ogg:
+    case RFormat::midi:
+    case RFormat::wav: supportread = true; break;
+    case RFormat::none: break;
+  }
+}
+
+void TAdvancedTag::cleanup(bool keepmoretags) {
+  TAdvancedDatahandler& h = fDataHandler;
+  h.fError.clear();
+  h.ftagtyp = RTagtyp::tt_unsupported;
+  h.ftagvers = 0;
+  h.ftagsize = 0;
+  h.ftagpresent = false;
+  h.fTags = RAdvancedTags{};
+  h.ClearCovers();
+  if (!keepmoretags) h.fMoreTags.clear();
+  // The work buffer is overwritten by every parse and build; clearing its 5 MB here would only
+  // cost time.
+}
+
+bool TAdvancedTag::loadfromfile(const std::string& filename, bool readbinaryobjects) {
+  cleanup(false);
+  if (!fileexists(filename)) {
+    fDataHandler.fError = notfound(filename);
+    return false;
+  }
+  switch (formatof(filename)) {
+    case RFormat::id3v2:
+      return fID3.loadfromfile_id3v2(filename, RTagtyp::tt_id3v2, readbinaryobjects);
+    case RFormat::ogg: return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_vorbis);
+    case RFormat::flac: return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_flac);
+    default: return true;
+  }
+}
+
+bool TAdvancedTag::savetofile(const std::string& filename,
+                              const PcbTagUserProcess& userprocesspointer, bool writeunicode) {
+  fDataHandler.fError.clear();
+  if (!fileexists(filename)) {
+    fDataHandler.fError = notfound(filename);
+    return false;
+  }
+  removereadonly(filename);
+  switch (formatof(filename)) {
+    case RFormat::id3v2:
+      return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
+    case RFormat::flac:
+      return fVORBIS.savetofile_vorbis(filename, false, RTagtyp::tt_flac, userprocesspointer);
+    default: return false;
+  }
+}
+
+bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& userprocesspointer) {
+  fDataHandler.fError.clear();
+  if (!fileexists(filename)) {
+    fDataHandler.fError = notfound(filename);
+    return false;
+  }
+  removereadonly(filename);
+  switch (formatof(filename)) {
+    case RFormat::id3v2:
+      cleanup(false);
+      return fID3.savetofile_id3v2(filename, true, userprocesspointer, true);
+    case RFormat::flac:
+      cleanup(false);
+      return fVORBIS.savetofile_vorbis(filename, true, RTagtyp::tt_flac, userprocesspointer);
+    default: return false;
+  }
+}
+
+}  // namespace kb

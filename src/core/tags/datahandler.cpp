@@ -1,0 +1,214 @@
+#include "tags/datahandler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+
+namespace kb {
+
+namespace {
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+std::uint32_t le32(const std::uint8_t* p) {
+  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
+         (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string movefailure(const std::string& source, const std::string& destination) {
+  return destination + " " +
+         formattext(tr("Fehler beim entfernen/überschreiben der Datei %s !"), {source});
+}
+
+}  // namespace
+
+RImageInfo probeimage(const Tbytes& b) {
+  RImageInfo info;
+  const std::size_t n = b.size();
+  if (n >= 29 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' &&
+      std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+    info.width = be32(b.data() + 16);
+    info.height = be32(b.data() + 20);
+    info.depth = b[24];
+    info.ok = true;
+  } else if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    // Walk the JPEG segments to the first start-of-frame.
+    std::size_t p = 2;
+    while (p + 9 < n) {
+      if (b[p] != 0xFF) break;
+      const std::uint8_t marker = b[p + 1];
+      if (marker == 0xFF) {
+        ++p;
+        continue;
+      }
+      const std::size_t length = (static_cast<std::size_t>(b[p + 2]) << 8) | b[p + 3];
+      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+      if (sof) {
+        info.height = (static_cast<std::uint32_t>(b[p + 5]) << 8) | b[p + 6];
+        info.width = (static_cast<std::uint32_t>(b[p + 7]) << 8) | b[p + 8];
+        info.depth = b[p + 9] == 1 ? 8 : 24;  // one component: grey scale
+        info.ok = true;
+        break;
+      }
+      if (length < 2) break;
+      p += 2 + length;
+    }
+  } else if (n >= 30 && b[0] == 'B' && b[1] == 'M') {
+    info.width = le32(b.data() + 18);
+    const auto height = static_cast<std::int32_t>(le32(b.data() + 22));
+    info.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
+    info.depth = static_cast<std::uint32_t>(b[28] | (b[29] << 8));
+    info.ok = true;
+  } else if (n >= 10 && std::memcmp(b.data(), "GIF8", 4) == 0) {
+    info.width = static_cast<std::uint32_t>(b[6] | (b[7] << 8));
+    info.height = static_cast<std::uint32_t>(b[8] | (b[9] << 8));
+    info.depth = 24;
+    info.ok = true;
+  }
+  return info;
+}
+
+TTempFile::~TTempFile() {
+  if (!done_ && !name_.empty()) {
+    fd_.reset();
+    ::unlink(name_.c_str());
+  }
+}
+
+void TTempFile::create(const std::string& name) {
+  fd_.reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!fd_.valid()) throw std::runtime_error(name + ": " + errortext(errno));
+  name_ = name;
+}
+
+void TTempFile::write(const std::uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd_.get(), data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error(name_ + ": " + errortext(n < 0 ? errno : ENOSPC));
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+void TTempFile::replace(const std::string& original) {
+  if (name_.empty() || original.empty()) throw std::runtime_error(tr("Fehler beim Copy/Move"));
+  if (!fileexists(name_)) throw std::runtime_error(tr("Datei existiert nicht"));
+  struct stat st {};
+  if (::stat(original.c_str(), &st) == 0) {
+    ::fchmod(fd_.get(), st.st_mode & 07777);
+    // Only the owner's own files or root can keep the owner; failing that the file stays ours.
+    if (::fchown(fd_.get(), st.st_uid, st.st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), st.st_gid);
+    }
+  }
+  if (::fsync(fd_.get()) != 0) throw std::runtime_error(movefailure(name_, original));
+  if (::close(fd_.release()) != 0) throw std::runtime_error(movefailure(name_, original));
+  if (::rename(name_.c_str(), original.c_str()) != 0)
+    throw std::runtime_error(movefailure(name_, original));
+  done_ = true;
+  // The rename must survive a crash as well: flush the folder entry.
+  TUniqueFd folder(::open(ordnervon(original).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
+}
+
+TAdvancedDatahandler::TAdvancedDatahandler() : bufRW(bufrwsize, 0) {}
+
+std::string TAdvancedDatahandler::FIO_createtmpfilename(const std::string& filenamesource) {
+  std::string base = filenamesource;
+  const auto slash = base.rfind('/');
+  const auto dot = base.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);
+  timeval now{};
+  ::gettimeofday(&now, nullptr);
+  std::tm local{};
+  for (int attempt = 0;; ++attempt) {
+    // Another millisecond for every name that is taken already.
+    const std::int64_t millis = static_cast<std::int64_t>(now.tv_usec / 1000) + attempt;
+    const std::time_t seconds = now.tv_sec + static_cast<std::time_t>(millis / 1000);
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%03d", stamp, static_cast<int>(millis % 1000));
+    const std::string candidate = base + "." + name + ".tmp";
+    if (::access(candidate.c_str(), F_OK) != 0) return candidate;
+  }
+}
+
+bool TAdvancedDatahandler::FIO_copyfiledata(int fileR, TTempFile& fileW, const std::string& inf,
+                                            const PcbTagUserProcess& userprocess,
+                                            std::int64_t offsetR, std::int64_t lenR) {
+  if (userprocess) userprocess(0, 0, inf);
+  struct stat st {};
+  if (::fstat(fileR, &st) != 0) throw std::runtime_error(errortext(errno));
+  std::int64_t total;
+  std::int64_t remaining;
+  if (lenR <= 0) {
+    total = st.st_size;
+    remaining = st.st_size - offsetR;
+  } else {
+    total = lenR;
+    remaining = lenR;
+  }
+  std::int64_t position = offsetR;
+  while (remaining > 0) {
+    if (userprocess)
+      userprocess(static_cast<std::int32_t>(total), static_cast<std::int32_t>(total - remaining),
+                  inf);
+    const auto block =
+        static_cast<std::size_t>(std::min<std::int64_t>(remaining, static_cast<std::int64_t>(bufRW.size())));
+    std::size_t done = 0;
+    while (done < block) {
+      const ssize_t n = ::pread(fileR, bufRW.data() + done, block - done, position);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error(n < 0 ? errortext(errno) : "unexpected end of file");
+      done += static_cast<std::size_t>(n);
+      position += n;
+    }
+    fileW.write(bufRW.data(), block);
+    remaining -= static_cast<std::int64_t>(block);
+  }
+  return true;
+}
+
+void TAdvancedDatahandler::ClearCovers() {
+  for (auto& cover : fCovers) {
+    cover.CoverType = covertypereleased;
+    cover.CoverTypeText.clear();
+    cover.CoverMime.clear();
+    cover.CoverStream.reset();
+  }
+  fCovers.clear();
+}
+
+bool TAdvancedDatahandler::SetCoverFromFile(const std::string& file, std::uint8_t covertype) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file + ": " + errortext(errno));
+  auto bytes = std::make_shared<Tbytes>((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  const std::string ext = lowercaseascii(file.substr(std::min(file.size(), file.rfind('.'))));
+  std::string mime;
+  if (ext == ".bmp") mime = "image/bmp";
+  if (ext == ".jpg" || ext == ".jpeg") mime = "image/jpeg";
+  if (ext == ".png") mime = "image/png";
+  fCovers.push_back({covertype, covertypetext(covertype), std::move(bytes), mime});
+  return true;
+}
+
+}  // namespace kb

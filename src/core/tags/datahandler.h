@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/uniquefd.h"
+#include "mediainfo/tagtyp.h"
+#include "tags/tagdefinitions.h"
+
+// The store every advanced tag format reads into and writes from (fields, kept frames, covers),
+// and the safe way of rewriting a media file: a complete temporary file beside it that replaces
+// the original only when it is finished and on disk.
+namespace kb {
+
+inline constexpr std::size_t bufrwsize = 5242881;
+
+// What a decoded image header tells: the FLAC picture block needs size and colour depth.
+struct RImageInfo {
+  bool ok = false;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t depth = 0;
+};
+// PNG, JPEG, BMP and GIF headers; nothing for other bytes.
+RImageInfo probeimage(const Tbytes& bytes);
+
+// A new file beside a media file that takes its place when complete. Destroying it before
+// `replace` deletes it; the original is then untouched.
+class TTempFile {
+ public:
+  TTempFile() = default;
+  ~TTempFile();
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  // Creates `name` (which must not exist yet). Throws on failure.
+  void create(const std::string& name);
+  void write(const std::uint8_t* data, std::size_t count);
+  void write(const Tbytes& bytes) { write(bytes.data(), bytes.size()); }
+  // Flushes the file to disk, gives it the original's mode (and owner where permitted) and
+  // renames it over the original. Throws with the texts of the data handler on failure.
+  void replace(const std::string& original);
+  const std::string& name() const { return name_; }
+  int fd() const { return fd_.get(); }
+
+ private:
+  TUniqueFd fd_;
+  std::string name_;
+  bool done_ = false;
+};
+
+class TAdvancedDatahandler {
+ public:
+  TAdvancedDatahandler();
+
+  std::string fError;
+  RTagtyp ftagtyp = RTagtyp::tt_unsupported;
+  std::uint8_t ftagvers = 0;
+  std::int32_t ftagsize = 0;
+  bool ftagpresent = false;
+  RAdvancedTags fTags;
+  RAdvancedRawTags fMoreTags;
+  RCovers fCovers;
+  // Work buffer for parsing, building and copying; allocated once, reused.
+  std::vector<std::uint8_t> bufRW;
+
+  // "a.mp3" -> "a.yyyymmddhhnnsszzz.tmp" beside it; never the name of an existing file.
+  static std::string FIO_createtmpfilename(const std::string& filenamesource);
+  // Copies `lenR` bytes (all from `offsetR` on when 0 or less) from one file to the temporary
+  // file through the work buffer, reporting progress. Throws on read or write failures.
+  bool FIO_copyfiledata(int fileR, TTempFile& fileW, const std::string& inf,
+                        const PcbTagUserProcess& userprocess, std::int64_t offsetR,
+                        std::int64_t lenR);
+
+  void ClearCovers();
+  // Appends the image file as a cover of the type. Throws when the file cannot be read.
+  bool SetCoverFromFile(const std::string& file, std::uint8_t covertype);
+};
+
+}  // namespace kb

@@ -1,0 +1,533 @@
+#include "tags/id3v2/id3v2.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "foundation/uniquefd.h"
+#include "mediainfo/tagtoolbox.h"
+
+namespace kb {
+
+namespace {
+
+constexpr std::size_t maxreadtag = 5241857;
+constexpr std::size_t maxbuildtag = 5242879;
+constexpr std::size_t maxpayload = 104857600;
+constexpr std::size_t maxcovers = 99;
+constexpr std::size_t maxkept = 798;
+constexpr std::size_t padding = 40;
+constexpr std::string_view owner = "KESTREL";
+constexpr std::string_view separator = "\xC2\xA1";  // ¡, written as the byte 0xA1
+
+constexpr std::array<std::string_view, 10> binaryids = {"UFID", "MCDI", "SYTC", "APIC", "GEOB",
+                                                        "AENC", "COMR", "ENCR", "GRID", "SIGN"};
+
+bool isbinary(std::string_view id) {
+  for (const auto b : binaryids)
+    if (b == id) return true;
+  return false;
+}
+
+struct RTextFrame {
+  std::string_view id3;
+  std::string_view id2;
+  std::string RAdvancedTags::*field;
+};
+
+// Frames read into the text fields (v2.3/2.4 id, v2.2 id).
+constexpr std::array<RTextFrame, 14> textframes = {{
+    {"TIT2", "TT2", &RAdvancedTags::Title},
+    {"TPE1", "TP1", &RAdvancedTags::Artist},
+    {"TALB", "TAL", &RAdvancedTags::Album},
+    {"TYER", "TYE", &RAdvancedTags::Year},
+    {"TCON", "TCO", &RAdvancedTags::genre},
+    {"TRCK", "TRK", &RAdvancedTags::Track},
+    {"TOPE", "TOA", &RAdvancedTags::orgartist},
+    {"TCOM", "TCM", &RAdvancedTags::composer},
+    {"WXXX", "WXX", &RAdvancedTags::url},
+    {"WOAR", "", &RAdvancedTags::url},
+    {"COMM", "COM", &RAdvancedTags::comment},
+    {"TCOP", "WCP", &RAdvancedTags::copyright},
+    {"TENC", "TEN", &RAdvancedTags::encoder},
+    {"TBPM", "", &RAdvancedTags::bpm},
+}};
+
+std::string framename(const std::uint8_t* p, std::size_t n) {
+  std::string id;
+  for (std::size_t i = 0; i < n; ++i) id += static_cast<char>(p[i]);
+  return uppercaseascii(trim(id));
+}
+
+// Removes the 0x00 that unsynchronisation put after every 0xFF.
+Tbytes resynchronise(const std::uint8_t* data, std::size_t size) {
+  Tbytes out;
+  out.reserve(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    out.push_back(data[i]);
+    if (data[i] == 0xFF && i + 1 < size && data[i + 1] == 0x00) ++i;
+  }
+  return out;
+}
+
+std::string genretext(const std::string& text) {
+  if (text.size() < 3 || text.front() != '(') return text;
+  if (text.back() == ')') {
+    const auto number = parseint32(text.substr(1, text.size() - 2));
+    if (number && *number >= 0 && *number <= 147) return genrename(*number);
+    return text;
+  }
+  const auto close = text.find(')');
+  if (close == std::string::npos) return text;
+  return trim(text.substr(close + 1));
+}
+
+std::int32_t ratingfrompopm(std::uint8_t value) {
+  switch (value) {
+    case 1: return 1;
+    case 64: return 2;
+    case 128: return 3;
+    case 196: return 4;
+    case 255: return 5;
+    default: return 0;
+  }
+}
+
+Tbytes encodetext(const std::string& text, bool unicode) {
+  Tbytes bytes{static_cast<std::uint8_t>(unicode ? 1 : 0)};
+  const Tbytes encoded =
+      stringtobytes(text, unicode ? codepage::utf16le : codepage::ansi, unicode);
+  bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  return bytes;
+}
+
+// The frame builder: id, 4-byte plain size, two flag bytes, payload, in the work buffer.
+class TBuilder {
+ public:
+  explicit TBuilder(std::vector<std::uint8_t>& buffer) : buffer_(buffer) {}
+  std::size_t position = 10;
+  int frames = 0;
+
+  void frame(std::string_view id, const Tbytes& payload, const Tbytes& flags = {0, 0}) {
+    if (payload.empty()) return;
+    if (position + payload.size() + 10 > maxbuildtag)
+      throw std::runtime_error("TagSize error " + std::string(id));
+    std::memcpy(buffer_.data() + position, id.data(), 4);
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    buffer_[position + 4] = static_cast<std::uint8_t>(size >> 24);
+    buffer_[position + 5] = static_cast<std::uint8_t>(size >> 16);
+    buffer_[position + 6] = static_cast<std::uint8_t>(size >> 8);
+    buffer_[position + 7] = static_cast<std::uint8_t>(size);
+    buffer_[position + 8] = flags.size() > 0 ? flags[0] : 0;
+    buffer_[position + 9] = flags.size() > 1 ? flags[1] : 0;
+    std::memcpy(buffer_.data() + position + 10, payload.data(), payload.size());
+    position += 10 + payload.size();
+    ++frames;
+  }
+
+ private:
+  std::vector<std::uint8_t>& buffer_;
+};
+
+}  // namespace
+
+std::string TAdvancedID3::commlanguage() {
+  // ISO 639-2 codes of the user's language; the locale says it as ISO 639-1.
+  static constexpr std::pair<std::string_view, std::string_view> codes[] = {
+      {"de", "deu"}, {"en", "eng"}, {"fr", "fra"}, {"es", "spa"}, {"it", "ita"}, {"nl", "nld"},
+      {"pt", "por"}, {"sv", "swe"}, {"da", "dan"}, {"fi", "fin"}, {"nb", "nor"}, {"no", "nor"},
+      {"pl", "pol"}, {"cs", "ces"}, {"ru", "rus"}, {"ja", "jpn"}, {"zh", "zho"}, {"tr", "tur"},
+      {"hu", "hun"}, {"el", "ell"}, {"ko", "kor"}, {"uk", "ukr"}};
+  std::string language;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') {
+      language = value;
+      break;
+    }
+  }
+  language = lowercaseascii(language.substr(0, language.find_first_of("_.@")));
+  for (const auto& [two, three] : codes)
+    if (language == two) return std::string(three);
+  if (language.size() == 3) return language;
+  return "eng";
+}
+
+void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawbody,
+                               std::size_t rawsize, std::uint8_t version, std::uint8_t flags,
+                               bool readbinaryobjects) {
+  // Tag-wide unsynchronisation (version 2.2 and 2.3; 2.4 marks it per frame).
+  Tbytes resynced;
+  const std::uint8_t* body = rawbody;
+  std::size_t size = rawsize;
+  if ((flags & 0x80) && version < 4) {
+    resynced = resynchronise(rawbody, rawsize);
+    body = resynced.data();
+    size = resynced.size();
+  }
+  std::size_t pos = 0;
+  // An extended header is skipped by its size (2.3: plain, without its own size field;
+  // 2.4: synch-safe, including itself).
+  if ((flags & 0x40) && version >= 3 && size >= 4) {
+    const std::size_t extended =
+        version == 3 ? static_cast<std::size_t>(be4toint(body[0], body[1], body[2], body[3])) + 4
+                     : static_cast<std::size_t>(synchsafetoint(body[0], body[1], body[2], body[3]));
+    pos = extended;
+  }
+  const std::size_t headersize = version >= 3 ? 10 : 6;
+  const std::size_t idsize = version >= 3 ? 4 : 3;
+  const std::size_t tagsize = size + 10;
+  std::string tdrc;
+
+  while (pos + headersize <= size) {
+    const std::uint8_t* hdr = body + pos;
+    const std::string id = framename(hdr, idsize);
+    if (id.empty()) break;
+    std::size_t framesize;
+    Tbytes frameflags;
+    bool compressed = false;
+    bool frameunsync = false;
+    bool datalength = false;
+    if (version >= 3) {
+      framesize = version == 3 ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
+                               : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
+      frameflags = {hdr[8], hdr[9]};
+      if (version == 3) {
+        compressed = (hdr[9] & 0x80) || (hdr[9] & 0x40);
+      } else {
+        compressed = (hdr[9] & 0x08) || (hdr[9] & 0x04);
+        frameunsync = (hdr[9] & 0x02) != 0;
+        datalength = (hdr[9] & 0x01) != 0;
+      }
+    } else {
+      framesize = (static_cast<std::size_t>(hdr[3]) << 16) | (hdr[4] << 8) | hdr[5];
+    }
+    const std::size_t framestart = pos;
+    const std::size_t payloadstart = pos + headersize;
+    pos = payloadstart + framesize;
+    if (framesize < 1) continue;
+    if (payloadstart + framesize > size) break;
+
+    // The payload as the frame means it: without its unsynchronisation and length indicator.
+    Tbytes payload(body + payloadstart, body + payloadstart + framesize);
+    if (!compressed) {
+      if (frameunsync) payload = resynchronise(payload.data(), payload.size());
+      if (datalength && payload.size() >= 4) payload.erase(payload.begin(), payload.begin() + 4);
+    }
+    const std::size_t n = payload.size();
+    const bool binary = isbinary(id);
+
+    std::size_t skip = 0;
+    if (id == "WXXX" || id == "WXX") skip = 1;
+    if (id == "COMM" || id == "COM") {
+      skip = 3;
+      if (n > 0 && (payload[0] == 0 || payload[0] == 1)) {
+        static constexpr std::uint8_t marks[] = {0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE};
+        if (n >= 10 && std::memcmp(payload.data() + 4, marks, 6) == 0) skip = 7;
+      }
+      if (n > 4 && payload[4] == 0) ++skip;
+    }
+    const bool take = n > skip && n - skip <= maxpayload &&
+                      framestart + framesize - skip + 9 <= tagsize &&
+                      (!binary || readbinaryobjects);
+    if (!take) continue;
+
+    std::string text;
+    if (!binary) {
+      const std::uint8_t encoding = payload[0];
+      if (encoding <= 3) {
+        const int page = encoding == 2 ? codepage::utf16be : encoding == 3 ? codepage::utf8 : 0;
+        if (n > 1 + skip) text = bytestostring(payload.data() + 1 + skip, n - 1 - skip, page);
+      } else {
+        text = bytestostring(payload.data() + skip, n - skip, 0);
+      }
+      // Texts end at their terminator; what follows belongs to no field.
+      const auto zero = text.find('\0');
+      if (zero != std::string::npos && (id == "WXXX" || id == "WXX")) text = text.substr(zero + 1);
+      text = trim(text);
+      if ((id == "TCON" || id == "TCO") && text.size() >= 3) text = genretext(text);
+    }
+
+    bool consumed = false;
+    if (!compressed) {
+      for (const auto& t : textframes) {
+        if (id == t.id3 || (!t.id2.empty() && id == t.id2)) {
+          h.fTags.*t.field = text;
+          consumed = true;
+          break;
+        }
+      }
+      if (id == "TDRC") {
+        tdrc = text;
+        consumed = version >= 4;
+      } else if (id == "POSS" && n == 5 && payload[0] == 2) {
+        h.fTags.v_synchpos = be4toint(payload[1], payload[2], payload[3], payload[4]);
+        consumed = true;
+      } else if (id == "POPM" && n > 1) {
+        const auto zero = std::find(payload.begin(), payload.end(), 0);
+        if (zero != payload.end() && zero + 1 != payload.end())
+          h.fTags.v_rating = ratingfrompopm(*(zero + 1));
+        consumed = true;
+      } else if (id == "PRIV") {
+        const std::u32string points = utf8tocodepoints(text);
+        if (points.size() > 8 && codepointstoutf8(points.substr(0, 7)) == owner) {
+          const char32_t digit = points[8];
+          if (digit >= U'0' && digit <= U'9')
+            h.fTags.v_rating = static_cast<std::int32_t>(digit - U'0');
+          if (points.size() > 10) h.fTags.v_groups = trim(codepointstoutf8(points.substr(10)));
+          consumed = true;
+        }
+      } else if ((id == "APIC" || id == "PIC") && readbinaryobjects && n >= 100) {
+        std::size_t p = 1;
+        std::string mime;
+        if (id == "PIC") {
+          mime = std::string(payload.begin() + 1, payload.begin() + 4);  // v2.2: image format
+          p = 4;
+        } else {
+          while (p < n && payload[p] != 0) mime += static_cast<char>(payload[p++]);
+          ++p;
+        }
+        if (p < n) {
+          const std::uint8_t type = payload[p++];
+          // The description ends at a zero byte (two for UTF-16), whatever its encoding.
+          const bool wide = payload[0] == 1 || payload[0] == 2;
+          while (p < n) {
+            if (!wide && payload[p] == 0) {
+              ++p;
+              break;
+            }
+            if (wide && p + 1 < n && payload[p] == 0 && payload[p + 1] == 0) {
+              p += 2;
+              break;
+            }
+            p += wide ? 2 : 1;
+          }
+          if (p < n) {
+            auto image = std::make_shared<Tbytes>(payload.begin() + static_cast<std::ptrdiff_t>(p),
+                                                  payload.end());
+            h.fCovers.push_back({type, covertypetext(type), std::move(image), mime});
+            consumed = true;
+          }
+        }
+      }
+    }
+    if (!consumed && version > 2 && id.size() == 4) {
+      RAdvancedRawTag raw;
+      raw.frametype = RTagtyp::tt_id3v2;
+      raw.framename = id;
+      raw.frameflags = frameflags;
+      raw.frameiscompressedorencryped = compressed;
+      raw.framewertraw.assign(body + payloadstart, body + payloadstart + framesize);
+      raw.framewertString = binary ? std::string() : text;
+      raw.DebugFrameOffset = static_cast<std::int32_t>(framestart + 10);
+      raw.DebugFrameLen = static_cast<std::int32_t>(framesize);
+      // A frame written back unchanged keeps its bytes; a 2.4 frame is re-flagged as plain.
+      if (version == 4 && !compressed) {
+        raw.framewertraw = payload;
+        raw.frameflags = {hdr[8], 0};
+      }
+      h.fMoreTags.push_back(std::move(raw));
+    }
+  }
+  // Version 2.4 keeps the year in the recording time.
+  if (version >= 4 && h.fTags.Year.empty() && !tdrc.empty()) h.fTags.Year = tdrc.substr(0, 4);
+}
+
+bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagtyp_,
+                                      bool readbinaryobjects) {
+  TAdvancedDatahandler& h = fDataHandler;
+  h.fError.clear();
+  h.ftagtyp = tagtyp_;
+  h.ftagvers = 0;
+  h.ftagsize = 0;
+  h.ftagpresent = false;
+  std::size_t bodysize = 0;
+  std::uint8_t flags = 0;
+  try {
+    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
+    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    if (size <= 512) throw std::runtime_error(filename + " < " + "512");
+    std::uint8_t header[10];
+    if (::pread(fd.get(), header, 10, 0) != 10) throw std::runtime_error(errortext(errno));
+    if (std::memcmp(header, "ID3", 3) != 0) return true;
+    h.ftagpresent = true;
+    h.ftagvers = header[3];
+    flags = header[5];
+    std::size_t tagsize = static_cast<std::size_t>(synchsafetoint(header[6], header[7], header[8], header[9])) + 10;
+    if (tagsize <= 10) throw std::runtime_error("id3v2 header len error [<10Bytes]");
+    if (tagsize > maxreadtag) {
+      tagsize = maxreadtag;
+      h.fError = "ID3v2-Tag header len error [>buffer]";
+    }
+    h.ftagsize = static_cast<std::int32_t>(tagsize);
+    bodysize = tagsize - 10;
+    const ssize_t got = ::pread(fd.get(), h.bufRW.data(), bodysize, 10);
+    if (got < 0) throw std::runtime_error(errortext(errno));
+    bodysize = static_cast<std::size_t>(got);
+  } catch (const std::exception& e) {
+    h.fError = std::string(e.what()) + " (loadfromfileid3v2)";
+    return false;
+  }
+  try {
+    h.fMoreTags.clear();
+    parseframes(h, h.bufRW.data(), bodysize, h.ftagvers, flags, readbinaryobjects);
+    return true;
+  } catch (const std::exception& e) {
+    h.fError = std::string(e.what()) + "(loadfromfileid3v2)";
+    return false;
+  }
+}
+
+std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
+  RAdvancedTags& t = h.fTags;
+  for (std::string* field : {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre,
+                             &t.comment, &t.orgartist, &t.composer, &t.url, &t.copyright,
+                             &t.encoder, &t.bpm, &t.v_groups})
+    *field = trim(*field);
+
+  std::fill(h.bufRW.begin(), h.bufRW.begin() + 10, 0);
+  TBuilder b(h.bufRW);
+  auto text = [&](std::string_view id, const std::string& value) {
+    if (!value.empty()) b.frame(id, encodetext(value, writeunicode));
+  };
+  text("TIT2", t.Title);
+  text("TPE1", t.Artist);
+  text("TALB", t.Album);
+  text("TYER", t.Year);
+  text("TCON", t.genre);
+  text("TRCK", t.Track);
+  text("TOPE", t.orgartist);
+  text("TCOM", t.composer);
+  if (!t.url.empty())
+    b.frame("WOAR", stringtobytes(t.url, writeunicode ? codepage::utf16le : codepage::ansi,
+                                  writeunicode));
+  if (!t.comment.empty()) {
+    Tbytes comm{static_cast<std::uint8_t>(writeunicode ? 1 : 0)};
+    const std::string language = commlanguage();
+    if (language.size() >= 3) comm.insert(comm.end(), language.begin(), language.begin() + 3);
+    comm.push_back(0);
+    const Tbytes body =
+        stringtobytes(t.comment, writeunicode ? codepage::utf16le : codepage::ansi, writeunicode);
+    comm.insert(comm.end(), body.begin(), body.end());
+    b.frame("COMM", comm);
+  }
+  text("TCOP", t.copyright);
+  text("TENC", t.encoder);
+  text("TBPM", t.bpm);
+  const bool rated = t.v_rating >= 1 && t.v_rating <= 5;
+  if (rated || !t.v_groups.empty()) {
+    Tbytes priv{0};
+    const std::string content = std::string(owner) + std::string(separator) +
+                                std::to_string(t.v_rating) + std::string(separator) + t.v_groups;
+    const Tbytes low = stringtorawbytes(content);
+    priv.insert(priv.end(), low.begin(), low.end());
+    b.frame("PRIV", priv);
+  }
+  if (rated) {
+    static constexpr std::uint8_t popm[] = {0, 1, 64, 128, 196, 255};
+    const std::string player = "Windows Media Player 9 Series";
+    Tbytes payload(player.begin(), player.end());
+    payload.push_back(0);
+    payload.push_back(popm[t.v_rating]);
+    b.frame("POPM", payload);
+  }
+  if (t.v_synchpos > 0) {
+    const auto be = inttobe4(t.v_synchpos);
+    b.frame("POSS", Tbytes{2, be[0], be[1], be[2], be[3]});
+  }
+  std::size_t covers = 0;
+  for (const auto& cover : h.fCovers) {
+    if (!cover.CoverStream || cover.CoverStream->empty() || cover.CoverMime.empty()) continue;
+    if (++covers > maxcovers) break;
+    Tbytes apic{0};
+    apic.insert(apic.end(), cover.CoverMime.begin(), cover.CoverMime.end());
+    apic.push_back(0);
+    apic.push_back(cover.CoverType);
+    apic.push_back(0);
+    apic.insert(apic.end(), cover.CoverStream->begin(), cover.CoverStream->end());
+    b.frame("APIC", apic);
+  }
+  std::size_t kept = 0;
+  for (const auto& raw : h.fMoreTags) {
+    if (raw.frametype != RTagtyp::tt_id3v2 || raw.framename.size() != 4) continue;
+    if (++kept > maxkept) break;
+    b.frame(raw.framename, raw.framewertraw, raw.frameflags);
+  }
+  if (b.frames == 0) return 0;
+  if (b.position + padding + 1 > maxbuildtag) throw std::runtime_error("TagSize error padding");
+  std::fill(h.bufRW.begin() + static_cast<std::ptrdiff_t>(b.position),
+            h.bufRW.begin() + static_cast<std::ptrdiff_t>(b.position + padding + 1), 0);
+  const std::size_t size = b.position + padding + 1;
+  std::memcpy(h.bufRW.data(), "ID3\x03\x00\x00", 6);
+  const auto synchsafe = inttosynchsafe(static_cast<std::int32_t>(size - 10));
+  std::memcpy(h.bufRW.data() + 6, synchsafe.data(), 4);
+  return size;
+}
+
+bool TAdvancedID3::savetofile_id3v2(const std::string& filename, bool keintag,
+                                    const PcbTagUserProcess& userprocesspointer,
+                                    bool writeunicode) {
+  TAdvancedDatahandler& h = fDataHandler;
+  h.fError.clear();
+  auto report = [&](const std::string& stage) {
+    if (userprocesspointer) userprocesspointer(0, 0, stage);
+  };
+  report("Preset");
+  TTempFile temp;
+  try {
+    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
+    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    if (size <= 512) throw std::runtime_error(filename + " < " + "512");
+    std::uint8_t header[10];
+    if (::pread(fd.get(), header, 10, 0) != 10) throw std::runtime_error(errortext(errno));
+    std::int64_t oldsize = 0;
+    if (std::memcmp(header, "ID3", 3) == 0) {
+      const std::int64_t s = synchsafetoint(header[6], header[7], header[8], header[9]) + 10;
+      if (s > 10) oldsize = s;
+    }
+    if (oldsize == 0 && keintag) return true;
+
+    temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
+    if (!keintag) {
+      report("tagcreate");
+      std::size_t tagsize = 0;
+      try {
+        tagsize = buildtag(h, writeunicode);
+      } catch (const std::exception& e) {
+        h.fError = std::string(e.what()) + " (createtagbuf)";
+        throw std::runtime_error(h.fError);
+      }
+      temp.write(h.bufRW.data(), tagsize);
+    }
+    report("copydata");
+    try {
+      h.FIO_copyfiledata(fd.get(), temp, "(copy data)", userprocesspointer, oldsize, 0);
+    } catch (const std::exception&) {
+      throw std::runtime_error("Fehler beim kopieren der Daten (2)");
+    }
+    report("movefile");
+    try {
+      temp.replace(filename);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("Fehler beim kopieren der Daten (move)") + ": " +
+                               e.what());
+    }
+    return true;
+  } catch (const std::exception& e) {
+    h.fError = "savtofileid3v2: " + std::string(e.what());
+    return false;
+  }
+}
+
+}  // namespace kb

@@ -1,0 +1,353 @@
+#include "tags/vorbis/vorbis.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "foundation/uniquefd.h"
+
+namespace kb {
+
+namespace {
+
+constexpr std::size_t flacread = 5241857;
+constexpr std::uint32_t maxcomment = 1048575;
+constexpr std::string_view vendor = "reference tag_advanced_vorbis";
+
+struct RVorbisName {
+  std::string_view name;
+  std::string RAdvancedTags::*field;
+};
+
+// Names read (ENCODED_USING also fills the encoder) and, in this order, written.
+constexpr std::array<RVorbisName, 13> names = {{
+    {"TITLE", &RAdvancedTags::Title},
+    {"ARTIST", &RAdvancedTags::Artist},
+    {"ALBUM", &RAdvancedTags::Album},
+    {"TRACKNUMBER", &RAdvancedTags::Track},
+    {"GENRE", &RAdvancedTags::genre},
+    {"DATE", &RAdvancedTags::Year},
+    {"COPYRIGHT", &RAdvancedTags::copyright},
+    {"PERFORMER", &RAdvancedTags::orgartist},
+    {"ORGANIZATION", &RAdvancedTags::composer},
+    {"COMMENT", &RAdvancedTags::comment},
+    {"BPM", &RAdvancedTags::bpm},
+    {"ENCODER", &RAdvancedTags::encoder},
+    {"COMPOSER", &RAdvancedTags::composer},
+}};
+
+std::uint32_t le32(const std::uint8_t* p) {
+  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
+         (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+void putle32(Tbytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void putbe32(Tbytes& b, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void putheader(Tbytes& b, std::uint8_t type, std::size_t length) {
+  b.push_back(type);
+  b.push_back(static_cast<std::uint8_t>(length >> 16));
+  b.push_back(static_cast<std::uint8_t>(length >> 8));
+  b.push_back(static_cast<std::uint8_t>(length));
+}
+
+bool audioframe(const std::uint8_t* p) { return p[0] == 0xFF && p[1] >= 0xF8 && p[1] <= 0xFB; }
+
+// The metadata blocks of a FLAC file: type, data offset and length, up to the audio.
+struct RBlock {
+  std::uint8_t type;
+  std::size_t offset;
+  std::size_t length;
+};
+std::vector<RBlock> flacblocks(const std::uint8_t* data, std::size_t size, std::size_t& end) {
+  std::vector<RBlock> blocks;
+  std::size_t pos = 4;
+  end = pos;
+  while (pos + 4 <= size) {
+    const std::uint8_t* h = data + pos;
+    if ((h[0] & 0x7F) == 127 || audioframe(h)) break;
+    const std::size_t length = (static_cast<std::size_t>(h[1]) << 16) | (h[2] << 8) | h[3];
+    blocks.push_back({static_cast<std::uint8_t>(h[0] & 0x7F), pos + 4, length});
+    pos += 4 + length;
+    end = pos;
+    if (h[0] & 0x80) break;
+  }
+  return blocks;
+}
+
+}  // namespace
+
+void TAdvancedVORBIS::parsecomments(TAdvancedDatahandler& h, const std::uint8_t* data,
+                                    std::size_t size) {
+  std::size_t pos = 0;
+  if (size < 4) return;
+  const std::uint32_t vendorlength = le32(data);
+  pos = 4 + static_cast<std::size_t>(vendorlength);
+  if (pos + 4 > size) return;
+  const std::uint32_t count = le32(data + pos);
+  pos += 4;
+  if (count < 1 || count > 250) return;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (pos + 4 > size) break;
+    const std::uint32_t length = le32(data + pos);
+    if (length == 0 || length > maxcomment) break;
+    pos += 4;
+    if (pos + length > size) break;
+    const std::uint8_t* payload = data + pos;
+    pos += length;
+    h.ftagsize += static_cast<std::int32_t>(length + 4);
+    const std::string text = bytestostring(payload, length, codepage::utf8);
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = uppercaseascii(trim(text.substr(0, eq)));
+    const std::string value = trim(text.substr(eq + 1));
+    if (name.empty() || value.empty()) continue;
+    bool mapped = false;
+    for (const auto& n : names) {
+      if (name == n.name) {
+        h.fTags.*n.field = value;
+        mapped = true;
+      }
+    }
+    if (name == "ENCODED_USING") {
+      h.fTags.encoder = value;
+      mapped = true;
+    }
+    if (!mapped) {
+      RAdvancedRawTag raw;
+      raw.frametype = RTagtyp::tt_vorbis;
+      raw.framename = name;
+      raw.framewertraw.assign(payload, payload + length);
+      raw.framewertString = value;
+      raw.DebugFrameLen = static_cast<std::int32_t>(length);
+      h.fMoreTags.push_back(std::move(raw));
+    }
+  }
+}
+
+void TAdvancedVORBIS::parsepicture(TAdvancedDatahandler& h, const std::uint8_t* data,
+                                   std::size_t size) {
+  std::size_t pos = 0;
+  auto next = [&]() -> std::uint32_t {
+    if (pos + 4 > size) throw std::runtime_error("picture block too short");
+    const std::uint32_t v = be32(data + pos);
+    pos += 4;
+    return v;
+  };
+  const auto type = static_cast<std::uint8_t>(next() & 0xFF);
+  const std::uint32_t mimelength = next();
+  if (mimelength > size - pos) return;
+  std::string mime;
+  for (std::uint32_t i = 0; i < mimelength; ++i) mime += static_cast<char>(data[pos + i]);
+  pos += mimelength;
+  const std::uint32_t descriptionlength = next();
+  if (descriptionlength > size - pos) return;
+  pos += descriptionlength;
+  pos += 16;  // width, height, depth, colours
+  std::uint32_t imagelength = next();
+  if (imagelength & 0x80000000u) imagelength = 0;
+  if (imagelength == 0 || imagelength > size - pos) return;
+  auto image = std::make_shared<Tbytes>(data + pos, data + pos + imagelength);
+  h.fCovers.push_back({type, covertypetext(type), std::move(image), mime});
+}
+
+void TAdvancedVORBIS::parseflac(TAdvancedDatahandler& h, const std::uint8_t* data,
+                                std::size_t size) {
+  if (size < 4 || std::memcmp(data, "fLaC", 4) != 0) return;
+  std::size_t end = 0;
+  const auto blocks = flacblocks(data, size, end);
+  const RBlock* comments = nullptr;
+  std::vector<const RBlock*> pictures;
+  for (const auto& block : blocks) {
+    if (block.type == 4) comments = &block;
+    if (block.type == 6) pictures.push_back(&block);
+  }
+  if (comments != nullptr || !pictures.empty()) h.ftagpresent = true;
+  if (comments != nullptr && comments->offset + comments->length <= size)
+    parsecomments(h, data + comments->offset, comments->length);
+  for (const RBlock* picture : pictures)
+    if (picture->offset + picture->length <= size)
+      parsepicture(h, data + picture->offset, picture->length);
+}
+
+void TAdvancedVORBIS::parseogg(TAdvancedDatahandler& h, const std::uint8_t* data,
+                               std::size_t size) {
+  if (size < 35 || std::memcmp(data, "OggS", 4) != 0 || data[28] != 1 ||
+      std::memcmp(data + 29, "vorbis", 6) != 0)
+    return;
+  // The packets of the stream, assembled from the segments of its pages: a comment packet that
+  // runs over a page boundary is read whole.
+  Tbytes packet;
+  int index = 0;
+  std::size_t pos = 0;
+  while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
+    const std::size_t segments = data[pos + 26];
+    if (pos + 27 + segments > size) break;
+    const std::uint8_t* table = data + pos + 27;
+    std::size_t body = pos + 27 + segments;
+    for (std::size_t s = 0; s < segments; ++s) {
+      const std::size_t length = table[s];
+      if (body + length > size) return;
+      if (index == 1) packet.insert(packet.end(), data + body, data + body + length);
+      body += length;
+      if (length < 255) {
+        if (index == 1) {
+          if (packet.size() >= 7 && packet[0] == 3 && std::memcmp(packet.data() + 1, "vorbis", 6) == 0) {
+            h.ftagpresent = true;
+            parsecomments(h, packet.data() + 7, packet.size() - 7);
+          }
+          return;
+        }
+        ++index;
+      }
+    }
+    pos = body;
+  }
+}
+
+bool TAdvancedVORBIS::loadfromfile_vorbis(const std::string& filename, RTagtyp tagtyp_) {
+  TAdvancedDatahandler& h = fDataHandler;
+  h.fError.clear();
+  h.ftagtyp = tagtyp_;
+  h.ftagvers = 0;
+  h.ftagsize = 0;
+  h.ftagpresent = false;
+  try {
+    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
+    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    if (size <= 512) throw std::runtime_error(filename + " < " + "512");
+    const bool ogg = tagtyp_ == RTagtyp::tt_vorbis;
+    // An Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
+    const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(size), ogg ? h.bufRW.size() : flacread);
+    const ssize_t got = ::pread(fd.get(), h.bufRW.data(), wanted, 0);
+    if (got < 0) throw std::runtime_error(errortext(errno));
+    const auto n = static_cast<std::size_t>(got);
+    if (ogg)
+      parseogg(h, h.bufRW.data(), n);
+    else
+      parseflac(h, h.bufRW.data(), n);
+    return true;
+  } catch (const std::exception& e) {
+    h.fError = std::string(e.what()) + " (loadfromfile_vorbis)";
+    return false;
+  }
+}
+
+Tbytes TAdvancedVORBIS::buildcomments(const TAdvancedDatahandler& h) {
+  Tbytes block;
+  putle32(block, static_cast<std::uint32_t>(vendor.size()));
+  block.insert(block.end(), vendor.begin(), vendor.end());
+  std::vector<Tbytes> comments;
+  for (const auto& n : names) {
+    const std::string& value = h.fTags.*n.field;
+    if (value.empty()) continue;
+    const std::string text = std::string(n.name) + "=" + value;
+    comments.emplace_back(text.begin(), text.end());
+  }
+  for (const auto& raw : h.fMoreTags)
+    if (raw.frametype == RTagtyp::tt_vorbis && !raw.framewertraw.empty())
+      comments.push_back(raw.framewertraw);
+  putle32(block, static_cast<std::uint32_t>(comments.size()));
+  for (const auto& c : comments) {
+    putle32(block, static_cast<std::uint32_t>(c.size()));
+    block.insert(block.end(), c.begin(), c.end());
+  }
+  return block;
+}
+
+bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keintag,
+                                        RTagtyp tagtyp_,
+                                        const PcbTagUserProcess& userprocesspointer) {
+  (void)keintag;
+  (void)tagtyp_;
+  TAdvancedDatahandler& h = fDataHandler;
+  h.fError.clear();
+  RAdvancedTags& t = h.fTags;
+  for (std::string* field : {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre,
+                             &t.comment, &t.orgartist, &t.composer, &t.url, &t.copyright,
+                             &t.encoder, &t.bpm})
+    *field = trim(*field);
+  auto report = [&](const std::string& stage) {
+    if (userprocesspointer) userprocesspointer(0, 0, stage);
+  };
+  report("Preset");
+  TTempFile temp;
+  try {
+    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
+    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    if (size <= 512) throw std::runtime_error(filename + " < " + "512");
+    // The metadata lies at the start; read until the end of the last block is inside.
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<off_t>(size, 1 << 20)));
+    std::size_t end = 0;
+    std::vector<RBlock> blocks;
+    for (;;) {
+      const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+      if (got < 4) throw std::runtime_error(errortext(errno));
+      if (std::memcmp(head.data(), "fLaC", 4) != 0) throw std::runtime_error("no FLAC file");
+      blocks = flacblocks(head.data(), static_cast<std::size_t>(got), end);
+      // A block reaching beyond what was read: read more, unless the file is read whole.
+      if (end <= static_cast<std::size_t>(got) || head.size() >= static_cast<std::size_t>(size)) break;
+      head.resize(std::min<std::size_t>(static_cast<std::size_t>(size), std::max(end + 4, head.size() * 2)));
+    }
+    if (end > static_cast<std::size_t>(size)) throw std::runtime_error("FLAC metadata beyond the end");
+    temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
+    report("CopyMetaBlockData");
+    Tbytes out(head.begin(), head.begin() + 4);
+    for (const auto& block : blocks) {
+      if (block.type == 1 || block.type == 4 || block.type == 6) continue;
+      putheader(out, block.type, block.length);
+      out.insert(out.end(), head.begin() + static_cast<std::ptrdiff_t>(block.offset),
+                 head.begin() + static_cast<std::ptrdiff_t>(block.offset + block.length));
+    }
+    report("CreateTagFrame");
+    const Tbytes comments = buildcomments(h);
+    putheader(out, 4, comments.size());
+    out.insert(out.end(), comments.begin(), comments.end());
+    report("CreateCoverFrame");
+    for (const auto& cover : h.fCovers) {
+      if (!cover.CoverStream || cover.CoverStream->empty()) continue;
+      const Tbytes mime = stringtobytes(cover.CoverMime, codepage::ansi, false);
+      const RImageInfo info = probeimage(*cover.CoverStream);
+      Tbytes picture;
+      putbe32(picture, cover.CoverType);
+      putbe32(picture, static_cast<std::uint32_t>(mime.size()));
+      picture.insert(picture.end(), mime.begin(), mime.end());
+      putbe32(picture, 0);
+      putbe32(picture, info.width);
+      putbe32(picture, info.height);
+      putbe32(picture, info.depth);
+      putbe32(picture, 0);
+      putbe32(picture, static_cast<std::uint32_t>(cover.CoverStream->size()));
+      picture.insert(picture.end(), cover.CoverStream->begin(), cover.CoverStream->end());
+      putheader(out, 6, picture.size());
+      out.insert(out.end(), picture.begin(), picture.end());
+    }
+    putheader(out, 0x81, 256);
+    out.resize(out.size() + 256, 0);
+    temp.write(out);
+    report("CopyAudioData");
+    h.FIO_copyfiledata(fd.get(), temp, "CopyAudioData", userprocesspointer,
+                       static_cast<std::int64_t>(end), 0);
+    report("movefile");
+    temp.replace(filename);
+    return true;
+  } catch (const std::exception& e) {
+    h.fError = "savtofileid3v2: " + std::string(e.what());
+    return false;
+  }
+}
+
+}  // namespace kb
