@@ -18,6 +18,7 @@
 #include "foundation/stderrmessages.h"
 #include "foundation/texts.h"
 #include "infocommand.h"
+#include "tagcommand.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
@@ -38,6 +39,12 @@ constexpr std::string_view helptext =
     "               the result is saved in the data folder as the program does\n"
     "  info --json FILE...\n"
     "               media information and tags of each file, one JSON object per line\n"
+    "  tag set FILE [--title T] [--artist A] [--album X] [--year Y] [--genre G]\n"
+    "          [--comment C] [--track N] [--composer C] [--orgartist A] [--url U]\n"
+    "          [--copyright C] [--encoder E] [--bpm B] [--rating 0-5] [--groups G]\n"
+    "          [--cover IMG[:TYPE]] [--clear-covers] [--no-unicode]\n"
+    "  tag kill FILE\n"
+    "               change or remove the tag of a file (MP3 and FLAC are written)\n"
     "  scan [--flat] [--all-types] DIR...\n"
     "               list the files a selection of these folders takes in, one per line\n"
     "               (--flat: without subfolders; --all-types: not only media files)\n"
@@ -96,7 +103,11 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(helptext.data(), err);
   } else {
     const std::string_view command = args.front();
-    const RArgs rest = parseargs({args.begin() + 1, args.end()}, {"--mode", "--threads"});
+    const RArgs rest = parseargs(
+        {args.begin() + 1, args.end()},
+        {"--mode", "--threads", "--title", "--artist", "--album", "--year", "--genre",
+         "--comment", "--track", "--composer", "--orgartist", "--url", "--copyright", "--encoder",
+         "--bpm", "--rating", "--groups", "--cover"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;
@@ -107,6 +118,8 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
       status = info(rest, out, err);
     } else if (command == "dupes") {
       status = dupes(rest, out, err);
+    } else if (command == "tag") {
+      status = tag(rest, out, err);
     } else if (command == "scan") {
       status = scan(rest, out, err);
     } else {

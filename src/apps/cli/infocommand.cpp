@@ -4,6 +4,7 @@
 #include "json.h"
 #include "mediainfo/mediainfo.h"
 #include "platform/fileops.h"
+#include "tags/advancedtag.h"
 #include "tags/simpletag.h"
 
 namespace kb::cli {
@@ -73,16 +74,55 @@ std::string v1(TJson& json, const std::string& path) {
   return tag.error();
 }
 
-void advanced(TJson& json) {
-  json.beginobject("tag").member("type", "-").member("present", false);
-  for (const char* field : {"version"}) json.member(field, 0);
-  json.member("size", 0);
-  for (const char* field :
-       {"title", "artist", "album", "year", "genre", "comment", "track", "orgartist", "composer",
-        "url", "copyright", "encoder", "bpm", "groups"})
-    json.member(field, "");
-  json.member("rating", 0).member("synchpos", 0);
-  json.beginarray("covers").endarray().beginarray("extra").endarray().end();
+std::string tagtypename(RTagtyp typ) {
+  switch (typ) {
+    case RTagtyp::tt_id3v2: return "id3v2";
+    case RTagtyp::tt_vorbis: return "vorbis";
+    case RTagtyp::tt_flac: return "flac";
+    case RTagtyp::tt_wma: return "wma";
+    case RTagtyp::tt_midi: return "midi";
+    case RTagtyp::tt_wav: return "wav";
+    default: return "-";
+  }
+}
+
+std::string advanced(TJson& json, const std::string& path) {
+  TAdvancedTag tag;
+  const bool read = tag.loadfromfile(path, true);
+  const RAdvancedTags& t = tag.supportedtags();
+  json.beginobject("tag")
+      .member("type", tagtypename(tag.TagTyp()))
+      .member("version", static_cast<int>(tag.TagVers()))
+      .member("size", tag.TagSize())
+      .member("present", read && tag.TagPresent())
+      .member("title", t.Title)
+      .member("artist", t.Artist)
+      .member("album", t.Album)
+      .member("year", t.Year)
+      .member("genre", t.genre)
+      .member("comment", t.comment)
+      .member("track", t.Track)
+      .member("orgartist", t.orgartist)
+      .member("composer", t.composer)
+      .member("url", t.url)
+      .member("copyright", t.copyright)
+      .member("encoder", t.encoder)
+      .member("bpm", t.bpm)
+      .member("groups", t.v_groups)
+      .member("rating", t.v_rating)
+      .member("synchpos", t.v_synchpos);
+  json.beginarray("covers");
+  for (const auto& cover : tag.Covers())
+    json.begin()
+        .member("type", static_cast<int>(cover.CoverType))
+        .member("mime", cover.CoverMime)
+        .member("bytes", static_cast<std::int64_t>(cover.CoverStream ? cover.CoverStream->size() : 0))
+        .end();
+  json.endarray().beginarray("extra");
+  for (const auto& raw : tag.moretags())
+    json.begin().member("name", raw.framename).member("text", raw.framewertString).end();
+  json.endarray().end();
+  return read ? std::string() : tag.Error();
 }
 
 }  // namespace
@@ -96,7 +136,8 @@ std::string infojson(const std::string& path) {
   if (exists) {
     media(json, path);
     error = v1(json, path);
-    advanced(json);
+    const std::string tagerror = advanced(json, path);
+    if (error.empty()) error = tagerror;
   } else {
     error = path + " Datei nicht gefunden";
   }

@@ -408,14 +408,19 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   text("TRCK", t.Track);
   text("TOPE", t.orgartist);
   text("TCOM", t.composer);
-  if (!t.url.empty())
-    b.frame("WOAR", stringtobytes(t.url, writeunicode ? codepage::utf16le : codepage::ansi,
-                                  writeunicode));
+  // URL frames carry no encoding byte and are ISO-8859-1 by definition; UTF-16 there would be
+  // unreadable for every other program.
+  if (!t.url.empty()) b.frame("WOAR", stringtobytes(t.url, codepage::ansi, false));
   if (!t.comment.empty()) {
     Tbytes comm{static_cast<std::uint8_t>(writeunicode ? 1 : 0)};
     const std::string language = commlanguage();
     if (language.size() >= 3) comm.insert(comm.end(), language.begin(), language.begin() + 3);
-    comm.push_back(0);
+    // The empty description ends as its encoding demands: one zero byte, or for UTF-16 a
+    // byte-order mark and two zero bytes, so that other programs find the text after it.
+    if (writeunicode)
+      comm.insert(comm.end(), {0xFF, 0xFE, 0x00, 0x00});
+    else
+      comm.push_back(0);
     const Tbytes body =
         stringtobytes(t.comment, writeunicode ? codepage::utf16le : codepage::ansi, writeunicode);
     comm.insert(comm.end(), body.begin(), body.end());
