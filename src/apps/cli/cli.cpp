@@ -18,13 +18,13 @@
 #include "foundation/stderrmessages.h"
 #include "foundation/texts.h"
 #include "infocommand.h"
-#include "tagcommand.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
 #include "processing/subdirectory.h"
 #include "processing/verzeichniswahl.h"
 #include "tables/workinglists.h"
+#include "tagcommand.h"
 
 namespace kb::cli {
 
@@ -103,11 +103,11 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(helptext.data(), err);
   } else {
     const std::string_view command = args.front();
-    const RArgs rest = parseargs(
-        {args.begin() + 1, args.end()},
-        {"--mode", "--threads", "--title", "--artist", "--album", "--year", "--genre",
-         "--comment", "--track", "--composer", "--orgartist", "--url", "--copyright", "--encoder",
-         "--bpm", "--rating", "--groups", "--cover"});
+    const RArgs rest =
+        parseargs({args.begin() + 1, args.end()},
+                  {"--mode", "--threads", "--title", "--artist", "--album", "--year", "--genre",
+                   "--comment", "--track", "--composer", "--orgartist", "--url", "--copyright",
+                   "--encoder", "--bpm", "--rating", "--groups", "--cover"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;

@@ -76,13 +76,20 @@ std::string v1(TJson& json, const std::string& path) {
 
 std::string tagtypename(RTagtyp typ) {
   switch (typ) {
-    case RTagtyp::tt_id3v2: return "id3v2";
-    case RTagtyp::tt_vorbis: return "vorbis";
-    case RTagtyp::tt_flac: return "flac";
-    case RTagtyp::tt_wma: return "wma";
-    case RTagtyp::tt_midi: return "midi";
-    case RTagtyp::tt_wav: return "wav";
-    default: return "-";
+    case RTagtyp::tt_id3v2:
+      return "id3v2";
+    case RTagtyp::tt_vorbis:
+      return "vorbis";
+    case RTagtyp::tt_flac:
+      return "flac";
+    case RTagtyp::tt_wma:
+      return "wma";
+    case RTagtyp::tt_midi:
+      return "midi";
+    case RTagtyp::tt_wav:
+      return "wav";
+    default:
+      return "-";
   }
 }
 
@@ -116,7 +123,8 @@ std::string advanced(TJson& json, const std::string& path) {
     json.begin()
         .member("type", static_cast<int>(cover.CoverType))
         .member("mime", cover.CoverMime)
-        .member("bytes", static_cast<std::int64_t>(cover.CoverStream ? cover.CoverStream->size() : 0))
+        .member("bytes",
+                static_cast<std::int64_t>(cover.CoverStream ? cover.CoverStream->size() : 0))
         .end();
   json.endarray().beginarray("extra");
   for (const auto& raw : tag.moretags())

@@ -17,20 +17,27 @@ struct RField {
 };
 
 constexpr RField fields[] = {
-    {"--title", &RAdvancedTags::Title},       {"--artist", &RAdvancedTags::Artist},
-    {"--album", &RAdvancedTags::Album},       {"--year", &RAdvancedTags::Year},
-    {"--genre", &RAdvancedTags::genre},       {"--comment", &RAdvancedTags::comment},
-    {"--track", &RAdvancedTags::Track},       {"--composer", &RAdvancedTags::composer},
-    {"--orgartist", &RAdvancedTags::orgartist}, {"--url", &RAdvancedTags::url},
-    {"--copyright", &RAdvancedTags::copyright}, {"--encoder", &RAdvancedTags::encoder},
-    {"--bpm", &RAdvancedTags::bpm},           {"--groups", &RAdvancedTags::v_groups},
+    {"--title", &RAdvancedTags::Title},
+    {"--artist", &RAdvancedTags::Artist},
+    {"--album", &RAdvancedTags::Album},
+    {"--year", &RAdvancedTags::Year},
+    {"--genre", &RAdvancedTags::genre},
+    {"--comment", &RAdvancedTags::comment},
+    {"--track", &RAdvancedTags::Track},
+    {"--composer", &RAdvancedTags::composer},
+    {"--orgartist", &RAdvancedTags::orgartist},
+    {"--url", &RAdvancedTags::url},
+    {"--copyright", &RAdvancedTags::copyright},
+    {"--encoder", &RAdvancedTags::encoder},
+    {"--bpm", &RAdvancedTags::bpm},
+    {"--groups", &RAdvancedTags::v_groups},
 };
 
 int set(const RArgs& args, const std::string& file, std::FILE* err) {
-  if (unknownflags(args, {"--title", "--artist", "--album", "--year", "--genre", "--comment",
-                          "--track", "--composer", "--orgartist", "--url", "--copyright",
-                          "--encoder", "--bpm", "--rating", "--groups", "--cover",
-                          "--clear-covers", "--no-unicode"},
+  if (unknownflags(args,
+                   {"--title", "--artist", "--album", "--year", "--genre", "--comment", "--track",
+                    "--composer", "--orgartist", "--url", "--copyright", "--encoder", "--bpm",
+                    "--rating", "--groups", "--cover", "--clear-covers", "--no-unicode"},
                    err))
     return exitusage;
   if (!programstart()) return exitfailure;

@@ -29,7 +29,9 @@ std::string notfound(const std::string& filename) {
 
 }  // namespace
 
-TAdvancedTag::TAdvancedTag() : fID3(fDataHandler), fVORBIS(fDataHandler) { cleanup(false); }
+TAdvancedTag::TAdvancedTag() : fID3(fDataHandler), fVORBIS(fDataHandler) {
+  cleanup(false);
+}
 
 TAdvancedTag::~TAdvancedTag() {
   cleanup(false);
@@ -40,13 +42,22 @@ void TAdvancedTag::tagsupport(const std::string& filename, bool& supportread, bo
                               bool& supportcover, bool& supportrating) {
   supportread = supportwrite = supportcover = supportrating = false;
   switch (formatof(filename)) {
-    case RFormat::id3v2: supportread = supportwrite = supportcover = supportrating = true; break;
-    case RFormat::wma: supportread = supportwrite = supportrating = true; break;
-    case RFormat::flac: supportread = supportwrite = supportcover = true; break;
+    case RFormat::id3v2:
+      supportread = supportwrite = supportcover = supportrating = true;
+      break;
+    case RFormat::wma:
+      supportread = supportwrite = supportrating = true;
+      break;
+    case RFormat::flac:
+      supportread = supportwrite = supportcover = true;
+      break;
     case RFormat::ogg:
     case RFormat::midi:
-    case RFormat::wav: supportread = true; break;
-    case RFormat::none: break;
+    case RFormat::wav:
+      supportread = true;
+      break;
+    case RFormat::none:
+      break;
   }
 }
 
@@ -73,9 +84,12 @@ bool TAdvancedTag::loadfromfile(const std::string& filename, bool readbinaryobje
   switch (formatof(filename)) {
     case RFormat::id3v2:
       return fID3.loadfromfile_id3v2(filename, RTagtyp::tt_id3v2, readbinaryobjects);
-    case RFormat::ogg: return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_vorbis);
-    case RFormat::flac: return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_flac);
-    default: return true;
+    case RFormat::ogg:
+      return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_vorbis);
+    case RFormat::flac:
+      return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_flac);
+    default:
+      return true;
   }
 }
 
@@ -92,7 +106,8 @@ bool TAdvancedTag::savetofile(const std::string& filename,
       return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
     case RFormat::flac:
       return fVORBIS.savetofile_vorbis(filename, false, RTagtyp::tt_flac, userprocesspointer);
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -110,7 +125,8 @@ bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& us
     case RFormat::flac:
       cleanup(false);
       return fVORBIS.savetofile_vorbis(filename, true, RTagtyp::tt_flac, userprocesspointer);
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -56,8 +56,8 @@ RImageInfo probeimage(const Tbytes& b) {
         continue;
       }
       const std::size_t length = (static_cast<std::size_t>(b[p + 2]) << 8) | b[p + 3];
-      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+      const bool sof =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (sof) {
         info.height = (static_cast<std::uint32_t>(b[p + 5]) << 8) | b[p + 6];
         info.width = (static_cast<std::uint32_t>(b[p + 7]) << 8) | b[p + 8];
@@ -171,8 +171,8 @@ bool TAdvancedDatahandler::FIO_copyfiledata(int fileR, TTempFile& fileW, const s
     if (userprocess)
       userprocess(static_cast<std::int32_t>(total), static_cast<std::int32_t>(total - remaining),
                   inf);
-    const auto block =
-        static_cast<std::size_t>(std::min<std::int64_t>(remaining, static_cast<std::int64_t>(bufRW.size())));
+    const auto block = static_cast<std::size_t>(
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(bufRW.size())));
     std::size_t done = 0;
     while (done < block) {
       const ssize_t n = ::pread(fileR, bufRW.data() + done, block - done, position);

@@ -93,19 +93,24 @@ std::string genretext(const std::string& text) {
 
 std::int32_t ratingfrompopm(std::uint8_t value) {
   switch (value) {
-    case 1: return 1;
-    case 64: return 2;
-    case 128: return 3;
-    case 196: return 4;
-    case 255: return 5;
-    default: return 0;
+    case 1:
+      return 1;
+    case 64:
+      return 2;
+    case 128:
+      return 3;
+    case 196:
+      return 4;
+    case 255:
+      return 5;
+    default:
+      return 0;
   }
 }
 
 Tbytes encodetext(const std::string& text, bool unicode) {
   Tbytes bytes{static_cast<std::uint8_t>(unicode ? 1 : 0)};
-  const Tbytes encoded =
-      stringtobytes(text, unicode ? codepage::utf16le : codepage::ansi, unicode);
+  const Tbytes encoded = stringtobytes(text, unicode ? codepage::utf16le : codepage::ansi, unicode);
   bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   return bytes;
 }
@@ -198,8 +203,9 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
     bool frameunsync = false;
     bool datalength = false;
     if (version >= 3) {
-      framesize = version == 3 ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
-                               : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
+      framesize = version == 3
+                      ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
+                      : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
       frameflags = {hdr[8], hdr[9]};
       if (version == 3) {
         compressed = (hdr[9] & 0x80) || (hdr[9] & 0x40);
@@ -363,7 +369,8 @@ bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagty
     h.ftagpresent = true;
     h.ftagvers = header[3];
     flags = header[5];
-    std::size_t tagsize = static_cast<std::size_t>(synchsafetoint(header[6], header[7], header[8], header[9])) + 10;
+    std::size_t tagsize =
+        static_cast<std::size_t>(synchsafetoint(header[6], header[7], header[8], header[9])) + 10;
     if (tagsize <= 10) throw std::runtime_error("id3v2 header len error [<10Bytes]");
     if (tagsize > maxreadtag) {
       tagsize = maxreadtag;
@@ -390,9 +397,9 @@ bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagty
 
 std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   RAdvancedTags& t = h.fTags;
-  for (std::string* field : {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre,
-                             &t.comment, &t.orgartist, &t.composer, &t.url, &t.copyright,
-                             &t.encoder, &t.bpm, &t.v_groups})
+  for (std::string* field :
+       {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre, &t.comment, &t.orgartist,
+        &t.composer, &t.url, &t.copyright, &t.encoder, &t.bpm, &t.v_groups})
     *field = trim(*field);
 
   std::fill(h.bufRW.begin(), h.bufRW.begin() + 10, 0);

@@ -19,9 +19,8 @@ class TAdvancedID3 {
 
   // Parses a tag body (the bytes after the 10-byte header) of the given version and header
   // flags into the handler's fields, kept frames and covers.
-  static void parseframes(TAdvancedDatahandler& handler, const std::uint8_t* body,
-                          std::size_t size, std::uint8_t version, std::uint8_t flags,
-                          bool readbinaryobjects);
+  static void parseframes(TAdvancedDatahandler& handler, const std::uint8_t* body, std::size_t size,
+                          std::uint8_t version, std::uint8_t flags, bool readbinaryobjects);
   // Builds the tag into the handler's work buffer; its size (0 for no frames).
   static std::size_t buildtag(TAdvancedDatahandler& handler, bool writeunicode);
   // The three letters of the COMM language for the user's locale ("deu" for German).

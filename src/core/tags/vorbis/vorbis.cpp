@@ -62,7 +62,9 @@ void putheader(Tbytes& b, std::uint8_t type, std::size_t length) {
   b.push_back(static_cast<std::uint8_t>(length));
 }
 
-bool audioframe(const std::uint8_t* p) { return p[0] == 0xFF && p[1] >= 0xF8 && p[1] <= 0xFB; }
+bool audioframe(const std::uint8_t* p) {
+  return p[0] == 0xFF && p[1] >= 0xF8 && p[1] <= 0xFB;
+}
 
 // The metadata blocks of a FLAC file: type, data offset and length, up to the audio.
 struct RBlock {
@@ -203,7 +205,8 @@ void TAdvancedVORBIS::parseogg(TAdvancedDatahandler& h, const std::uint8_t* data
       body += length;
       if (length < 255) {
         if (index == 1) {
-          if (packet.size() >= 7 && packet[0] == 3 && std::memcmp(packet.data() + 1, "vorbis", 6) == 0) {
+          if (packet.size() >= 7 && packet[0] == 3 &&
+              std::memcmp(packet.data() + 1, "vorbis", 6) == 0) {
             h.ftagpresent = true;
             parsecomments(h, packet.data() + 7, packet.size() - 7);
           }
@@ -230,7 +233,8 @@ bool TAdvancedVORBIS::loadfromfile_vorbis(const std::string& filename, RTagtyp t
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     const bool ogg = tagtyp_ == RTagtyp::tt_vorbis;
     // An Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
-    const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(size), ogg ? h.bufRW.size() : flacread);
+    const std::size_t wanted =
+        std::min<std::size_t>(static_cast<std::size_t>(size), ogg ? h.bufRW.size() : flacread);
     const ssize_t got = ::pread(fd.get(), h.bufRW.data(), wanted, 0);
     if (got < 0) throw std::runtime_error(errortext(errno));
     const auto n = static_cast<std::size_t>(got);
@@ -267,17 +271,15 @@ Tbytes TAdvancedVORBIS::buildcomments(const TAdvancedDatahandler& h) {
   return block;
 }
 
-bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keintag,
-                                        RTagtyp tagtyp_,
+bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keintag, RTagtyp tagtyp_,
                                         const PcbTagUserProcess& userprocesspointer) {
   (void)keintag;
   (void)tagtyp_;
   TAdvancedDatahandler& h = fDataHandler;
   h.fError.clear();
   RAdvancedTags& t = h.fTags;
-  for (std::string* field : {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre,
-                             &t.comment, &t.orgartist, &t.composer, &t.url, &t.copyright,
-                             &t.encoder, &t.bpm})
+  for (std::string* field : {&t.Track, &t.Title, &t.Artist, &t.Album, &t.Year, &t.genre, &t.comment,
+                             &t.orgartist, &t.composer, &t.url, &t.copyright, &t.encoder, &t.bpm})
     *field = trim(*field);
   auto report = [&](const std::string& stage) {
     if (userprocesspointer) userprocesspointer(0, 0, stage);
@@ -299,10 +301,13 @@ bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keinta
       if (std::memcmp(head.data(), "fLaC", 4) != 0) throw std::runtime_error("no FLAC file");
       blocks = flacblocks(head.data(), static_cast<std::size_t>(got), end);
       // A block reaching beyond what was read: read more, unless the file is read whole.
-      if (end <= static_cast<std::size_t>(got) || head.size() >= static_cast<std::size_t>(size)) break;
-      head.resize(std::min<std::size_t>(static_cast<std::size_t>(size), std::max(end + 4, head.size() * 2)));
+      if (end <= static_cast<std::size_t>(got) || head.size() >= static_cast<std::size_t>(size))
+        break;
+      head.resize(std::min<std::size_t>(static_cast<std::size_t>(size),
+                                        std::max(end + 4, head.size() * 2)));
     }
-    if (end > static_cast<std::size_t>(size)) throw std::runtime_error("FLAC metadata beyond the end");
+    if (end > static_cast<std::size_t>(size))
+      throw std::runtime_error("FLAC metadata beyond the end");
     temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
     report("CopyMetaBlockData");
     Tbytes out(head.begin(), head.begin() + 4);
