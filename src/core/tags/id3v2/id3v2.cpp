@@ -344,8 +344,12 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
       h.fMoreTags.push_back(std::move(raw));
     }
   }
-  // Version 2.4 keeps the year in the recording time.
-  if (version >= 4 && h.fTags.Year.empty() && !tdrc.empty()) h.fTags.Year = tdrc.substr(0, 4);
+  // Version 2.4 keeps the year in the recording time, and many 2.3 tags do the same: without a
+  // TYER the year comes from there (and is written back as TYER).
+  if (version >= 3 && h.fTags.Year.empty() && !tdrc.empty()) {
+    h.fTags.Year = tdrc.substr(0, 4);
+    std::erase_if(h.fMoreTags, [](const RAdvancedRawTag& raw) { return raw.framename == "TDRC"; });
+  }
 }
 
 bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagtyp_,
