@@ -29,7 +29,8 @@ std::string notfound(const std::string& filename) {
 
 }  // namespace
 
-TAdvancedTag::TAdvancedTag() : fID3(fDataHandler), fVORBIS(fDataHandler) {
+TAdvancedTag::TAdvancedTag()
+    : fID3(fDataHandler), fVORBIS(fDataHandler), fMIDI(fDataHandler), fWAV(fDataHandler) {
   cleanup(false);
 }
 
@@ -88,6 +89,10 @@ bool TAdvancedTag::loadfromfile(const std::string& filename, bool readbinaryobje
       return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_vorbis);
     case RFormat::flac:
       return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_flac);
+    case RFormat::midi:
+      return fMIDI.loadfromfile_midi(filename, RTagtyp::tt_midi);
+    case RFormat::wav:
+      return fWAV.loadfromfile_wav(filename, RTagtyp::tt_wav);
     default:
       return true;
   }

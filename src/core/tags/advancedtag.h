@@ -5,6 +5,8 @@
 
 #include "tags/datahandler.h"
 #include "tags/id3v2/id3v2.h"
+#include "tags/midi/miditext.h"
+#include "tags/riff/wavinfo.h"
 #include "tags/vorbis/vorbis.h"
 
 // The one object through which the program reads and writes the rich tag of a media file,
@@ -47,6 +49,8 @@ class TAdvancedTag {
   TAdvancedDatahandler fDataHandler;
   TAdvancedID3 fID3;
   TAdvancedVORBIS fVORBIS;
+  TAdvancedMIDI fMIDI;
+  TAdvancedWav fWAV;
 };
 
 }  // namespace kb
