@@ -216,5 +216,38 @@ TEST_F(TagInterop, OggCommentsWrittenByMutagen) {
   EXPECT_EQ(tag.moretags().back().framewertString.size(), 70000u);
 }
 
+TEST_F(TagInterop, WmaReadAndWrittenWithTheAudioUnchanged) {
+  const std::string file = dir.file("a.wma");
+  run({"ffmpeg",    "-v",          "error",     "-y",           "-i",        wav,
+       "-c:a",      "wmav2",       "-b:a",      "64k",          "-metadata", "title=WMA Titel",
+       "-metadata", "artist=Band", "-metadata", "album=Platte", "-metadata", "genre=Jazz",
+       "-metadata", "track=7",     file});
+  const std::string md5 = run({"ffmpeg", "-v", "error", "-i", file, "-f", "md5", "-"});
+  TAdvancedTag tag;
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+  EXPECT_EQ(tag.supportedtags().Title, "WMA Titel");
+  EXPECT_EQ(tag.supportedtags().Artist, "Band");
+  EXPECT_EQ(tag.supportedtags().Album, "Platte");
+  EXPECT_EQ(tag.supportedtags().Track, "7");
+
+  tag.supportedtags().Title = "Neuer Titel \xC3\xA4";
+  tag.supportedtags().Year = "1999";
+  tag.supportedtags().composer = "Komponist";
+  tag.supportedtags().v_rating = 0;
+  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.Error();
+  EXPECT_EQ(run({"ffmpeg", "-v", "error", "-i", file, "-f", "md5", "-"}), md5);
+  const std::string out = python(
+      "import sys\nfrom mutagen.asf import ASF\nf = ASF(sys.argv[1])\n"
+      "print(f['Title'][0], '|', f['WM/Year'][0], '|', f['WM/Composer'][0], '|', f['Rating'][0],"
+      " '|', 'WM/SharedUserRating' in f)\n",
+      file);
+  EXPECT_EQ(out,
+            "Neuer Titel \xC3\xA4 | 1999 | Komponist | KESTREL\xC2\xA1"
+            "0\xC2\xA1 | False\n");
+  const std::string probe = run({"ffprobe", "-v", "error", "-show_entries", "format_tags=title",
+                                 "-of", "default=noprint_wrappers=1:nokey=1", file});
+  EXPECT_EQ(probe, "Neuer Titel \xC3\xA4\n");
+}
+
 }  // namespace
 }  // namespace kb

@@ -30,7 +30,11 @@ std::string notfound(const std::string& filename) {
 }  // namespace
 
 TAdvancedTag::TAdvancedTag()
-    : fID3(fDataHandler), fVORBIS(fDataHandler), fMIDI(fDataHandler), fWAV(fDataHandler) {
+    : fID3(fDataHandler),
+      fVORBIS(fDataHandler),
+      fMIDI(fDataHandler),
+      fWAV(fDataHandler),
+      fWMA(fDataHandler) {
   cleanup(false);
 }
 
@@ -89,6 +93,8 @@ bool TAdvancedTag::loadfromfile(const std::string& filename, bool readbinaryobje
       return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_vorbis);
     case RFormat::flac:
       return fVORBIS.loadfromfile_vorbis(filename, RTagtyp::tt_flac);
+    case RFormat::wma:
+      return fWMA.loadfromfile_wma(filename, RTagtyp::tt_wma);
     case RFormat::midi:
       return fMIDI.loadfromfile_midi(filename, RTagtyp::tt_midi);
     case RFormat::wav:
@@ -111,6 +117,8 @@ bool TAdvancedTag::savetofile(const std::string& filename,
       return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
     case RFormat::flac:
       return fVORBIS.savetofile_vorbis(filename, false, RTagtyp::tt_flac, userprocesspointer);
+    case RFormat::wma:
+      return fWMA.savetofile_wma(filename, false);
     default:
       return false;
   }
@@ -130,6 +138,9 @@ bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& us
     case RFormat::flac:
       cleanup(false);
       return fVORBIS.savetofile_vorbis(filename, true, RTagtyp::tt_flac, userprocesspointer);
+    case RFormat::wma:
+      cleanup(false);
+      return fWMA.savetofile_wma(filename, true);
     default:
       return false;
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tags/asf/wmatag.h"
 #include "tags/datahandler.h"
 #include "tags/id3v2/id3v2.h"
 #include "tags/midi/miditext.h"
@@ -51,6 +52,7 @@ class TAdvancedTag {
   TAdvancedVORBIS fVORBIS;
   TAdvancedMIDI fMIDI;
   TAdvancedWav fWAV;
+  TAdvancedWMA fWMA;
 };
 
 }  // namespace kb
