@@ -9,11 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   handler.fMoreTags.clear();
   handler.ClearCovers();
   kb::TAdvancedVORBIS::parsecomments(handler, data, size);
-  try {
-    kb::TAdvancedVORBIS::parsepicture(handler, data, size);
-  } catch (const std::exception&) {
-    // a picture block that ends early is refused
-  }
+  kb::TAdvancedVORBIS::parsepicture(handler, data, size);
   kb::TAdvancedVORBIS::parseflac(handler, data, size);
   kb::TAdvancedVORBIS::parseogg(handler, data, size);
   return 0;

@@ -140,24 +140,30 @@ void TAdvancedVORBIS::parsecomments(TAdvancedDatahandler& h, const std::uint8_t*
 
 void TAdvancedVORBIS::parsepicture(TAdvancedDatahandler& h, const std::uint8_t* data,
                                    std::size_t size) {
+  // A block that ends before its image gives no cover; it never fails the whole tag.
   std::size_t pos = 0;
+  bool ok = true;
   auto next = [&]() -> std::uint32_t {
-    if (pos + 4 > size) throw std::runtime_error("picture block too short");
+    if (!ok || pos + 4 > size) {
+      ok = false;
+      return 0;
+    }
     const std::uint32_t v = be32(data + pos);
     pos += 4;
     return v;
   };
   const auto type = static_cast<std::uint8_t>(next() & 0xFF);
   const std::uint32_t mimelength = next();
-  if (mimelength > size - pos) return;
+  if (!ok || mimelength > size - pos) return;
   std::string mime;
   for (std::uint32_t i = 0; i < mimelength; ++i) mime += static_cast<char>(data[pos + i]);
   pos += mimelength;
   const std::uint32_t descriptionlength = next();
-  if (descriptionlength > size - pos) return;
+  if (!ok || descriptionlength > size - pos) return;
   pos += descriptionlength;
-  pos += 16;  // width, height, depth, colours
+  for (int skip = 0; skip < 4; ++skip) next();  // width, height, depth, colours
   std::uint32_t imagelength = next();
+  if (!ok) return;
   if (imagelength & 0x80000000u) imagelength = 0;
   if (imagelength == 0 || imagelength > size - pos) return;
   auto image = std::make_shared<Tbytes>(data + pos, data + pos + imagelength);
