@@ -238,11 +238,29 @@ bool TAdvancedVORBIS::loadfromfile_vorbis(const std::string& filename, RTagtyp t
     const off_t size = ::lseek(fd.get(), 0, SEEK_END);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     const bool ogg = tagtyp_ == RTagtyp::tt_vorbis;
-    // An Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
-    const std::size_t wanted =
+    // A FLAC file's metadata is usually small: read what its blocks need, at most the limit. An
+    // Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
+    const std::size_t limit =
         std::min<std::size_t>(static_cast<std::size_t>(size), ogg ? h.bufRW.size() : flacread);
-    const ssize_t got = ::pread(fd.get(), h.bufRW.data(), wanted, 0);
-    if (got < 0) throw std::runtime_error(errortext(errno));
+    std::size_t have = 0;
+    std::size_t wanted = std::min<std::size_t>(limit, 65536);
+    for (;;) {
+      const ssize_t got =
+          ::pread(fd.get(), h.bufRW.data() + have, wanted - have, static_cast<off_t>(have));
+      if (got < 0) throw std::runtime_error(errortext(errno));
+      have += static_cast<std::size_t>(got);
+      if (have < wanted || have >= limit) break;
+      if (ogg || std::memcmp(h.bufRW.data(), "fLaC", 4) != 0) {
+        wanted = limit;
+        continue;
+      }
+      std::size_t end = 0;
+      flacblocks(h.bufRW.data(), have, end);
+      // The walk ended inside what was read: everything needed is there.
+      if (end + 4 <= have) break;
+      wanted = std::min(limit, std::max(end + 4, have * 2));
+    }
+    const auto got = static_cast<ssize_t>(have);
     const auto n = static_cast<std::size_t>(got);
     if (ogg)
       parseogg(h, h.bufRW.data(), n);
