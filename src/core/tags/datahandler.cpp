@@ -167,12 +167,37 @@ bool TAdvancedDatahandler::FIO_copyfiledata(int fileR, TTempFile& fileW, const s
     remaining = lenR;
   }
   std::int64_t position = offsetR;
+  bool copyinkernel = true;
   while (remaining > 0) {
     if (userprocess)
       userprocess(static_cast<std::int32_t>(total), static_cast<std::int32_t>(total - remaining),
                   inf);
     const auto block = static_cast<std::size_t>(
         std::min<std::int64_t>(remaining, static_cast<std::int64_t>(bufRW.size())));
+    // The kernel copies between the files without the data passing through us, where it can.
+    if (copyinkernel) {
+      std::size_t copied = 0;
+      while (copied < block) {
+        loff_t in = position + static_cast<std::int64_t>(copied);
+        const ssize_t n = ::copy_file_range(fileR, &in, fileW.fd(), nullptr, block - copied, 0);
+        if (n > 0) {
+          copied += static_cast<std::size_t>(n);
+          continue;
+        }
+        if (n == 0) throw std::runtime_error("unexpected end of file");
+        if (errno == EINTR) continue;
+        if (copied == 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+          break;
+        throw std::runtime_error(errortext(errno));
+      }
+      if (copied == block) {
+        position += static_cast<std::int64_t>(block);
+        remaining -= static_cast<std::int64_t>(block);
+        continue;
+      }
+      copyinkernel = false;
+    }
     std::size_t done = 0;
     while (done < block) {
       const ssize_t n = ::pread(fileR, bufRW.data() + done, block - done, position);
