@@ -286,6 +286,10 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
+      <source>%s konnte nicht geöffnet werden!</source>
+      <translation>%s could not be opened!</translation>
+    </message>
+    <message>
       <source>Restzeit:</source>
       <translation>Time left:</translation>
     </message>
@@ -356,6 +360,14 @@
     <message>
       <source>Schließen</source>
       <translation>Close</translation>
+    </message>
+    <message>
+      <source>Fehler beim Copy/Move</source>
+      <translation>Error while copying/moving</translation>
+    </message>
+    <message>
+      <source>Datei existiert nicht</source>
+      <translation>File does not exist</translation>
     </message>
     <message>
       <source>Datei %s hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!</source>
@@ -480,6 +492,22 @@
     <message>
       <source>Quelle:</source>
       <translation>Source:</translation>
+    </message>
+    <message>
+      <source>Datei wurde nicht gefunden</source>
+      <translation>File was not found</translation>
+    </message>
+    <message>
+      <source>Ja</source>
+      <translation>Yes</translation>
+    </message>
+    <message>
+      <source>Nein</source>
+      <translation>No</translation>
+    </message>
+    <message>
+      <source>Fehler beim entfernen/überschreiben der Datei %s !</source>
+      <translation>Error while removing/replacing the file %s !</translation>
     </message>
     <message>
       <source>Datei nicht gefunden</source>

@@ -265,6 +265,39 @@ TEST_F(Id3v2, FailedWriteLeavesTheOriginal) {
   EXPECT_EQ(entries, 1);
 }
 
+// The same for the other writers: FLAC and WMA files stay as they were when a write fails.
+TEST_F(Id3v2, FailedFlacAndWmaWritesLeaveTheOriginal) {
+  const Bytes flac = Bytes("fLaC") + Bytes("\x00\x00\x00\x22", 4) + Bytes(34, 's') +
+                     Bytes("\x84\x00\x00\x0A", 4) + Bytes("\x06\x00\x00\x00", 4) + "vendor" +
+                     Bytes(4, '\0') + Bytes("\xFF\xF8", 2) + Bytes(300000, 'a');
+  Bytes wmaheader = Bytes("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16) +
+                    Bytes("\x1E\x00\x00\x00\x00\x00\x00\x00", 8) + Bytes(4, '\0') +
+                    Bytes("\x01\x02", 2);
+  const Bytes wma = wmaheader + Bytes(300000, 'd');
+  for (const auto& [name, content] :
+       {std::pair{std::string("a.flac"), flac}, std::pair{std::string("a.wma"), wma}}) {
+    SCOPED_TRACE(name);
+    const auto f = write(content, name);
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    tag.supportedtags().Title = "new";
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = tag.savetofile(f, nullptr, true);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(tag.Error().empty());
+    EXPECT_EQ(test::readfile(f), content);
+    std::filesystem::remove(f);
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 0);
+}
+
 TEST_F(Id3v2, TemporaryNamesAreNew) {
   const std::string first = TAdvancedDatahandler::FIO_createtmpfilename(dir.file("a.mp3"));
   EXPECT_EQ(first.size(), dir.file("a.").size() + 17 + 4);
