@@ -298,6 +298,178 @@
       <translation>Pause</translation>
     </message>
     <message>
+      <source>%s existiert nicht!</source>
+      <translation>%s does not exist!</translation>
+    </message>
+    <message>
+      <source>Headerprüfung fehlgeschlagen</source>
+      <translation>Header check failed</translation>
+    </message>
+    <message>
+      <source>%s konnte nicht umbenannt werden!</source>
+      <translation>%s could not be renamed!</translation>
+    </message>
+    <message>
+      <source>Dies ist keine für diesen Betriebsmodus gültige Datei! (DATEIKENNUNG)</source>
+      <translation>This is not a valid file for this mode! (FILE ID)</translation>
+    </message>
+    <message>
+      <source>Dies ist keine gültige Datei! (HEADER CC/Einst)</source>
+      <translation>This is not a valid file! (HEADER CC/settings)</translation>
+    </message>
+    <message>
+      <source>Dies ist keine für diesen Betriebsmodus gültige Datei! (DC)</source>
+      <translation>This is not a valid file for this mode! (DC)</translation>
+    </message>
+    <message>
+      <source>Dies ist keine für diesen Betriebsmodus gültige Datei! (CC)</source>
+      <translation>This is not a valid file for this mode! (CC)</translation>
+    </message>
+    <message>
+      <source>Die Altdaten konnten nicht konvertiert werden, ein Backup der Daten wird in der Datei %s gehalten!</source>
+      <translation>The old data could not be converted; a backup of the data is kept in the file %s!</translation>
+    </message>
+    <message>
+      <source>Pfad %s existiert nicht!</source>
+      <translation>Path %s does not exist!</translation>
+    </message>
+    <message>
+      <source>Init Fehler (laden): es muss mindestens eine Datei übergeben werden!</source>
+      <translation>Init error (load): at least one file must be given!</translation>
+    </message>
+    <message>
+      <source>Init Fehler (checkheaderrevision): </source>
+      <translation>Init error (checkheaderrevision): </translation>
+    </message>
+    <message>
+      <source>Es muss eine Datenkonvertierung durchgeführt werden. Dieser Vorgang passiert voll automatisch, benötigt aber einige Zeit!</source>
+      <translation>The data must be converted. This happens fully automatically but takes some time!</translation>
+    </message>
+    <message>
+      <source>Nach Abschluss der Konvertierung können Sie wie gewohnt weiter arbeiten.</source>
+      <translation>When the conversion is finished you can work on as usual.</translation>
+    </message>
+    <message>
+      <source>Init Fehler (laden): </source>
+      <translation>Init error (load): </translation>
+    </message>
+    <message>
+      <source>Sie haben mehrere Dateien mit unterschiedlichem CC geladen, laden Sie die Datein einzeln!</source>
+      <translation>You loaded several files with different column counts; load the files one at a time!</translation>
+    </message>
+    <message>
+      <source>Übergebene Spaltenanzahl stimmt nicht!</source>
+      <translation>The number of columns given is wrong!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Updaten der Datei!</source>
+      <translation>Error updating the file!</translation>
+    </message>
+    <message>
+      <source>Zeile wurde gelöscht</source>
+      <translation>Row was deleted</translation>
+    </message>
+    <message>
+      <source>Außerhalb Bereich</source>
+      <translation>Out of range</translation>
+    </message>
+    <message>
+      <source>Nachladen aus Datei nicht möglich!</source>
+      <translation>Reloading from the file is not possible!</translation>
+    </message>
+    <message>
+      <source>mergefields mit zwei leeren feldern nicht möglich!</source>
+      <translation>mergefields is not possible with two empty fields!</translation>
+    </message>
+    <message>
+      <source>Quelle:</source>
+      <translation>Source:</translation>
+    </message>
+    <message>
+      <source>Aufruffehler: falsche Dateierweiterung!</source>
+      <translation>Call error: wrong file extension!</translation>
+    </message>
+    <message>
+      <source>Aufruffehler: falsche Indexeinstellung!</source>
+      <translation>Call error: wrong index setting!</translation>
+    </message>
+    <message>
+      <source>db_createfile: %s existiert bereits, überschreiben?!</source>
+      <translation>db_createfile: %s already exists, overwrite?!</translation>
+    </message>
+    <message>
+      <source>Zu viele Parameter angegeben!</source>
+      <translation>Too many parameters given!</translation>
+    </message>
+    <message>
+      <source>Header Ungültig (Size)</source>
+      <translation>Header invalid (size)</translation>
+    </message>
+    <message>
+      <source>Dies ist keine gültige Datei! (HEADER)</source>
+      <translation>This is not a valid file! (HEADER)</translation>
+    </message>
+    <message>
+      <source>Dies ist keine gültige Datei! (HEADER Rev)</source>
+      <translation>This is not a valid file! (HEADER rev)</translation>
+    </message>
+    <message>
+      <source>Es werden nur Dateien ab Revision C unterstützt, ältere Daten müsse für die Verwendung konvertiert werden!</source>
+      <translation>Only files from revision C on are supported; older data must be converted before use!</translation>
+    </message>
+    <message>
+      <source>Ungültige Dateirev: </source>
+      <translation>Invalid file revision: </translation>
+    </message>
+    <message>
+      <source>Interner Fehler, Indexeinstellungsfehler</source>
+      <translation>Internal error, index settings error</translation>
+    </message>
+    <message>
+      <source>Datei %s existiert nicht!</source>
+      <translation>File %s does not exist!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Öffnen von %s</source>
+      <translation>Error opening %s</translation>
+    </message>
+    <message>
+      <source>Achtung: ein anderer Prozess blockiert den Schreibzugriff auf %s! Die Datei wurde im Lesemodus geöffnet (Rückschreiben von Daten ist nicht möglich)!</source>
+      <translation>Attention: another process blocks write access to %s! The file was opened read-only (data cannot be written back)!</translation>
+    </message>
+    <message>
+      <source>Warnung beim Laden von %s: Datenanzahl stimmt nicht! (ist/sol) %d %d</source>
+      <translation>Warning loading %s: record count is wrong! (is/should) %d %d</translation>
+    </message>
+    <message>
+      <source>Fehler wurde korrigiert!</source>
+      <translation>The error was corrected!</translation>
+    </message>
+    <message>
+      <source>Nicht möglich in Modus %d</source>
+      <translation>Not possible in mode %d</translation>
+    </message>
+    <message>
+      <source>Datenladen von ungespeichertem Datensatz nicht möglich!</source>
+      <translation>Cannot load data of an unsaved record!</translation>
+    </message>
+    <message>
+      <source>dbdaten in %d ungültig! (datei)</source>
+      <translation>db data in %d invalid! (file)</translation>
+    </message>
+    <message>
+      <source>Dateiname unbekannt!</source>
+      <translation>File name unknown!</translation>
+    </message>
+    <message>
+      <source>Nachladen von Datensatz %d aus Datei nicht möglich!</source>
+      <translation>Cannot reload record %d from the file!</translation>
+    </message>
+    <message>
+      <source>Interner dbfehler: insrow daten beinhaltet nicht gepuffertes feld!</source>
+      <translation>Internal db error: insrow data contains a field that is not buffered!</translation>
+    </message>
+    <message>
       <source>Dateigrößen einlesen</source>
       <translation>Reading file sizes</translation>
     </message>
@@ -382,16 +554,8 @@
       <translation>No rows present since colcount is 0!</translation>
     </message>
     <message>
-      <source>Außerhalb Bereich</source>
-      <translation>Out of range</translation>
-    </message>
-    <message>
       <source>int Fehler: checkfileidentifier: identifier muss übergeben werden!</source>
       <translation>int error: checkfileidentifier: an identifier must be given!</translation>
-    </message>
-    <message>
-      <source>Datei %s existiert nicht!</source>
-      <translation>File %s does not exist!</translation>
     </message>
     <message>
       <source>Datei ist keine %s Datei!</source>
@@ -490,8 +654,8 @@
       <translation>no files chosen</translation>
     </message>
     <message>
-      <source>Quelle:</source>
-      <translation>Source:</translation>
+      <source>Datei wird von einem anderen Prozess belegt</source>
+      <translation>The file is in use by another process</translation>
     </message>
     <message>
       <source>Datei wurde nicht gefunden</source>

@@ -22,7 +22,9 @@ namespace kb {
 
 namespace {
 
-bool isesc(std::string_view v) { return v.size() == 1 && v[0] == TDbDynGridFileHandler::esc; }
+bool isesc(std::string_view v) {
+  return v.size() == 1 && v[0] == TDbDynGridFileHandler::esc;
+}
 
 std::vector<std::string> splitsub(std::string_view field) {
   std::vector<std::string> parts;
@@ -59,7 +61,9 @@ std::string modeerror(const std::string& tag, std::int64_t mode) {
 
 TDbDynGrid::TDbDynGrid(std::string setdebugname) : TDbDynGridFileHandler(std::move(setdebugname)) {}
 
-TDbDynGrid::~TDbDynGrid() { db_done(); }
+TDbDynGrid::~TDbDynGrid() {
+  db_done();
+}
 
 void TDbDynGrid::setcolcount_i(std::int64_t columns) {
   fdaten.resize(static_cast<std::size_t>(columns));
@@ -125,13 +129,15 @@ bool TDbDynGrid::db_init(const std::string& dpfad, const std::vector<std::string
       return false;
     }
     if (dnamen.empty()) {
-      warn("db_init() " + tr("Init Fehler (laden): es muss mindestens eine Datei übergeben werden!"));
+      warn("db_init() " +
+           tr("Init Fehler (laden): es muss mindestens eine Datei übergeben werden!"));
       return false;
     }
     fdbmemorymode = memorymode;
     fdbpfad = path;
     fdbnamen.clear();
-    for (const auto& name : dnamen) fdbnamen.push_back({lowercaseascii(trim(name)), 0});
+    // Names keep their case: on this system two names that differ in case are two files.
+    for (const auto& name : dnamen) fdbnamen.push_back({trim(name), 0});
     fdbmode = 1;
     fdbfileupdateaktiv = true;
     fdbfileupdateonsetcell = false;
@@ -158,10 +164,12 @@ bool TDbDynGrid::db_init(const std::string& dpfad, const std::vector<std::string
         }
       }
       RLock lock(fcs_Base);
-      if (!dbf_addloadfile(i)) throw std::runtime_error(tr("Init Fehler (laden): ") + fdbnamen[i].dbname + "!");
+      if (!dbf_addloadfile(i))
+        throw std::runtime_error(tr("Init Fehler (laden): ") + fdbnamen[i].dbname + "!");
       if (columns >= 0 && columns != colcount())
-        throw std::runtime_error(tr("Sie haben mehrere Dateien mit unterschiedlichem CC geladen, "
-                                    "laden Sie die Datein einzeln!"));
+        throw std::runtime_error(
+            tr("Sie haben mehrere Dateien mit unterschiedlichem CC geladen, "
+               "laden Sie die Datein einzeln!"));
       columns = colcount();
     }
     return true;
@@ -200,11 +208,17 @@ std::int64_t TDbDynGrid::db_addrow(const dbrowdata& newdata) {
   for (std::size_t k = 0; k < newdata.size(); ++k)
     fdaten[k][static_cast<std::size_t>(r)].assign(dbf_cleanvalue(newdata[k]));
   if (fdbfileupdateaktiv && !dbf_fileupdate(r))
-    warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") + quelle());
+    warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") +
+         quelle());
   return r;
 }
 
 bool TDbDynGrid::db_checkrow(std::int64_t r) {
+  RLock lock(fcs_Base);
+  return checkrowlocked(r);
+}
+
+bool TDbDynGrid::checkrowlocked(std::int64_t r) const {
   if (r < 0 || r >= ferc) return false;
   const RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   return inf.state != 0 && inf.state != 'C';
@@ -216,21 +230,22 @@ bool TDbDynGrid::db_updaterow(std::int64_t r, const dbrowdata& updateddata) {
     warn(modeerror(tag, fdbmode));
     return false;
   }
-  if (!db_checkrow(r)) {
-    warn(tag + tr("Zeile wurde gelöscht"));
-    return false;
-  }
   if (static_cast<std::int64_t>(updateddata.size()) != colcount()) {
     warn(tag + tr("Übergebene Spaltenanzahl stimmt nicht!"));
     return false;
   }
   RLock lock(fcs_Base);
+  if (!checkrowlocked(r)) {
+    warn(tag + tr("Zeile wurde gelöscht"));
+    return false;
+  }
   RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   if (inf.state != 'C') inf.state = 'U';
   for (std::size_t k = 0; k < updateddata.size(); ++k)
     fdaten[k][static_cast<std::size_t>(r)].assign(dbf_cleanvalue(updateddata[k]));
   if (fdbfileupdateaktiv && !dbf_fileupdate(r)) {
-    warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") + quelle());
+    warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") +
+         quelle());
     return false;
   }
   return true;
@@ -241,11 +256,11 @@ bool TDbDynGrid::db_delrow(std::int64_t r) {
     warn(modeerror("TDbDynGrid: deleterow: ", fdbmode));
     return false;
   }
+  RLock lock(fcs_Base);
   if (r < 0 || r >= ferc) {
     warn("TDbDynGrid: deleterow " + tr("Außerhalb Bereich"));
     return false;
   }
-  RLock lock(fcs_Base);
   RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   if (inf.state == 'C')
     throw std::logic_error("TDbDynGrid: delrow: row (" + std::to_string(r) +
@@ -261,7 +276,8 @@ bool TDbDynGrid::db_delrow(std::int64_t r) {
 }
 
 bool TDbDynGrid::db_getrow(std::int64_t r, dbrowdata& dbdata) {
-  if (!db_checkrow(r)) {
+  RLock lock(fcs_Base);
+  if (!checkrowlocked(r)) {
     warn("TDbDynGrid: getrow: " + tr("Zeile wurde gelöscht"));
     return false;
   }
@@ -272,7 +288,6 @@ bool TDbDynGrid::db_getrow(std::int64_t r, dbrowdata& dbdata) {
     if (isesc(dbdata.back())) missing = true;
   }
   if (!missing) return true;
-  RLock lock(fcs_Base);
   if (!dbfgetrowfromfile(r, dbdata)) {
     warn("TDbDynGrid: db_getrow: " + tr("Nachladen aus Datei nicht möglich!") + quelle());
     return false;
@@ -292,8 +307,8 @@ bool TDbDynGrid::db_getrecinf(std::int64_t r, std::string& dname, std::int64_t& 
 std::string TDbDynGrid::db_getdbfilesinf() const {
   std::string text;
   for (const auto& file : Fdbfiles)
-    text += file.dateinamepfad + " offen:" + (file.isopen ? "J" : "N") + " readonly:" +
-            (file.readonly ? "J" : "N") + "\r";
+    text += file.dateinamepfad + " offen:" + (file.isopen ? "J" : "N") +
+            " readonly:" + (file.readonly ? "J" : "N") + "\r";
   return text;
 }
 
@@ -302,22 +317,30 @@ std::string TDbDynGrid::rowinformation(std::int64_t r) const {
   return rowinftext(fdbrowsinf[static_cast<std::size_t>(r)]);
 }
 
-std::string_view TDbDynGrid::getcellRaw(std::int64_t c, std::int64_t r) const {
+std::string_view TDbDynGrid::cellview(std::int64_t c, std::int64_t r) const {
   if (c < 0 || c >= colcount() || r < 0 || r >= rowcount()) return {};
   return fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].view();
 }
 
+std::string TDbDynGrid::getcellRaw(std::int64_t c, std::int64_t r) {
+  RLock lock(fcs_Base);
+  return std::string(cellview(c, r));
+}
+
 std::string TDbDynGrid::getcell(std::int64_t c, std::int64_t r) {
   if (c < 0 || c >= colcount()) {
-    warn("TDbDynGrid: getcell: col (" + std::to_string(c) + ")  " + tr("Außerhalb Bereich") + quelle());
+    warn("TDbDynGrid: getcell: col (" + std::to_string(c) + ")  " + tr("Außerhalb Bereich") +
+         quelle());
     return std::string();
   }
   if (r < 0 || r >= rowcount()) {
-    warn("TDbDynGrid: getcell: row (" + std::to_string(r) + ")  " + tr("Außerhalb Bereich") + quelle());
+    warn("TDbDynGrid: getcell: row (" + std::to_string(r) + ")  " + tr("Außerhalb Bereich") +
+         quelle());
     return std::string();
   }
-  const std::string_view cell = getcellRaw(c, r);
-  if (!isesc(cell)) return std::string(cell);
+  // Copied under the lock: a writer may grow the columns meanwhile.
+  const std::string cell = getcellRaw(c, r);
+  if (!isesc(cell)) return cell;
   dbrowdata row;
   if (!db_getrow(r, row)) {
     warn("TDbDynGrid: getcell: " + tr("Nachladen aus Datei nicht möglich!"));
@@ -328,11 +351,13 @@ std::string TDbDynGrid::getcell(std::int64_t c, std::int64_t r) {
 
 void TDbDynGrid::setcell(std::int64_t c, std::int64_t r, std::string_view strdaten) {
   if (c < 0 || c >= colcount()) {
-    warn("TDbDynGrid: setcell: col (" + std::to_string(c) + ")  " + tr("Außerhalb Bereich") + quelle());
+    warn("TDbDynGrid: setcell: col (" + std::to_string(c) + ")  " + tr("Außerhalb Bereich") +
+         quelle());
     return;
   }
   if (r < 0 || r >= rowcount()) {
-    warn("TDbDynGrid: setcell: row (" + std::to_string(r) + ")  " + tr("Außerhalb Bereich") + quelle());
+    warn("TDbDynGrid: setcell: row (" + std::to_string(r) + ")  " + tr("Außerhalb Bereich") +
+         quelle());
     return;
   }
   RLock lock(fcs_Base);
@@ -351,20 +376,22 @@ void TDbDynGrid::setcell(std::int64_t c, std::int64_t r, std::string_view strdat
 }
 
 std::int64_t TDbDynGrid::indexofCIS(std::string_view ssearchkey, std::int64_t col,
-                                    std::int64_t optrowoffset) const {
+                                    std::int64_t optrowoffset) {
+  RLock lock(fcs_Base);
   if (col < 0 || col >= colcount()) return -1;
   for (std::int64_t r = std::max<std::int64_t>(0, optrowoffset); r < rowcount(); ++r) {
-    const std::string_view cell = getcellRaw(col, r);
+    const std::string_view cell = cellview(col, r);
     if (!isesc(cell) && sameascii_ci(cell, ssearchkey)) return r;
   }
   return -1;
 }
 
 std::int64_t TDbDynGrid::indexof(std::string_view ssearchkey, std::int64_t col,
-                                 std::int64_t optrowoffset) const {
+                                 std::int64_t optrowoffset) {
+  RLock lock(fcs_Base);
   if (col < 0 || col >= colcount()) return -1;
   for (std::int64_t r = std::max<std::int64_t>(0, optrowoffset); r < rowcount(); ++r) {
-    const std::string_view cell = getcellRaw(col, r);
+    const std::string_view cell = cellview(col, r);
     if (!isesc(cell) && cell == ssearchkey) return r;
   }
   return -1;
@@ -391,7 +418,8 @@ std::string TDbDynGrid::createsubfieldstring(std::size_t subfields) {
 }
 
 bool TDbDynGrid::mergesubfields(std::string_view subfields1, std::string_view subfields2,
-                                const std::vector<mergesubfieldrule>& rules, std::string& subfields) {
+                                const std::vector<mergesubfieldrule>& rules,
+                                std::string& subfields) {
   if (subfields1.empty() && subfields2.empty()) {
     messages().warning(tr("mergefields mit zwei leeren feldern nicht möglich!"));
     return false;
@@ -404,10 +432,18 @@ bool TDbDynGrid::mergesubfields(std::string_view subfields1, std::string_view su
     const std::string second = i < b.size() ? b[i] : std::string();
     const auto rule = i < rules.size() ? rules[i] : mergesubfieldrule::mergesubfields_default;
     switch (rule) {
-      case mergesubfieldrule::mergesubfields_use2: out.push_back(second); break;
-      case mergesubfieldrule::mergesubfields_pref1: out.push_back(!first.empty() ? first : second); break;
-      case mergesubfieldrule::mergesubfields_pref2: out.push_back(!second.empty() ? second : first); break;
-      default: out.push_back(first); break;
+      case mergesubfieldrule::mergesubfields_use2:
+        out.push_back(second);
+        break;
+      case mergesubfieldrule::mergesubfields_pref1:
+        out.push_back(!first.empty() ? first : second);
+        break;
+      case mergesubfieldrule::mergesubfields_pref2:
+        out.push_back(!second.empty() ? second : first);
+        break;
+      default:
+        out.push_back(first);
+        break;
     }
   }
   subfields = joinsub(out);
@@ -417,7 +453,8 @@ bool TDbDynGrid::mergesubfields(std::string_view subfields1, std::string_view su
 bool TDBdyngridimport::checkheaderrevision(const std::string& datei, bool& istkonvertierbaredatei) {
   istkonvertierbaredatei = false;
   if (!fileexists(datei)) {
-    messages().warning("TDBdyngridimport DoConvert(): " + formattext(tr("%s existiert nicht!"), {datei}));
+    messages().warning("TDBdyngridimport DoConvert(): " +
+                       formattext(tr("%s existiert nicht!"), {datei}));
     return false;
   }
   std::ifstream in(datei, std::ios::binary);
@@ -447,7 +484,8 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
   }
   try {
     std::ifstream in(backup, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     // Lines end at CR; LF and zero bytes are ignored; every line ends with 0xA1.
     std::vector<std::string> lines;
     std::string line;
@@ -463,7 +501,8 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
     for (auto& l : lines)
       if (l.empty() || l.back() != '\xA1') l += '\xA1';
     if (lines.empty() || lines.front().rfind("#DB", 0) != 0)
-      throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (DATEIKENNUNG)"));
+      throw std::runtime_error(
+          tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (DATEIKENNUNG)"));
     auto split = [](const std::string& text, char separator) {
       std::vector<std::string> parts;
       std::size_t start = 0;
@@ -475,12 +514,18 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
       }
       return parts;
     };
-    const auto headerparts = split(lines.front().substr(3), '\xA1');
-    if (headerparts.size() < 4) throw std::runtime_error(tr("Dies ist keine gültige Datei! (HEADER CC/Einst)"));
+    // "#DB", a separator, then DC, the revision letter, CC and the index settings.
+    const std::string& first = lines.front();
+    const auto headerparts =
+        split(first.substr(first.size() > 3 && first[3] == '\xA1' ? 4 : 3), '\xA1');
+    if (headerparts.size() < 4)
+      throw std::runtime_error(tr("Dies ist keine gültige Datei! (HEADER CC/Einst)"));
     const std::string dc = trim(headerparts[0]);
     const std::string cc = trim(headerparts[2]);
-    if (!parseint64(dc)) throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (DC)"));
-    if (!parseint64(cc)) throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (CC)"));
+    if (!parseint64(dc))
+      throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (DC)"));
+    if (!parseint64(cc))
+      throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (CC)"));
     Rindexeinstellungen settings;
     for (const char c : trim(headerparts[3])) settings.push_back(c == '1');
     const auto columns = static_cast<std::size_t>(*parseint64(cc));
@@ -488,9 +533,11 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
     {
       TDbDynGrid importer("Importer");
       if (!importer.db_createfile(datei, static_cast<std::int64_t>(columns), settings, "", {}))
-        throw std::runtime_error("Datei " + datei + " kann nicht reinitialisiert werden! db_createfile()");
+        throw std::runtime_error("Datei " + datei +
+                                 " kann nicht reinitialisiert werden! db_createfile()");
       if (!importer.db_init(ordnervon(datei), {filenamenoext(datei)}, 5))
-        throw std::runtime_error("Datei " + datei + " kann nicht reinitialisiert werden! db_init()");
+        throw std::runtime_error("Datei " + datei +
+                                 " kann nicht reinitialisiert werden! db_init()");
       const std::int64_t total = std::max<std::int64_t>(1, *parseint64(dc));
       std::int64_t n = 0;
       for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -502,9 +549,11 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
         const auto parts = split(record.substr(1), '\xA1');
         const auto head = split(parts.front() + '\xBF', '\xBF');
         if (head.empty() || head[0].size() != 10 || !parseint64(head[0]))
-          throw std::runtime_error("Lesefehler(Pos) bei " + std::to_string(n) + " (" + parts.front() + ")");
+          throw std::runtime_error("Lesefehler(Pos) bei " + std::to_string(n) + " (" +
+                                   parts.front() + ")");
         if (head.size() < 2 || head[1].size() != 1)
-          throw std::runtime_error("Lesefehler(Flag) bei " + std::to_string(n) + " (" + parts.front() + ")");
+          throw std::runtime_error("Lesefehler(Flag) bei " + std::to_string(n) + " (" +
+                                   parts.front() + ")");
         if (head[1] != "0") continue;
         dbrowdata values;
         for (std::size_t k = 1; k < parts.size() && values.size() < columns; ++k) {
@@ -516,17 +565,19 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
         }
         values.resize(columns);
         if (importer.db_addrow(values) < 0) throw std::runtime_error("db_addrow() Fehler");
-        if (progress) progress(static_cast<int>(std::lround((n * 100.0 + 100) / static_cast<double>(total))));
+        if (progress)
+          progress(static_cast<int>(std::lround((n * 100.0 + 100) / static_cast<double>(total))));
       }
       importer.db_done();
     }
     return true;
   } catch (const std::exception& e) {
-    messages().warning("TDBdyngridimport DoConvert(): " +
-                       formattext(tr("Die Altdaten konnten nicht konvertiert werden, ein Backup der "
-                                     "Daten wird in der Datei %s gehalten!"),
-                                  {backup}) +
-                       " " + e.what());
+    messages().warning(
+        "TDBdyngridimport DoConvert(): " +
+        formattext(tr("Die Altdaten konnten nicht konvertiert werden, ein Backup der "
+                      "Daten wird in der Datei %s gehalten!"),
+                   {backup}) +
+        " " + e.what());
     return false;
   }
 }

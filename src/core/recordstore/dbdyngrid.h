@@ -22,8 +22,9 @@ class TDbDynGrid : public TDbDynGridFileHandler {
   explicit TDbDynGrid(std::string setdebugname);
   ~TDbDynGrid() override;
 
-  bool db_createfile(const std::string& datei, std::int64_t cc, const Rindexeinstellungen& indexeinst,
-                     const std::string& ctype, const std::vector<std::string>& cparameter);
+  bool db_createfile(const std::string& datei, std::int64_t cc,
+                     const Rindexeinstellungen& indexeinst, const std::string& ctype,
+                     const std::vector<std::string>& cparameter);
   bool db_init(const std::string& dpfad, const std::vector<std::string>& dnamen,
                std::uint8_t memorymode);
   bool db_initexport(const std::string& dpfad, const std::vector<std::string>& dnamen,
@@ -40,10 +41,10 @@ class TDbDynGrid : public TDbDynGridFileHandler {
   std::string db_getdbfilesinf() const;
 
   std::string getcell(std::int64_t c, std::int64_t r);
-  std::string_view getcellRaw(std::int64_t c, std::int64_t r) const;
+  std::string getcellRaw(std::int64_t c, std::int64_t r);
   void setcell(std::int64_t c, std::int64_t r, std::string_view strdaten);
-  std::int64_t indexofCIS(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset) const;
-  std::int64_t indexof(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset) const;
+  std::int64_t indexofCIS(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset);
+  std::int64_t indexof(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset);
 
   std::int64_t colcount() const { return static_cast<std::int64_t>(fdaten.size()); }
   std::int64_t rowcount() const { return fdaten.empty() ? 0 : ferc; }
@@ -64,6 +65,8 @@ class TDbDynGrid : public TDbDynGridFileHandler {
 
  private:
   void clearlocked();
+  bool checkrowlocked(std::int64_t r) const;
+  std::string_view cellview(std::int64_t c, std::int64_t r) const;
   bool fdbfileupdateaktiv = true;
   bool fdbfileupdateonsetcell = false;
 };

@@ -70,7 +70,8 @@ std::string subfield(std::string_view field, std::size_t k) {
 std::string openerror(const std::string& format, const std::string& file, int error) {
   std::string text = formattext(tr(format), {file}) + std::string(LFCR);
   if (error == EWOULDBLOCK || error == EBUSY)
-    text += tr("Datei wird von einem anderen Prozess belegt") + " (err=" + std::to_string(error) + ")";
+    text +=
+        tr("Datei wird von einem anderen Prozess belegt") + " (err=" + std::to_string(error) + ")";
   else
     text += errortext(error) + "(err=" + std::to_string(error) + ")";
   return text;
@@ -106,7 +107,9 @@ std::string TDbDynGridFileHandler::quelle() const {
   return std::string(LFCR) + tr("Quelle:") + fdebugname;
 }
 
-void TDbDynGridFileHandler::warn(const std::string& text) const { messages().warning(text); }
+void TDbDynGridFileHandler::warn(const std::string& text) const {
+  messages().warning(text);
+}
 
 std::string TDbDynGridFileHandler::filepath(std::size_t i) const {
   return fdbpfad + fdbnamen[i].dbname + getdbfileext();
@@ -126,7 +129,8 @@ bool TDbDynGridFileHandler::dbf_createfile(const std::string& datei, std::int64_
     return false;
   }
   if (fileexists(datei) &&
-      !messages().confirmation(formattext(tr("db_createfile: %s existiert bereits, überschreiben?!"), {datei})))
+      !messages().confirmation(
+          formattext(tr("db_createfile: %s existiert bereits, überschreiben?!"), {datei})))
     return false;
   std::string header(headersize, '\0');
   header.replace(0, 3, "#DB");
@@ -144,7 +148,8 @@ bool TDbDynGridFileHandler::dbf_createfile(const std::string& datei, std::int64_
   }
   header.replace(161, parameters.size(), parameters);
   TUniqueFd fd(::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!fd.valid() || ::write(fd.get(), header.data(), header.size()) != static_cast<ssize_t>(header.size())) {
+  if (!fd.valid() ||
+      ::write(fd.get(), header.data(), header.size()) != static_cast<ssize_t>(header.size())) {
     warn(openerror("Fehler beim Erstellen von %s", datei, errno));
     return false;
   }
@@ -152,9 +157,9 @@ bool TDbDynGridFileHandler::dbf_createfile(const std::string& datei, std::int64_
 }
 
 int TDbDynGridFileHandler::fileindex(const std::string& name) const {
-  const std::string key = lowercaseascii(trim(name));
+  const std::string key = trim(name);
   for (std::size_t i = 0; i < Fdbfiles.size(); ++i)
-    if (lowercaseascii(trim(Fdbfiles[i].dateinamepfad)) == key) return static_cast<int>(i);
+    if (trim(Fdbfiles[i].dateinamepfad) == key) return static_cast<int>(i);
   return -1;
 }
 
@@ -203,11 +208,13 @@ void TDbDynGridFileHandler::dbf_readheader(const std::uint8_t* block, std::size_
   if (size < 16 || block[15] == 0)
     throw std::runtime_error(tr("Dies ist keine gültige Datei! (HEADER Rev)"));
   if (block[15] < 'C')
-    throw std::runtime_error(tr("Es werden nur Dateien ab Revision C unterstützt, ältere Daten "
-                                "müsse für die Verwendung konvertiert werden!"));
+    throw std::runtime_error(
+        tr("Es werden nur Dateien ab Revision C unterstützt, ältere Daten "
+           "müsse für die Verwendung konvertiert werden!"));
   if (size < headersize) throw std::runtime_error(tr("Header Ungültig (Size)"));
   if (block[15] != 'C')
-    throw std::runtime_error(tr("Ungültige Dateirev: ") + std::string(1, static_cast<char>(block[15])));
+    throw std::runtime_error(tr("Ungültige Dateirev: ") +
+                             std::string(1, static_cast<char>(block[15])));
   auto collect = [&](std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t k = from; k < to && k < size; ++k)
@@ -236,7 +243,8 @@ void TDbDynGridFileHandler::dbf_readheader(const std::uint8_t* block, std::size_
   std::size_t start = 0;
   while (start < parameters.size()) {
     const auto end = parameters.find('\n', start);
-    std::string line = parameters.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        parameters.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) fdbcontentparameter.push_back(line);
     if (end == std::string::npos) break;
@@ -245,8 +253,8 @@ void TDbDynGridFileHandler::dbf_readheader(const std::uint8_t* block, std::size_
 }
 
 void TDbDynGridFileHandler::dsverarbeiten(std::size_t file, const std::uint8_t* block,
-                                          std::size_t size, std::int64_t start,
-                                          std::int64_t length, std::int64_t n, std::int64_t dc) {
+                                          std::size_t size, std::int64_t start, std::int64_t length,
+                                          std::int64_t n, std::int64_t dc) {
   const std::string_view text(reinterpret_cast<const char*>(block), size);
   const auto parts = fields(text);
   const std::string head = parts.empty() ? std::string(text) : std::string(parts.front());
@@ -270,7 +278,8 @@ void TDbDynGridFileHandler::dsverarbeiten(std::size_t file, const std::uint8_t* 
     row = ferc;
     setrowcount_i(ferc + 1);
   }
-  fdbrowsinf[static_cast<std::size_t>(row)] = {'N', static_cast<std::int32_t>(file), number, start, length};
+  fdbrowsinf[static_cast<std::size_t>(row)] = {'N', static_cast<std::int32_t>(file), number, start,
+                                               length};
   dbrowdata all;
   for (std::size_t k = 0; k < columns; ++k) {
     const bool present = k + 1 < parts.size();
@@ -302,9 +311,10 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
     return false;
   }
   if (readonly)
-    warn(formattext(tr("Achtung: ein anderer Prozess blockiert den Schreibzugriff auf %s! Die Datei "
-                       "wurde im Lesemodus geöffnet (Rückschreiben von Daten ist nicht möglich)!"),
-                    {datei}));
+    warn(
+        formattext(tr("Achtung: ein anderer Prozess blockiert den Schreibzugriff auf %s! Die Datei "
+                      "wurde im Lesemodus geöffnet (Rückschreiben von Daten ist nicht möglich)!"),
+                   {datei}));
   try {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw std::runtime_error(errortext(errno));
@@ -315,6 +325,7 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
     std::int64_t blockstart = 0;
     std::int64_t n = 0;
     std::int64_t dc = 0;
+    std::size_t marks = 0;
     auto finish = [&](std::int64_t end) {
       const std::int64_t length = end - blockstart;
       if (header) {
@@ -324,16 +335,22 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
         std::int64_t expected = dc + 1;
         if (expected > fdatamemblockcurrent) {
           for (const std::int64_t candidate : {50000LL, 100000LL, 500000LL, 1000000LL})
-            if (expected > candidate) fdatamemblockcurrent = std::max(fdatamemblockcurrent, candidate);
+            if (expected > candidate)
+              fdatamemblockcurrent = std::max(fdatamemblockcurrent, candidate);
         }
-        if (fdbmemorymode == 0) std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), false);
-        if (fdbmemorymode == 9) std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), true);
+        if (fdbmemorymode == 0)
+          std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), false);
+        if (fdbmemorymode == 9)
+          std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), true);
         header = false;
-      } else if (block.size() > 15) {
+      } else if (block.size() > 15 && marks >= fdaten.size() + 1) {
+        // A complete record has its head and every column; a block with fewer field marks is
+        // an append cut off by a crash or power loss and is left out like a short block.
         ++n;
-        dsverarbeiten(i, block.data(), std::min(block.size(), recordmax), blockstart, length, n, dc);
+        dsverarbeiten(i, block.data(), block.size(), blockstart, length, n, dc);
       }
       block.clear();
+      marks = 0;
     };
     std::int64_t offset = 0;
     while (offset < filesize) {
@@ -348,10 +365,12 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
           continue;
         }
         // The header keeps its zero bytes; records drop them (padding of reused space).
-        if (header)
+        if (header) {
           block.push_back(b);
-        else if (b != 0 && block.size() <= recordmax)
-          block.push_back(b);
+          continue;
+        }
+        if (b == fieldmark) ++marks;
+        if (b != 0 && block.size() < recordmax) block.push_back(b);
       }
       offset += got;
     }
@@ -391,7 +410,8 @@ bool TDbDynGridFileHandler::dbfgetrowfromfile(std::int64_t r, dbrowdata& dbdata)
   }
   try {
     if (inf.file < 0 || inf.start < 0 || inf.length < 0)
-      throw std::runtime_error(formattext(tr("dbdaten in %d ungültig! (datei)"), {std::to_string(r)}));
+      throw std::runtime_error(
+          formattext(tr("dbdaten in %d ungültig! (datei)"), {std::to_string(r)}));
     const std::string datei = filepath(static_cast<std::size_t>(inf.file));
     int fd = -1;
     bool readonly = false;
@@ -405,8 +425,10 @@ bool TDbDynGridFileHandler::dbfgetrowfromfile(std::int64_t r, dbrowdata& dbdata)
     buffer.resize(static_cast<std::size_t>(got));
     buffer.erase(std::remove(buffer.begin(), buffer.end(), '\0'), buffer.end());
     if (buffer.size() > recordmax) buffer.resize(recordmax);
-    if (buffer.size() < 10 || !alldigits(buffer.substr(0, 10)) || std::stoll(buffer.substr(0, 10)) != inf.recnr)
-      throw std::runtime_error(formattext(tr("dbdaten in %d ungültig! (datei)"), {std::to_string(r)}));
+    if (buffer.size() < 10 || !alldigits(buffer.substr(0, 10)) ||
+        std::stoll(buffer.substr(0, 10)) != inf.recnr)
+      throw std::runtime_error(
+          formattext(tr("dbdaten in %d ungültig! (datei)"), {std::to_string(r)}));
     const auto parts = fields(buffer);
     dbdata.assign(fdaten.size(), std::string());
     for (std::size_t k = 0; k < fdaten.size() && k + 1 < parts.size(); ++k)
@@ -446,7 +468,8 @@ bool TDbDynGridFileHandler::_ins(std::size_t file, std::int64_t recnr, const dbr
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   const std::string appended = std::string(1, recordmark) + record;
-  if (::pwrite(fd, appended.data(), appended.size(), st.st_size) != static_cast<ssize_t>(appended.size()))
+  if (::pwrite(fd, appended.data(), appended.size(), st.st_size) !=
+      static_cast<ssize_t>(appended.size()))
     return false;
   // The record is complete before the count says so: a crash in between is corrected on load.
   char dc[11] = {};
@@ -497,19 +520,21 @@ bool TDbDynGridFileHandler::dbf_fileupdate(std::int64_t r) {
     }
     dbrowdata values;
     for (auto& column : fdaten) values.emplace_back(column[static_cast<std::size_t>(r)].view());
-    const bool unloaded = std::any_of(values.begin(), values.end(),
-                                      [](const std::string& v) { return v.size() == 1 && v[0] == esc; });
+    const bool unloaded = std::any_of(values.begin(), values.end(), [](const std::string& v) {
+      return v.size() == 1 && v[0] == esc;
+    });
     if (inf.state != 'C' && unloaded) {
       dbrowdata stored;
       if (!dbfgetrowfromfile(r, stored))
-        throw std::runtime_error(formattext(tr("Nachladen von Datensatz %d aus Datei nicht möglich!"),
-                                            {std::to_string(r)}));
+        throw std::runtime_error(formattext(
+            tr("Nachladen von Datensatz %d aus Datei nicht möglich!"), {std::to_string(r)}));
       for (std::size_t k = 0; k < values.size(); ++k)
         if (values[k].size() == 1 && values[k][0] == esc) values[k] = stored[k];
     }
     for (const auto& v : values)
       if (v.size() == 1 && v[0] == esc)
-        throw std::runtime_error(tr("Interner dbfehler: insrow daten beinhaltet nicht gepuffertes feld!"));
+        throw std::runtime_error(
+            tr("Interner dbfehler: insrow daten beinhaltet nicht gepuffertes feld!"));
     int fd = -1;
     bool readonly = false;
     if (!dbf_getopenfile(filepath(file), fd, readonly)) {
@@ -534,7 +559,8 @@ bool TDbDynGridFileHandler::dbf_fileupdate(std::int64_t r) {
         break;
       }
       default:
-        throw std::runtime_error("dbdaten in " + std::to_string(r) + " ungültig! (" + rowinftext(inf) + ")");
+        throw std::runtime_error("dbdaten in " + std::to_string(r) + " ungültig! (" +
+                                 rowinftext(inf) + ")");
     }
     for (std::size_t k = 0; k < fdaten.size(); ++k) {
       const bool inmemory = k < Fdbindexeinstellungen.size() && Fdbindexeinstellungen[k];

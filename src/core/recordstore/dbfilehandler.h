@@ -16,11 +16,11 @@ namespace kb {
 
 using dbrowdata = std::vector<std::string>;
 using Rindexeinstellungen = std::vector<bool>;
-using TExportEvent = std::function<void(int db, std::int64_t count, std::int64_t index,
-                                        const dbrowdata& rd)>;
+using TExportEvent =
+    std::function<void(int db, std::int64_t count, std::int64_t index, const dbrowdata& rd)>;
 
 struct dbnamenrecord {
-  std::string dbname;  // without folder and extension, lower case
+  std::string dbname;  // without folder and extension
   std::int64_t maxrec = 0;
 };
 
@@ -60,8 +60,9 @@ class TDbDynGridFileHandler {
     bool readonly = false;
   };
 
-  bool dbf_createfile(const std::string& datei, std::int64_t cc, const Rindexeinstellungen& indexeinst,
-                      const std::string& ctype, const std::vector<std::string>& cparameter);
+  bool dbf_createfile(const std::string& datei, std::int64_t cc,
+                      const Rindexeinstellungen& indexeinst, const std::string& ctype,
+                      const std::vector<std::string>& cparameter);
   bool dbf_getopenfile(const std::string& datei, int& fd, bool& readonly);
   bool dbf_closeallfiles();
   bool dbf_addloadfile(std::size_t i);
