@@ -1,8 +1,9 @@
+#!/usr/bin/env python3
 # Fills unfinished English translations from a JSON dictionary {source: translation}.
 # Usage: scripts/fill-translations.py dictionary.json
-import xml.etree.ElementTree as ET, sys, json
+import xml.etree.ElementTree as ET, sys, json, os
 D = json.load(open(sys.argv[1]))
-path='__import__("os").path.join(__import__("os").path.dirname(__file__), "..", "translations", "kestrelbox_en.ts")'
+path=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'translations', 'kestrelbox_en.ts')
 t=ET.parse(path)
 missing=[]
 for m in t.getroot().iter('message'):
