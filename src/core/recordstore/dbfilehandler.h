@@ -25,12 +25,20 @@ struct dbnamenrecord {
 };
 
 // The bookkeeping of one row: state, file, record number and the record's place in the file.
+// Kept compact (24 bytes): a store holds one per analysed file.
 struct RRowInf {
-  char state = 0;  // 0: unused; 'C' created, 'N' written, 'U' changed, 'D' to delete
-  std::int32_t file = -1;
+  RRowInf() = default;
+  RRowInf(char s, std::int32_t f, std::int64_t r, std::int64_t st, std::int64_t len)
+      : recnr(r),
+        start(st),
+        length(static_cast<std::int32_t>(len)),
+        file(static_cast<std::int16_t>(f)),
+        state(s) {}
   std::int64_t recnr = -1;  // -1: unknown
   std::int64_t start = -1;
-  std::int64_t length = -1;
+  std::int32_t length = -1;  // a record is at most a few hundred KiB
+  std::int16_t file = -1;
+  char state = 0;  // 0: unused; 'C' created, 'N' written, 'U' changed, 'D' to delete
 };
 
 class TDbDynGridFileHandler {

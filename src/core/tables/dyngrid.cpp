@@ -12,9 +12,36 @@
 
 namespace kb {
 
+namespace {
+
+// Every one-byte text, length-prefixed, so that one-character cells (flags, marks) share these
+// instead of a heap block each.
+struct ROneByteCells {
+  char bytes[256][5];
+  ROneByteCells() {
+    const std::uint32_t one = 1;
+    for (int c = 0; c < 256; ++c) {
+      std::memcpy(bytes[c], &one, sizeof one);
+      bytes[c][4] = static_cast<char>(c);
+    }
+  }
+};
+const ROneByteCells onebytecells;
+
+bool isonebytecell(const char* data) {
+  const char* first = &onebytecells.bytes[0][0];
+  return data >= first && data < first + sizeof onebytecells.bytes;
+}
+
+}  // namespace
+
 void TCell::assign(std::string_view text) {
   release();
   if (text.empty()) return;
+  if (text.size() == 1) {
+    data_ = const_cast<char*>(onebytecells.bytes[static_cast<unsigned char>(text[0])]);
+    return;
+  }
   const auto length = static_cast<std::uint32_t>(text.size());
   data_ = static_cast<char*>(std::malloc(sizeof length + text.size()));
   if (data_ == nullptr) throw std::bad_alloc();
@@ -30,7 +57,7 @@ std::string_view TCell::view() const {
 }
 
 void TCell::release() {
-  std::free(data_);
+  if (!isonebytecell(data_)) std::free(data_);
   data_ = nullptr;
 }
 
