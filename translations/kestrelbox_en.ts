@@ -286,6 +286,42 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
+      <source>datamemory Datenbank konnte nicht angelegt werden!</source>
+      <translation>The fingerprint store could not be created!</translation>
+    </message>
+    <message>
+      <source>datamemory Datenbank konnte nicht initialisiert werden!</source>
+      <translation>The fingerprint store could not be opened!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Anlegen der Datamemory Datei, erstellte AFPs können nicht für Folgevorgänge gespeichert werden!</source>
+      <translation>Error creating the fingerprint store file; fingerprints made now cannot be kept for later runs!</translation>
+    </message>
+    <message>
+      <source>Bereits gespeicherte Informationen müssen leider verworfen und alle Dateien neun eingelesen werden. Dies ist leider nötig da etwas gändert/verbessert wurde.</source>
+      <translation>Information stored so far has to be discarded and all files read again. This is necessary because something was changed or improved.</translation>
+    </message>
+    <message>
+      <source>Fehler beim Umbenennen der Datei %s</source>
+      <translation>Error renaming the file %s</translation>
+    </message>
+    <message>
+      <source>Keine Informationen zum Löschen vorhanden!</source>
+      <translation>There is no information to delete!</translation>
+    </message>
+    <message>
+      <source>Sind Sie wirklich sicher? Alle Informationen müssen dann erneut eingelesen werden!</source>
+      <translation>Are you really sure? All information will then have to be read again!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Anlegen des Backupverzeichnis</source>
+      <translation>Error creating the backup folder</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen der Datei!</source>
+      <translation>Error deleting the file!</translation>
+    </message>
+    <message>
       <source>%s konnte nicht geöffnet werden!</source>
       <translation>%s could not be opened!</translation>
     </message>

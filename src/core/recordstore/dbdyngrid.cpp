@@ -322,6 +322,12 @@ std::string_view TDbDynGrid::cellview(std::int64_t c, std::int64_t r) const {
   return fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].view();
 }
 
+bool TDbDynGrid::cellequals(std::int64_t c, std::int64_t r, std::string_view text) {
+  RLock lock(fcs_Base);
+  const std::string_view cell = cellview(c, r);
+  return !isesc(cell) && cell == text;
+}
+
 std::string TDbDynGrid::getcellRaw(std::int64_t c, std::int64_t r) {
   RLock lock(fcs_Base);
   return std::string(cellview(c, r));

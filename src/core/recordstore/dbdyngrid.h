@@ -42,6 +42,8 @@ class TDbDynGrid : public TDbDynGridFileHandler {
 
   std::string getcell(std::int64_t c, std::int64_t r);
   std::string getcellRaw(std::int64_t c, std::int64_t r);
+  // Whether the cell holds exactly this text (an unloaded cell never does); no copy is made.
+  bool cellequals(std::int64_t c, std::int64_t r, std::string_view text);
   void setcell(std::int64_t c, std::int64_t r, std::string_view strdaten);
   std::int64_t indexofCIS(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset);
   std::int64_t indexof(std::string_view ssearchkey, std::int64_t col, std::int64_t optrowoffset);
