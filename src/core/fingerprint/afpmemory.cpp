@@ -180,8 +180,8 @@ std::int64_t TAFPmemory::Count() const {
 void TAFPmemory::indexrow(std::int64_t row) {
   const std::string path = far_datamemory->getcellRaw(0, row);
   if (path.empty() || (path.size() == 1 && path[0] == TDbDynGrid::esc)) return;
-  if ((findexused + 1) * 2 > findex.size()) {
-    // Grow to keep the table at most half full, re-placing every row.
+  if ((findexused + 1) * 4 > findex.size() * 3) {
+    // Grow to keep the table at most three quarters full, re-placing every row.
     std::vector<std::uint32_t> old = std::move(findex);
     findex.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
     findexused = 0;

@@ -79,10 +79,8 @@ void TDbDynGrid::setrowcount_i(std::int64_t rows) {
   const std::int64_t wanted = (rows + block - 1) / block * block;
   if (wanted == fmrc) return;
   fmrc = wanted;
-  for (auto& column : fdaten) {
-    column.reserve(static_cast<std::size_t>(fmrc));
-    column.resize(static_cast<std::size_t>(fmrc));
-  }
+  for (auto& column : fdaten) column.resize(static_cast<std::size_t>(fmrc));
+  fdbrowsinf.reserve(static_cast<std::size_t>(fmrc));  // exactly one block more, not double
   fdbrowsinf.resize(static_cast<std::size_t>(fmrc));
 }
 
@@ -206,7 +204,7 @@ std::int64_t TDbDynGrid::db_addrow(const dbrowdata& newdata) {
   }
   fdbrowsinf[static_cast<std::size_t>(r)] = RRowInf{'C', -1, -1, -1, -1};
   for (std::size_t k = 0; k < newdata.size(); ++k)
-    fdaten[k][static_cast<std::size_t>(r)].assign(dbf_cleanvalue(newdata[k]));
+    fdaten[k].assign(static_cast<std::size_t>(r), dbf_cleanvalue(newdata[k]));
   if (fdbfileupdateaktiv && !dbf_fileupdate(r))
     warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") +
          quelle());
@@ -242,7 +240,7 @@ bool TDbDynGrid::db_updaterow(std::int64_t r, const dbrowdata& updateddata) {
   RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   if (inf.state != 'C') inf.state = 'U';
   for (std::size_t k = 0; k < updateddata.size(); ++k)
-    fdaten[k][static_cast<std::size_t>(r)].assign(dbf_cleanvalue(updateddata[k]));
+    fdaten[k].assign(static_cast<std::size_t>(r), dbf_cleanvalue(updateddata[k]));
   if (fdbfileupdateaktiv && !dbf_fileupdate(r)) {
     warn(tag + "row (" + std::to_string(r) + ") " + tr("Fehler beim Updaten der Datei!") +
          quelle());
@@ -271,7 +269,7 @@ bool TDbDynGrid::db_delrow(std::int64_t r) {
   }
   inf.state = 'D';
   const bool ok = !fdbfileupdateaktiv || dbf_fileupdate(r);
-  for (auto& column : fdaten) column[static_cast<std::size_t>(r)].assign("");
+  for (auto& column : fdaten) column.assign(static_cast<std::size_t>(r), "");
   return ok;
 }
 
@@ -284,7 +282,7 @@ bool TDbDynGrid::db_getrow(std::int64_t r, dbrowdata& dbdata) {
   dbdata.clear();
   bool missing = false;
   for (auto& column : fdaten) {
-    dbdata.emplace_back(column[static_cast<std::size_t>(r)].view());
+    dbdata.emplace_back(column.view(static_cast<std::size_t>(r)));
     if (isesc(dbdata.back())) missing = true;
   }
   if (!missing) return true;
@@ -319,7 +317,7 @@ std::string TDbDynGrid::rowinformation(std::int64_t r) const {
 
 std::string_view TDbDynGrid::cellview(std::int64_t c, std::int64_t r) const {
   if (c < 0 || c >= colcount() || r < 0 || r >= rowcount()) return {};
-  return fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].view();
+  return fdaten[static_cast<std::size_t>(c)].view(static_cast<std::size_t>(r));
 }
 
 bool TDbDynGrid::cellequals(std::int64_t c, std::int64_t r, std::string_view text) {
@@ -367,7 +365,7 @@ void TDbDynGrid::setcell(std::int64_t c, std::int64_t r, std::string_view strdat
     return;
   }
   RLock lock(fcs_Base);
-  fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].assign(dbf_cleanvalue(strdaten));
+  fdaten[static_cast<std::size_t>(c)].assign(static_cast<std::size_t>(r), dbf_cleanvalue(strdaten));
   if (fdbfileupdateonsetcell && fdbmode > 0 && fdbfileupdateaktiv) {
     RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
     if (inf.state == 0) {

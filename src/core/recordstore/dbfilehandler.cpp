@@ -285,14 +285,14 @@ void TDbDynGridFileHandler::dsverarbeiten(std::size_t file, const std::uint8_t* 
     const bool present = k + 1 < parts.size();
     const bool inmemory = k < Fdbindexeinstellungen.size() && Fdbindexeinstellungen[k];
     if (!inmemory && !FdbExportEvent) {
-      fdaten[k][static_cast<std::size_t>(row)].assign(std::string_view(&esc, 1));
+      fdaten[k].assign(static_cast<std::size_t>(row), std::string_view(&esc, 1));
       continue;
     }
     const std::string value = present ? decodefield(parts[k + 1]) : std::string();
     if (inmemory)
-      fdaten[k][static_cast<std::size_t>(row)].assign(value);
+      fdaten[k].assign(static_cast<std::size_t>(row), value);
     else
-      fdaten[k][static_cast<std::size_t>(row)].assign(std::string_view(&esc, 1));
+      fdaten[k].assign(static_cast<std::size_t>(row), std::string_view(&esc, 1));
     if (FdbExportEvent) all.push_back(value);
   }
   if (FdbExportEvent) FdbExportEvent(static_cast<int>(file), dc, n, all);
@@ -342,6 +342,8 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
           std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), false);
         if (fdbmemorymode == 9)
           std::fill(Fdbindexeinstellungen.begin(), Fdbindexeinstellungen.end(), true);
+        for (std::size_t k = 0; k < fdaten.size(); ++k)
+          fdaten[k].setsparse(k >= Fdbindexeinstellungen.size() || !Fdbindexeinstellungen[k]);
         header = false;
       } else if (block.size() > 15 && marks >= fdaten.size() + 1) {
         // A complete record has its head and every column; a block with fewer field marks is
@@ -357,20 +359,34 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
       const ssize_t got = ::pread(fd, piece.data(), piece.size(), offset);
       if (got < 0) throw std::runtime_error(errortext(errno));
       if (got == 0) break;
-      for (ssize_t k = 0; k < got; ++k) {
-        const std::uint8_t b = piece[static_cast<std::size_t>(k)];
-        if (b == recordmark) {
-          finish(offset + k);
-          blockstart = offset + k + 1;
-          continue;
-        }
-        // The header keeps its zero bytes; records drop them (padding of reused space).
+      // Whole runs between record marks at a time; a run is taken byte by byte only when it
+      // holds zero bytes (padding of reused space, dropped) or crosses the record limit.
+      const std::uint8_t* const begin = piece.data();
+      const std::uint8_t* const end = begin + got;
+      const std::uint8_t* p = begin;
+      while (p < end) {
+        const auto* mark = static_cast<const std::uint8_t*>(
+            std::memchr(p, recordmark, static_cast<std::size_t>(end - p)));
+        const std::uint8_t* const runend = mark != nullptr ? mark : end;
+        const auto runlength = static_cast<std::size_t>(runend - p);
         if (header) {
-          block.push_back(b);
-          continue;
+          // The header keeps its zero bytes; what lies beyond its 1,024 bytes is never read.
+          const std::size_t room = headersize + 1 - std::min(block.size(), headersize + 1);
+          block.insert(block.end(), p, p + std::min(room, runlength));
+        } else {
+          marks +=
+              static_cast<std::size_t>(std::count(p, runend, static_cast<std::uint8_t>(fieldmark)));
+          if (std::memchr(p, 0, runlength) == nullptr && block.size() + runlength <= recordmax) {
+            block.insert(block.end(), p, runend);
+          } else {
+            for (const std::uint8_t* q = p; q < runend; ++q)
+              if (*q != 0 && block.size() < recordmax) block.push_back(*q);
+          }
         }
-        if (b == fieldmark) ++marks;
-        if (b != 0 && block.size() < recordmax) block.push_back(b);
+        if (mark == nullptr) break;
+        finish(offset + (mark - begin));
+        blockstart = offset + (mark - begin) + 1;
+        p = mark + 1;
       }
       offset += got;
     }
@@ -519,7 +535,7 @@ bool TDbDynGridFileHandler::dbf_fileupdate(std::int64_t r) {
       file = static_cast<std::size_t>(inf.file);
     }
     dbrowdata values;
-    for (auto& column : fdaten) values.emplace_back(column[static_cast<std::size_t>(r)].view());
+    for (auto& column : fdaten) values.emplace_back(column.view(static_cast<std::size_t>(r)));
     const bool unloaded = std::any_of(values.begin(), values.end(), [](const std::string& v) {
       return v.size() == 1 && v[0] == esc;
     });
@@ -565,7 +581,7 @@ bool TDbDynGridFileHandler::dbf_fileupdate(std::int64_t r) {
     for (std::size_t k = 0; k < fdaten.size(); ++k) {
       const bool inmemory = k < Fdbindexeinstellungen.size() && Fdbindexeinstellungen[k];
       if (fdbmemorymode == 0 || (fdbmemorymode == 5 && !inmemory))
-        fdaten[k][static_cast<std::size_t>(r)].assign(std::string_view(&esc, 1));
+        fdaten[k].assign(static_cast<std::size_t>(r), std::string_view(&esc, 1));
     }
     return true;
   } catch (const std::exception& e) {

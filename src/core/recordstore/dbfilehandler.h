@@ -7,7 +7,7 @@
 
 #include "foundation/extcriticalsection.h"
 #include "foundation/uniquefd.h"
-#include "tables/dyngrid.h"
+#include "recordstore/dbcolumn.h"
 
 // The record files (".db", revision C) behind a record table: a 1,024-byte header, then records
 // of UTF-8 fields, each record after the byte 0x02 and every field ended by 0x05. The table keeps
@@ -94,7 +94,7 @@ class TDbDynGridFileHandler {
   std::uint8_t fdbmemorymode = 5;
   std::int64_t fdbmode = 0;
   std::int64_t fdatamemblockcurrent = 10000;
-  std::vector<std::vector<TCell>> fdaten;
+  std::vector<TDbColumn> fdaten;
   std::vector<RRowInf> fdbrowsinf;
   std::vector<RRowInf> fdbrowsinfdeleted;
   std::string fdebugname;
