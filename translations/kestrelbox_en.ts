@@ -326,6 +326,14 @@
       <translation>%s could not be opened!</translation>
     </message>
     <message>
+      <source>Fehler beim öffnen der AFP Cache Datei %s : %d</source>
+      <translation>Error opening the fingerprint cache file %s : %d</translation>
+    </message>
+    <message>
+      <source>Fehler beim Konvertieren des AFP Cache: %s %s</source>
+      <translation>Error converting the fingerprint cache: %s %s</translation>
+    </message>
+    <message>
       <source>Restzeit:</source>
       <translation>Time left:</translation>
     </message>
@@ -680,6 +688,10 @@
     <message>
       <source>Es wurden keine Verzeichnisse gewählt, trotzdem schließen?</source>
       <translation>No folders were chosen, close anyway?</translation>
+    </message>
+    <message>
+      <source>Fehler beim Konvertieren des AFP Datensatzes: %s %s</source>
+      <translation>Error converting the fingerprint entry: %s %s</translation>
     </message>
     <message>
       <source>Datei(n)</source>
