@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,7 +131,11 @@ void TAfpCacheBin::Init(const std::string& apfcachepath, TAfpCacheCallback AfpCa
 void TAfpCacheBin::scanfile(std::size_t i) {
   TAfpCacheFile& file = *fAfpCacheFiles[i];
   try {
-    std::vector<std::uint8_t> piece(scanbuffer);
+    struct stat st {};
+    if (::fstat(file.fd.get(), &st) != 0) throw std::runtime_error(errortext(errno));
+    // Pieces of up to 10 MiB; a small file needs no bigger buffer than itself.
+    std::vector<std::uint8_t> piece(
+        std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size), 1, scanbuffer));
     std::vector<std::uint8_t> entry;
     entry.reserve(entrybuffer);
     std::size_t wanted = 0;  // total length of the entry being collected, 0 outside an entry

@@ -319,7 +319,8 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw std::runtime_error(errortext(errno));
     const std::int64_t filesize = st.st_size;
-    std::vector<std::uint8_t> piece(readpiece);
+    std::vector<std::uint8_t> piece(
+        std::clamp<std::size_t>(static_cast<std::size_t>(filesize), 1, readpiece));
     std::vector<std::uint8_t> block;
     bool header = true;
     std::int64_t blockstart = 0;
