@@ -231,6 +231,7 @@ TEST_F(DbDynGridTest, MalformedFilesAreRefusedWithTheirReason) {
       {with(17, "00000000x1"), "(DC)"},
       {with(28, "000000000x"), "(CC)"},
       {with(39, "11"), "Indexeinstellungsfehler"},
+      {with(28, "9999999999"), "Indexeinstellungsfehler"},
       {good + "\x02"
               "00001\t0\x05\xEF\xBB\xBF"
               "abcdef\x05",
@@ -521,19 +522,31 @@ TEST_F(DbDynGridTest, RevisionBFileIsConvertedAndKeptAsBackup) {
 }
 
 TEST_F(DbDynGridTest, BrokenOldFileStaysAsBackup) {
-  const std::string old = std::string("#DB\xA1") +
-                          "0000000001\xA1"
-                          "A\xA1"
-                          "0000000001\xA1"
-                          "1\xA1\r\n" +
-                          "not a record line at all\r\n";
-  writefile(file(), old);
-  TDbDynGrid grid("t");
-  EXPECT_FALSE(grid.db_init(dir.path(), {"store"}, 9));
-  const auto texts = recorder->warnings();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_NE(texts.back().find("ein Backup der Daten wird in der Datei"), std::string::npos);
-  EXPECT_NE(texts.back().find("Lesefehler(Start) bei pos 1"), std::string::npos);
+  const std::string head = std::string("#DB\xA1") +
+                           "0000000001\xA1"
+                           "A\xA1";
+  struct Case {
+    std::string content, reason;
+  };
+  for (const Case& c : {Case{head +
+                                 "0000000001\xA1"
+                                 "1\xA1\r\n" +
+                                 "not a record line at all\r\n",
+                             "Lesefehler(Start) bei pos 1"},
+                        Case{head + "0000000002888888888882\xA1"
+                                    "10\xA1\r\n",
+                             "(CC)"}}) {
+    SCOPED_TRACE(c.reason);
+    TTempDir folder;
+    TRecorder local;
+    writefile(folder.file("store.db"), c.content);
+    TDbDynGrid grid("t");
+    EXPECT_FALSE(grid.db_init(folder.path(), {"store"}, 9));
+    const auto texts = local->warnings();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("ein Backup der Daten wird in der Datei"), std::string::npos);
+    EXPECT_NE(texts.back().find(c.reason), std::string::npos);
+  }
 }
 
 }  // namespace

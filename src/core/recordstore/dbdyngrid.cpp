@@ -528,7 +528,8 @@ bool TDBdyngridimport::convert(const std::string& datei, const std::function<voi
     const std::string cc = trim(headerparts[2]);
     if (!parseint64(dc))
       throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (DC)"));
-    if (!parseint64(cc))
+    // A record file has at most 60 columns (one index setting byte each).
+    if (!parseint64(cc) || *parseint64(cc) < 1 || *parseint64(cc) > 60)
       throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (CC)"));
     Rindexeinstellungen settings;
     for (const char c : trim(headerparts[3])) settings.push_back(c == '1');

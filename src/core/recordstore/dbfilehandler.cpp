@@ -233,9 +233,10 @@ void TDbDynGridFileHandler::dbf_readheader(const std::uint8_t* block, std::size_
   if (!alldigits(cc))
     throw std::runtime_error(tr("Dies ist keine für diesen Betriebsmodus gültige Datei! (CC)"));
   const std::int64_t columns = std::stoll(cc);
-  setcolcount_i(columns);
+  // Compared before the table takes the count: a damaged count must not size the table.
   if (static_cast<std::int64_t>(settings.size()) != columns)
     throw std::runtime_error(tr("Interner Fehler, Indexeinstellungsfehler"));
+  setcolcount_i(columns);
   Fdbindexeinstellungen.clear();
   for (const char c : settings) Fdbindexeinstellungen.push_back(c == '1');
   fdbcontenttype = type;
