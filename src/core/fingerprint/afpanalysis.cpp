@@ -1,0 +1,117 @@
+#include "fingerprint/afpanalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kb {
+
+std::int64_t afpround(double value) {
+  // nearbyint follows the default rounding mode, which is to nearest, ties to even.
+  return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+void TAFPAudioAnalysis::resetafpdata(bool full) {
+  auto& t = FAFPDecoderTempData;
+  if (full) {
+    t.samplestate = 0;
+    t.tpval = INT_MAX;
+    FAFPDecoderData.afpdaten.clear();
+    FAFPDecoderData.afpdatenindex = 0;
+  }
+  t.samples = 0;
+  t.spnorm = 0;
+  t.spfilter = 0;
+}
+
+void TAFPAudioAnalysis::processsample(std::int16_t sample, std::int32_t samplespersec) {
+  auto& t = FAFPDecoderTempData;
+  if (t.samplestate == 0) {
+    if (sample < gate) return;
+    t.samplestate = 1;
+  }
+  ++t.samples;
+  if (t.tpval == INT_MAX)
+    t.tpval = sample;
+  else
+    t.tpval = static_cast<std::int32_t>(afpround(0.5 * t.tpval + 0.5 * sample));
+  t.spnorm += std::abs(static_cast<std::int32_t>(sample));
+  t.spfilter += std::abs(static_cast<std::int32_t>(sample)) - std::abs(t.tpval);
+  if (t.samples < samplespersec / 4) return;
+  auto& d = FAFPDecoderData;
+  if (static_cast<std::size_t>(d.afpdatenindex) >= d.afpdaten.size())
+    d.afpdaten.resize(d.afpdaten.size() + 100);
+  auto& entry = d.afpdaten[static_cast<std::size_t>(d.afpdatenindex)];
+  entry.mp = static_cast<std::int32_t>(afpround(static_cast<double>(t.spnorm) / t.samples / 2));
+  entry.zc = static_cast<std::int32_t>(afpround(static_cast<double>(t.spfilter) / t.samples / 2));
+  if (entry.mp < 0) entry.mp = 127;
+  if (entry.zc < 0) entry.zc = 127;
+  ++d.afpdatenindex;
+  t.samples = 0;
+  t.spnorm = 0;
+  t.spfilter = 0;
+}
+
+void TAFPAudioAnalysis::finishafpdata() {
+  auto& d = FAFPDecoderData;
+  std::int32_t n = d.afpdatenindex;
+  if (n < minframes) {
+    d.afpdaten.clear();
+    d.afpdatenindex = 0;
+    return;
+  }
+  if (n > maxframes) n = maxframes;
+  d.afpdaten.resize(static_cast<std::size_t>(n) + 1);  // slot n: the entry after the last kept one
+  std::int64_t summp = 0;
+  std::int64_t sumzc = 0;
+  for (const auto& entry : d.afpdaten) {
+    summp += entry.mp;
+    sumzc += entry.zc;
+  }
+  const std::int64_t amp = 2 * afpround(static_cast<double>(summp) / n);
+  const std::int64_t azc = 2 * afpround(static_cast<double>(sumzc) / n);
+  auto scale = [](std::int32_t& value, std::int64_t a) {
+    if (a <= 0) return;
+    if (value > a)
+      value = static_cast<std::int32_t>(a);  // twice the mean, not scaled
+    else
+      value = static_cast<std::int32_t>(
+          afpround(static_cast<double>(value) / static_cast<double>(a) * 127));
+    if (value > 127) value = 127;
+  };
+  for (auto& entry : d.afpdaten) {
+    scale(entry.mp, amp);
+    scale(entry.zc, azc);
+  }
+  std::int32_t end = n;
+  for (std::int32_t i = n; i >= 1; --i) {
+    const auto& entry = d.afpdaten[static_cast<std::size_t>(i)];
+    if (!(entry.mp < silence && entry.zc < silence)) break;
+    end = i;
+  }
+  if (end < n) {
+    n = end;
+    d.afpdaten.resize(static_cast<std::size_t>(end) + 1);
+  }
+  d.afpdatenindex = n;
+}
+
+bool TAFPAudioAnalysis::afpfromdata(RAFP& afp) const {
+  const auto& d = FAFPDecoderData;
+  const std::int32_t n = d.afpdatenindex;
+  if (n < minkeptframes) return false;
+  const auto count = static_cast<std::size_t>(n - 2 * dropframes);
+  afp.p1.resize(count);
+  afp.p2.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& entry = d.afpdaten[static_cast<std::size_t>(dropframes) + i];
+    // Series values are 0..127; a frame left unscaled (mean rounded to 0) is capped there.
+    afp.p1[i] = static_cast<std::uint8_t>(std::clamp(entry.mp, 0, 127));
+    afp.p2[i] = static_cast<std::uint8_t>(std::clamp(entry.zc, 0, 127));
+  }
+  afp.typ = u'A';
+  afp.loaded = true;
+  return true;
+}
+
+}  // namespace kb
