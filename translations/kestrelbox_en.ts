@@ -286,6 +286,14 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
+      <source>Übereinstimmung durch kleineren Datei bei Position</source>
+      <translation>match by the smaller file at position</translation>
+    </message>
+    <message>
+      <source>Übereinstimmung in größeren Datei bei Position</source>
+      <translation>match in the larger file at position</translation>
+    </message>
+    <message>
       <source>datamemory Datenbank konnte nicht angelegt werden!</source>
       <translation>The fingerprint store could not be created!</translation>
     </message>
