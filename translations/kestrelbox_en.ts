@@ -294,6 +294,10 @@
       <translation>match in the larger file at position</translation>
     </message>
     <message>
+      <source>Gleitkommadivision durch Null</source>
+      <translation>Floating point division by zero</translation>
+    </message>
+    <message>
       <source>datamemory Datenbank konnte nicht angelegt werden!</source>
       <translation>The fingerprint store could not be created!</translation>
     </message>
