@@ -196,3 +196,25 @@ TEST(AfpComp, FillsFromCacheFilesKeepingOnlyLongSeries) {
 
 }  // namespace
 }  // namespace kb
+
+namespace kb {
+namespace {
+
+// The vector count must equal the plain one for every length, offset and tolerance.
+TEST(AfpComp, CountMatchesEqualsThePlainCount) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 300; ++round) {
+    RAFPValArray s(random() % 70), l(s.size() + random() % 40);
+    for (auto& v : s) v = static_cast<std::uint8_t>(random() % 128);
+    for (auto& v : l) v = static_cast<std::uint8_t>(random() % 128);
+    const std::size_t offset = random() % (l.size() - s.size() + 3);
+    const auto tolerance = static_cast<std::int32_t>(random() % 130);
+    std::int32_t plain = 0;
+    if (offset + s.size() <= l.size())
+      for (std::size_t j = 0; j < s.size(); ++j) plain += std::abs(int(s[j]) - int(l[offset + j])) <= tolerance;
+    ASSERT_EQ(TAFPComp::countmatches(s, l, offset, tolerance), plain) << round;
+  }
+}
+
+}  // namespace
+}  // namespace kb

@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fingerprint/afpanalysis.h"
 #include "foundation/texts.h"
 
@@ -148,14 +152,29 @@ bool TAFPComp::afpvalidate(std::int32_t r) const {
   return true;
 }
 
-std::int32_t TAFPComp::countmatches(const RAFPValArray& s, const RAFPValArray& l,
-                                    std::size_t offset, std::int32_t tolerance) {
+std::int32_t TAFPComp::countmatches(const RAFPValArray& s, const RAFPValArray& l, std::size_t offset,
+                                    std::int32_t tolerance) {
   if (offset + s.size() > l.size()) return 0;
   const std::uint8_t* a = s.data();
   const std::uint8_t* b = l.data() + offset;
+  const std::size_t n = s.size();
+  std::size_t j = 0;
   std::int32_t count = 0;
-  for (std::size_t j = 0; j < s.size(); ++j)
-    count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
+#if defined(__SSE2__)
+  // 16 values at a time: |a - b| as the larger of the two saturated differences, compared with
+  // the tolerance by min(d, t) == d; the matches are counted from the compare mask.
+  if (tolerance >= 0 && tolerance < 255) {
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(tolerance));
+    for (; j + 16 <= n; j += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+      const __m128i d = _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x));
+      const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(d, limit), d);
+      count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(inside)));
+    }
+  }
+#endif
+  for (; j < n; ++j) count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
   return count;
 }
 
