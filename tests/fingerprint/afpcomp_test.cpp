@@ -211,9 +211,15 @@ TEST(AfpComp, CountMatchesEqualsThePlainCount) {
     const auto tolerance = static_cast<std::int32_t>(random() % 130);
     std::int32_t plain = 0;
     if (offset + s.size() <= l.size())
-      for (std::size_t j = 0; j < s.size(); ++j) plain += std::abs(int(s[j]) - int(l[offset + j])) <= tolerance;
+      for (std::size_t j = 0; j < s.size(); ++j)
+        plain += std::abs(int(s[j]) - int(l[offset + j])) <= tolerance;
     ASSERT_EQ(TAFPComp::countmatches(s, l, offset, tolerance), plain) << round;
   }
+  // Long series: more than 255 chunks of 16 pile up in the byte counters.
+  RAFPValArray same(4784, 9);
+  EXPECT_EQ(TAFPComp::countmatches(same, same, 0, 20), 4784);
+  RAFPValArray far(4790, 100);
+  EXPECT_EQ(TAFPComp::countmatches(same, far, 6, 20), 0);
 }
 
 }  // namespace

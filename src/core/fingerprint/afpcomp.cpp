@@ -13,6 +13,10 @@
 
 namespace kb {
 
+TAFPComp::TAFPComp()
+    : textlonger(tr("Übereinstimmung durch kleineren Datei bei Position")),
+      textshorter(tr("Übereinstimmung in größeren Datei bei Position")) {}
+
 TAFPComp::~TAFPComp() {
   Abort();
   afploadsetup(0);
@@ -152,30 +156,69 @@ bool TAFPComp::afpvalidate(std::int32_t r) const {
   return true;
 }
 
-std::int32_t TAFPComp::countmatches(const RAFPValArray& s, const RAFPValArray& l, std::size_t offset,
-                                    std::int32_t tolerance) {
+namespace {
+
+std::int32_t countplain(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
+                        std::int32_t tolerance) {
+  std::int32_t count = 0;
+  for (std::size_t j = 0; j < n; ++j)
+    count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
+  return count;
+}
+
+#if defined(__SSE2__)
+// 16 values at a time: |a - b| is the larger of the two saturated differences; it is within the
+// tolerance when min(d, t) == d. A match lane is 0xFF, so subtracting it counts one per lane; the
+// byte counters are summed before they can overflow. The last, partial chunk is loaded so that it
+// ends with the series and the lanes already counted are masked off.
+std::int32_t countsse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
+                       std::uint8_t tolerance) {
+  static constexpr std::uint8_t tailmask[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                0,    0,    0,    0,    0,    0,    0,    0,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(tolerance));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i total = zero;
+  __m128i bytes = zero;
+  auto inside = [&](std::size_t j) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+    const __m128i d = _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, limit), d);
+  };
+  std::size_t j = 0;
+  int pending = 0;
+  for (; j + 16 <= n; j += 16) {
+    bytes = _mm_sub_epi8(bytes, inside(j));
+    if (++pending == 255) {
+      total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
+      bytes = zero;
+      pending = 0;
+    }
+  }
+  if (j < n) {
+    const std::size_t rest = n - j;
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tailmask + rest));
+    bytes = _mm_sub_epi8(bytes, _mm_and_si128(inside(n - 16), mask));
+  }
+  total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
+  return _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
+}
+#endif
+
+}  // namespace
+
+std::int32_t TAFPComp::countmatches(const RAFPValArray& s, const RAFPValArray& l,
+                                    std::size_t offset, std::int32_t tolerance) {
   if (offset + s.size() > l.size()) return 0;
   const std::uint8_t* a = s.data();
   const std::uint8_t* b = l.data() + offset;
-  const std::size_t n = s.size();
-  std::size_t j = 0;
-  std::int32_t count = 0;
 #if defined(__SSE2__)
-  // 16 values at a time: |a - b| as the larger of the two saturated differences, compared with
-  // the tolerance by min(d, t) == d; the matches are counted from the compare mask.
-  if (tolerance >= 0 && tolerance < 255) {
-    const __m128i limit = _mm_set1_epi8(static_cast<char>(tolerance));
-    for (; j + 16 <= n; j += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
-      const __m128i d = _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x));
-      const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(d, limit), d);
-      count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(inside)));
-    }
-  }
+  if (s.size() >= 16 && tolerance >= 0 && tolerance < 255)
+    return countsse2(a, b, s.size(), static_cast<std::uint8_t>(tolerance));
 #endif
-  for (; j < n; ++j) count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
-  return count;
+  return countplain(a, b, s.size(), tolerance);
 }
 
 bool TAFPComp::afpcomp(std::int32_t i1, std::int32_t i2, bool vortest, bool durchschieben,
@@ -230,35 +273,35 @@ bool TAFPComp::afpcomp(std::int32_t i1, std::int32_t i2, bool vortest, bool durc
     return false;
 
   const auto n = static_cast<std::int64_t>(shorter.p1.size());
+  const RAFPValArray* shortseries[2] = {&shorter.p1, &shorter.p2};
+  const RAFPValArray* longseries[2] = {&longer.p1, &longer.p2};
   std::int32_t best[2] = {0, 0};
   std::size_t pos[2] = {0, 0};
+  // The smallest count whose score (count x 100 div n) beats the best so far: no division per
+  // offset. Once both series score 100 no later offset can beat them (ties keep the earlier).
+  std::int64_t needed[2] = {(n + 99) / 100, (n + 99) / 100};
   const std::size_t lastoffset = durchschieben ? longer.p1.size() - shorter.p1.size() : 0;
-  for (std::size_t o = 0; o <= lastoffset; ++o) {
-    const std::int32_t score1 = static_cast<std::int32_t>(
-        countmatches(shorter.p1, longer.p1, o, tolerance) * std::int64_t{100} / n);
-    const std::int32_t score2 = static_cast<std::int32_t>(
-        countmatches(shorter.p2, longer.p2, o, tolerance) * std::int64_t{100} / n);
-    if (score1 > best[0]) {
-      best[0] = score1;
-      pos[0] = o;
-    }
-    if (score2 > best[1]) {
-      best[1] = score2;
-      pos[1] = o;
+  for (std::size_t o = 0; o <= lastoffset && (best[0] < 100 || best[1] < 100); ++o) {
+    for (int k = 0; k < 2; ++k) {
+      if (best[k] >= 100) continue;
+      const std::int64_t count = countmatches(*shortseries[k], *longseries[k], o, tolerance);
+      if (count < needed[k]) continue;
+      best[k] = static_cast<std::int32_t>(count * 100 / n);
+      pos[k] = o;
+      needed[k] = ((best[k] + 1) * n + 99) / 100;
     }
   }
   vglresproz = (best[0] + best[1]) / 2;
+  // Written into the callers' strings, which keep their capacity from pair to pair.
   const std::string percent = std::to_string(vglresproz) + "% ";
   const std::string where = " " +
                             std::to_string(afpround(static_cast<double>(pos[0]) * 100 /
                                                     static_cast<double>(longer.p1.size()))) +
                             "%";
-  const std::string longertext =
-      percent + tr("Übereinstimmung durch kleineren Datei bei Position") + where;
-  const std::string shortertext =
-      percent + tr("Übereinstimmung in größeren Datei bei Position") + where;
-  vglinfo1 = firstlonger ? longertext : shortertext;
-  vglinfo2 = firstlonger ? shortertext : longertext;
+  std::string& longertext = firstlonger ? vglinfo1 : vglinfo2;
+  std::string& shortertext = firstlonger ? vglinfo2 : vglinfo1;
+  longertext.append(percent).append(textlonger).append(where);
+  shortertext.append(percent).append(textshorter).append(where);
   vglresofs = firstlonger ? static_cast<std::int32_t>(pos[0]) : -static_cast<std::int32_t>(pos[0]);
   const auto apart = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(pos[1]);
   return vglresproz >= minproz && std::abs(apart) < offsetagreement && afpvalidate(i1) &&

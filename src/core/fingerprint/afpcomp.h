@@ -27,7 +27,7 @@ class TAFPComp {
   static constexpr std::int32_t offsetagreement = 10;
   static constexpr std::int32_t minrange = 20;
 
-  TAFPComp() = default;
+  TAFPComp();
   ~TAFPComp();
   TAFPComp(const TAFPComp&) = delete;
   TAFPComp& operator=(const TAFPComp&) = delete;
@@ -87,6 +87,9 @@ class TAFPComp {
   RAFPcompdataarray Fafpcompdata_quick;
   std::unique_ptr<TAfpCacheBin> FAfpCache;
   std::unique_ptr<TAFPmemory> FAfpmemory;
+  // The two detail texts in the user's language, looked up once per table.
+  std::string textlonger;
+  std::string textshorter;
 };
 
 }  // namespace kb
