@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "mediainfo/headerinf.h"
+
+// Reads a PCM WAV file and hands the first channel's samples to the audio analysis. The file is
+// read from its first byte, so the header bytes are analysed as samples too.
+namespace kb {
+
+using PcbSampleprocessing = std::function<void(std::int16_t sample, std::int32_t samplespersec)>;
+
+class TAFPDecoder_pcm {
+ public:
+  static constexpr std::size_t blocksize = 10485760;
+  static constexpr int toleratedfailures = 3;
+
+  bool pcmdodecode(const std::string& filename, const RHeaderinf& hi,
+                   const PcbSampleprocessing& sampleprocessing, std::string& lasterror);
+  // One block: a sample every frame (first channel only); the block's first sample is always
+  // taken. Throws "unknown bitspersample" for sizes other than 8 and 16 bits.
+  static void walkblock(const std::uint8_t* block, std::size_t length, std::int32_t channels,
+                        std::int32_t bitspersample, std::int32_t samplespersec,
+                        const PcbSampleprocessing& sampleprocessing);
+};
+
+}  // namespace kb
