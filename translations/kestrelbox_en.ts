@@ -294,6 +294,10 @@
       <translation>match in the larger file at position</translation>
     </message>
     <message>
+      <source>Decoder nicht gefunden: %s</source>
+      <translation>Decoder not found: %s</translation>
+    </message>
+    <message>
       <source>Gleitkommadivision durch Null</source>
       <translation>Floating point division by zero</translation>
     </message>
