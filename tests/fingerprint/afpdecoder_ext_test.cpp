@@ -15,20 +15,11 @@ namespace {
 using test::TTempDir;
 using test::writefile;
 
-std::string le16(int v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-std::string le32(std::uint32_t v) {
-  return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>(v >> 16));
-}
-
 // Mono 16-bit PCM, 64 samples of 1000.
 std::string monowav() {
   std::string data;
-  for (int i = 0; i < 64; ++i) data += le16(1000);
-  return "RIFF" + le32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + le32(16) +
-         le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2) + le16(16) + "data" +
-         le32(static_cast<std::uint32_t>(data.size())) + data;
+  for (int i = 0; i < 64; ++i) data += test::le16(1000);
+  return test::pcmwav(1, 16, 8000, data);
 }
 
 std::string script(const TTempDir& dir, const std::string& name, const std::string& body) {

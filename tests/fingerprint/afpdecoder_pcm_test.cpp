@@ -9,19 +9,7 @@
 namespace kb {
 namespace {
 
-std::string le16(int v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-std::string le32(std::uint32_t v) {
-  return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>(v >> 16));
-}
-
-std::string wav(int channels, int bits, int rate, const std::string& data) {
-  return "RIFF" + le32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + le32(16) +
-         le16(1) + le16(channels) + le32(static_cast<std::uint32_t>(rate)) +
-         le32(static_cast<std::uint32_t>(rate * channels * bits / 8)) + le16(channels * bits / 8) +
-         le16(bits) + "data" + le32(static_cast<std::uint32_t>(data.size())) + data;
-}
+using test::le16;
 
 struct RSamples {
   std::vector<std::int16_t> samples;
@@ -39,7 +27,8 @@ TEST(AfpDecoderPcm, FirstChannelFromTheFirstByteOn) {
   const std::string file = dir.file("a.wav");
   // 14 frames of silence after two of signal: a header reader wants 100 bytes at least.
   test::writefile(
-      file, wav(2, 16, 8000, le16(100) + le16(-5) + le16(-200) + le16(-6) + std::string(56, '\0')));
+      file, test::pcmwav(2, 16, 8000,
+                         le16(100) + le16(-5) + le16(-200) + le16(-6) + std::string(56, '\0')));
   RHeaderinf hi;
   ASSERT_TRUE(TMediaInfo::ReadFrameHeader(file, false, false, nullptr, hi));
   RSamples got;

@@ -61,4 +61,20 @@ void writefile(const std::string& path, std::string_view content) {
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
+std::string le16(int value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string le32(std::uint32_t value) {
+  return le16(static_cast<int>(value & 0xFFFF)) + le16(static_cast<int>(value >> 16));
+}
+
+std::string pcmwav(int channels, int bits, int rate, std::string_view data) {
+  const auto size = static_cast<std::uint32_t>(data.size());
+  return "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(1) + le16(channels) +
+         le32(static_cast<std::uint32_t>(rate)) +
+         le32(static_cast<std::uint32_t>(rate * channels * bits / 8)) + le16(channels * bits / 8) +
+         le16(bits) + "data" + le32(size) + std::string(data);
+}
+
 }  // namespace kb::test

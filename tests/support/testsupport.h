@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ class TEnvVar {
 };
 
 std::string readfile(const std::string& path);
+// A canonical 44-byte-header PCM WAV around `data`.
+std::string pcmwav(int channels, int bits, int rate, std::string_view data);
+// Little-endian bytes of a value.
+std::string le16(int value);
+std::string le32(std::uint32_t value);
 void writefile(const std::string& path, std::string_view content);
 
 }  // namespace kb::test
