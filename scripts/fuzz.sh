@@ -26,8 +26,9 @@ for target in "$build"/fuzz/kb_fuzz_*; do
     [ $wanted -eq 1 ] || continue
   fi
   corpus="$build/corpus/$name"
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$build/artifacts"
   echo "== $name ($seconds s)"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" || status=1
+  "$target" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$build/artifacts/" "$corpus" ||
+    status=1
 done
 exit $status
