@@ -158,8 +158,8 @@ bool TAFPComp::afpvalidate(std::int32_t r) const {
 
 namespace {
 
-std::int32_t countplain(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
-                        std::int32_t tolerance) {
+inline std::int32_t countplain(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
+                               std::int32_t tolerance) {
   std::int32_t count = 0;
   for (std::size_t j = 0; j < n; ++j)
     count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
@@ -171,8 +171,9 @@ std::int32_t countplain(const std::uint8_t* a, const std::uint8_t* b, std::size_
 // tolerance when min(d, t) == d. A match lane is 0xFF, so subtracting it counts one per lane; the
 // byte counters are summed before they can overflow. The last, partial chunk is loaded so that it
 // ends with the series and the lanes already counted are masked off.
-std::int32_t countsse2(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
-                       std::uint8_t tolerance) {
+inline __attribute__((always_inline)) std::int32_t countsse2(const std::uint8_t* a,
+                                                             const std::uint8_t* b, std::size_t n,
+                                                             std::uint8_t tolerance) {
   static constexpr std::uint8_t tailmask[32] = {0,    0,    0,    0,    0,    0,    0,    0,
                                                 0,    0,    0,    0,    0,    0,    0,    0,
                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
