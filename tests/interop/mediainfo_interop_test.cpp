@@ -16,20 +16,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string run(const Args& args) {
-  std::string out;
-  std::string err;
-  if (!runprocesscaptured(args, out, err, 120000, 1 << 24)) {
-    ADD_FAILURE() << args[0] << " failed: " << err;
-    return std::string();
-  }
-  return out;
-}
-
-bool have(const char* tool) {
-  std::string text;
-  return runprocess(Args{"sh", "-c", std::string("command -v ") + tool}, text, 5000);
-}
+std::string run(const Args& args) { return test::runtool(args); }
+bool have(const char* tool) { return test::havetool(tool); }
 
 // ffprobe's stream and format values as key=value pairs (the format's come second).
 std::map<std::string, std::string> probe(const std::string& file) {

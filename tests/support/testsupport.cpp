@@ -1,5 +1,9 @@
 #include "support/testsupport.h"
 
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -75,6 +79,22 @@ std::string pcmwav(int channels, int bits, int rate, std::string_view data) {
          le32(static_cast<std::uint32_t>(rate)) +
          le32(static_cast<std::uint32_t>(rate * channels * bits / 8)) + le16(channels * bits / 8) +
          le16(bits) + "data" + le32(size) + std::string(data);
+}
+
+std::string runtool(const std::vector<std::string>& args) {
+  std::string out;
+  std::string err;
+  if (!runprocesscaptured(args, out, err, 120000, 1 << 24)) {
+    ADD_FAILURE() << args[0] << " failed: " << err;
+    return std::string();
+  }
+  return out;
+}
+
+bool havetool(const char* tool) {
+  std::string text;
+  return runprocess(std::vector<std::string>{"sh", "-c", std::string("command -v ") + tool}, text,
+                    5000);
 }
 
 }  // namespace kb::test

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/messages.h"
 #include "foundation/recordingmessages.h"
@@ -52,6 +53,10 @@ class TEnvVar {
 };
 
 std::string readfile(const std::string& path);
+// Runs a tool of the test machine (ffmpeg, lame, sox ...) and returns its standard output; a
+// failure is a test failure with the tool's error text.
+std::string runtool(const std::vector<std::string>& args);
+bool havetool(const char* tool);
 // A canonical 44-byte-header PCM WAV around `data`.
 std::string pcmwav(int channels, int bits, int rate, std::string_view data);
 // Little-endian bytes of a value.
