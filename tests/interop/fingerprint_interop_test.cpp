@@ -7,6 +7,7 @@
 
 #include "fingerprint/afpanalysis.h"
 #include "fingerprint/afpcomp.h"
+#include "fingerprint/afpdecoder.h"
 #include "fingerprint/afpdecoder_acm.h"
 #include "fingerprint/afpdecoder_ext.h"
 #include "foundation/fileprimitives.h"
@@ -138,6 +139,41 @@ TEST(FingerprintInterop, FfmpegAsExternalDecoderInBothModes) {
   EXPECT_FALSE(fileexists(dir.file("pwned")));
   EXPECT_FALSE(fileexists("pwned"));
 }
+
+#ifdef KB_IMGDECODER_DIR
+TEST(FingerprintInterop, ImageDecoderProgramMakesTheBitmap) {
+  if (!havetool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  test::TTempDir dir;
+  const std::string picture = dir.file("test pattern \"1\".png");
+  runtool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120", "-frames:v", "1",
+           picture});
+  const std::string program = std::string(KB_IMGDECODER_DIR) + "/ImgDecoder";
+  const std::string bmp = runtool({program, picture, "15", "pipe:1"});
+  ASSERT_EQ(bmp.size(), 54u + 15 * 48);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+
+  TAFPDecoder decoder;
+  decoder.setImgDecoderDir(KB_IMGDECODER_DIR);
+  RAFP afp;
+  ASSERT_TRUE(decoder.AFPDecode(picture, afp)) << decoder.LastError();
+  EXPECT_EQ(afp.typ, u'I');
+  EXPECT_EQ(afp.p1.size(), 225u);
+  EXPECT_TRUE(afp.loaded);  // the pattern has plenty of detail
+  // The same picture scaled down matches itself.
+  const std::string smaller = dir.file("small.jpg");
+  runtool({"ffmpeg", "-v", "error", "-i", picture, "-vf", "scale=80:60", smaller});
+  RAFP other;
+  ASSERT_TRUE(decoder.AFPDecode(smaller, other)) << decoder.LastError();
+  bool match = false;
+  EXPECT_GE(similarity(afp, other, match), 90);
+  EXPECT_TRUE(match);
+  // Not a picture: the program fails and says so.
+  const std::string broken = dir.file("broken.png");
+  test::writefile(broken, "no image here");
+  EXPECT_FALSE(decoder.AFPDecode(broken, other));
+  EXPECT_EQ(decoder.LastError(), "img decode error");
+}
+#endif
 
 }  // namespace
 }  // namespace kb
