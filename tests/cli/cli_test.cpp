@@ -83,5 +83,36 @@ TEST(Cli, ScanListsTheMediaFilesOfTheFolders) {
   EXPECT_NE(run.err.find("process exit code 2"), std::string::npos);
 }
 
+TEST(Cli, FingerprintAsJson) {
+  test::TTempDir dir;
+  // 30 s of mono 8 kHz PCM whose loudness changes every quarter second.
+  std::string data;
+  for (int i = 0; i < 30 * 8000; ++i)
+    data += test::le16((i % 2 == 0 ? 1 : -1) * (500 + (i / 2000) * 37 % 3000));
+  const std::string wav = dir.file("loud \"one\".wav");
+  test::writefile(wav, test::pcmwav(1, 16, 8000, data));
+  const std::string midi = dir.file("song.mid");
+  test::writefile(midi, "MThd");
+  const RRun run = runcli({"fingerprint", "--json", wav, midi, dir.file("missing.mp3")});
+  EXPECT_FALSE(run.ok);  // the missing file fails
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0].rfind(
+                "{\"path\":\"" + dir.path() + "/loud \\\"one\\\".wav\",\"type\":\"A\",\"p1\":[", 0),
+            0u)
+      << lines[0];
+  EXPECT_NE(lines[0].find("\"error\":\"\"}"), std::string::npos);
+  EXPECT_NE(lines[1].find("\"type\":\"\",\"p1\":[],\"p2\":[],\"error\":\"\"}"), std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find("\"error\":\"Openstream"), std::string::npos) << lines[2];
+
+  const RRun wrong = runcli({"fingerprint", "--json", "--decoder", "magic", wav});
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_NE(wrong.err.find("usage: fingerprint"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kb

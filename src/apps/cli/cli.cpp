@@ -12,6 +12,7 @@
 #include "args.h"
 #include "clicommon.h"
 #include "dupescommand.h"
+#include "fingerprintcommand.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
@@ -37,6 +38,10 @@ constexpr std::string_view helptext =
     "  dupes exact [--mode size|full|notags] [--threads N] [--json] [--all-types] DIR...\n"
     "               copies of the same files among the media files of the folders;\n"
     "               the result is saved in the data folder as the program does\n"
+    "  fingerprint --json [--decoder acm|file|pipe] [--cmd COMMAND] FILE...\n"
+    "               content fingerprint of each file, one JSON object per line; compressed\n"
+    "               audio through the codec library or an external decoder (COMMAND with\n"
+    "               %i for the file and %o for the output, default ffmpeg)\n"
     "  info --json FILE...\n"
     "               media information and tags of each file, one JSON object per line\n"
     "  tag set FILE [--title T] [--artist A] [--album X] [--year Y] [--genre G]\n"
@@ -105,15 +110,18 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     const std::string_view command = args.front();
     const RArgs rest =
         parseargs({args.begin() + 1, args.end()},
-                  {"--mode", "--threads", "--title", "--artist", "--album", "--year", "--genre",
-                   "--comment", "--track", "--composer", "--orgartist", "--url", "--copyright",
-                   "--encoder", "--bpm", "--rating", "--groups", "--cover"});
+                  {"--mode",      "--threads", "--title",     "--artist",  "--album",
+                   "--year",      "--genre",   "--comment",   "--track",   "--composer",
+                   "--orgartist", "--url",     "--copyright", "--encoder", "--bpm",
+                   "--rating",    "--groups",  "--cover",     "--decoder", "--cmd"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;
     } else if (command == "--version") {
       std::fprintf(out, "kestrelbox-cli %s\n", GetAppVersionStr(true).c_str());
       status = exitok;
+    } else if (command == "fingerprint") {
+      status = fingerprint(rest, out, err);
     } else if (command == "info") {
       status = info(rest, out, err);
     } else if (command == "dupes") {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdio>
+
+#include "args.h"
+
+// `fingerprint --json FILE...`: the content fingerprint of each file, one JSON object per line.
+namespace kb::cli {
+
+int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err);
+
+}  // namespace kb::cli
