@@ -140,6 +140,51 @@ TEST(FingerprintInterop, FfmpegAsExternalDecoderInBothModes) {
   EXPECT_FALSE(fileexists("pwned"));
 }
 
+// An excerpt cut at a multiple of 5.5 s (22 quarter-second frames, one quick block) lines up
+// in the quick test; a 75 % excerpt is found by sliding, a 50 % one is refused by its length.
+TEST(FingerprintInterop, ExcerptsOfARecording) {
+  if (!havetool("sox")) GTEST_SKIP() << "sox missing";
+  test::TTempDir dir;
+  const std::string whole = dir.file("whole.wav");
+  runtool({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", whole, "synth", "176", "pinknoise",
+           "tremolo", "0.7", "90"});
+  auto fingerprintof = [](const std::string& file) {
+    RHeaderinf hi;
+    std::string error;
+    RCollected got;
+    EXPECT_TRUE(TMediaInfo::ReadFrameHeader(file, false, false, nullptr, hi));
+    EXPECT_TRUE(TAFPDecoder_pcm().pcmdodecode(file, hi, got.callback(), error)) << error;
+    return got.fingerprint();
+  };
+  const RAFP reference = fingerprintof(whole);
+  struct Case {
+    std::string length;
+    bool matches;
+  };
+  // Three minutes: the quick rows (one value per 22 frames) are long enough for the ratio test.
+  for (const Case& c : {Case{"132", true}, Case{"88", false}}) {
+    SCOPED_TRACE(c.length);
+    const std::string part = dir.file("part" + c.length + ".wav");
+    runtool({"sox", whole, part, "trim", "5.5", c.length});
+    const RAFP excerpt = fingerprintof(part);
+    TAFPComp comp;
+    comp.afpload(-1, reference);
+    comp.afpload(-1, excerpt);
+    std::string info1, info2;
+    std::int32_t ofs = 0, proz = 0;
+    const bool quick = comp.afpcomp(0, 1, true, true, 85, 90, info1, info2, ofs, proz);
+    const bool full = comp.afpcomp(0, 1, false, true, 85, 90, info1, info2, ofs, proz);
+    EXPECT_EQ(quick, c.matches);
+    EXPECT_EQ(full, c.matches);
+    if (c.matches) {
+      EXPECT_GE(proz, 85);
+      EXPECT_NEAR(ofs, 22, 2);  // 5.5 s later in the longer file
+    } else {
+      EXPECT_EQ(proz, 0);
+    }
+  }
+}
+
 #ifdef KB_IMGDECODER_DIR
 TEST(FingerprintInterop, ImageDecoderProgramMakesTheBitmap) {
   if (!havetool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
