@@ -21,9 +21,9 @@ constexpr int stored = 200000;
 constexpr int added = 10000;
 
 std::string typicalpath(int i) {
-  return "/home/user/Musik/Artist " + std::to_string(i % 2000) + "/Album " + std::to_string(i % 97) +
-         " (" + std::to_string(1960 + i % 60) + ")/" + std::to_string(i % 20 + 1) + " - Titel Nummer " +
-         std::to_string(i) + ".mp3";
+  return "/home/user/Musik/Artist " + std::to_string(i % 2000) + "/Album " +
+         std::to_string(i % 97) + " (" + std::to_string(1960 + i % 60) + ")/" +
+         std::to_string(i % 20 + 1) + " - Titel Nummer " + std::to_string(i) + ".mp3";
 }
 
 kb::RAFP typicalafp(std::mt19937& random) {
@@ -59,7 +59,9 @@ RStoreFolder& folder() {
   return instance;
 }
 
-void quiet() { kb::setmessages(std::make_shared<kb::TRecordingMessages>()); }
+void quiet() {
+  kb::setmessages(std::make_shared<kb::TRecordingMessages>());
+}
 
 void BM_AfpStoreOpen(benchmark::State& state) {
   quiet();
@@ -128,11 +130,13 @@ void BM_AfpStoreAdd(benchmark::State& state) {
     const std::string copy = folder().path + "_add";
     std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
-    std::filesystem::copy_file(kb::TAFPmemory::storefile(folder().path), kb::TAFPmemory::storefile(copy));
+    std::filesystem::copy_file(kb::TAFPmemory::storefile(folder().path),
+                               kb::TAFPmemory::storefile(copy));
     kb::TAFPmemory store;
     store.Init(copy);
     state.ResumeTiming();
-    for (int i = 0; i < added; ++i) store.Add(typicalpath(stored + i), afps[static_cast<std::size_t>(i % 100)]);
+    for (int i = 0; i < added; ++i)
+      store.Add(typicalpath(stored + i), afps[static_cast<std::size_t>(i % 100)]);
     state.PauseTiming();
     std::filesystem::remove_all(copy);
     state.ResumeTiming();

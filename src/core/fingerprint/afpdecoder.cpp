@@ -9,15 +9,6 @@
 
 namespace kb {
 
-namespace {
-
-bool ispcmwav(const RHeaderinf& hi) {
-  return hi.FormatReadOk && hi.Format == RHeaderInfFormat::HIF_WAV &&
-         hi.Wave.WaveFormatEx.wFormatTag == 1;
-}
-
-}  // namespace
-
 void TAFPDecoder::Init() {
   Flasterror.clear();
   FAnalysis.resetafpdata(true);

@@ -19,7 +19,8 @@ struct RSndfileCloser {
 }  // namespace
 
 bool TAFPDecoder_acm::acmdodecode(const std::string& filename, const RHeaderinf&,
-                                  const PcbSampleprocessing& sampleprocessing, std::string& lasterror) {
+                                  const PcbSampleprocessing& sampleprocessing,
+                                  std::string& lasterror) {
   lasterror.clear();
   if (!extinlist(filename, filetypes().ftwav) && !extinlist(filename, filetypes().ftmp3))
     throw std::runtime_error("acm decode init error");
@@ -28,7 +29,8 @@ bool TAFPDecoder_acm::acmdodecode(const std::string& filename, const RHeaderinf&
   if (!file) throw std::runtime_error(std::string("Openstream ") + sf_strerror(nullptr));
   if (info.channels < 1) throw std::runtime_error("Openstream channels");
   // Samples as 16-bit values of the first channel, whatever the stored format.
-  std::vector<short> frames(static_cast<std::size_t>(framesperblock) * static_cast<std::size_t>(info.channels));
+  std::vector<short> frames(static_cast<std::size_t>(framesperblock) *
+                            static_cast<std::size_t>(info.channels));
   int failures = 0;
   for (;;) {
     const sf_count_t got = sf_readf_short(file.get(), frames.data(), framesperblock);

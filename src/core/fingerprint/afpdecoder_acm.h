@@ -17,8 +17,8 @@ class TAFPDecoder_acm {
 
   // Other extensions: std::runtime_error "acm decode init error"; a file the library cannot
   // open: "Openstream " + its message. A read error ends the decoding with "acmdecode error ".
-  bool acmdodecode(const std::string& filename, const RHeaderinf& hi, const PcbSampleprocessing& sampleprocessing,
-                   std::string& lasterror);
+  bool acmdodecode(const std::string& filename, const RHeaderinf& hi,
+                   const PcbSampleprocessing& sampleprocessing, std::string& lasterror);
 };
 
 }  // namespace kb

@@ -38,11 +38,6 @@ std::string newguid() {
   return text;
 }
 
-bool ispcmwav(const RHeaderinf& hi) {
-  return hi.FormatReadOk && hi.Format == RHeaderInfFormat::HIF_WAV &&
-         hi.Wave.WaveFormatEx.wFormatTag == 1;
-}
-
 }  // namespace
 
 std::string decodererrortext(std::string_view stderrtext) {

@@ -10,6 +10,12 @@
 // read from its first byte, so the header bytes are analysed as samples too.
 namespace kb {
 
+// A PCM WAV: its header was read, it is a WAV, and its format tag is 1.
+inline bool ispcmwav(const RHeaderinf& hi) {
+  return hi.FormatReadOk && hi.Format == RHeaderInfFormat::HIF_WAV &&
+         hi.Wave.WaveFormatEx.wFormatTag == 1;
+}
+
 using PcbSampleprocessing = std::function<void(std::int16_t sample, std::int32_t samplespersec)>;
 
 class TAFPDecoder_pcm {

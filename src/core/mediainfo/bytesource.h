@@ -35,7 +35,8 @@ class TFileSource : public iByteSource {
 // Bytes held by the caller (a file read into memory, a decoder's captured output).
 class TMemorySource : public iByteSource {
  public:
-  explicit TMemorySource(const std::vector<std::uint8_t>& bytes) : data_(bytes.data()), size_(bytes.size()) {}
+  explicit TMemorySource(const std::vector<std::uint8_t>& bytes)
+      : data_(bytes.data()), size_(bytes.size()) {}
   explicit TMemorySource(std::string_view bytes)
       : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size()) {}
   std::int64_t size() const override { return static_cast<std::int64_t>(size_); }
