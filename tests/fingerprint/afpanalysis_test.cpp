@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kb {
 namespace {
 
@@ -72,10 +74,26 @@ TEST(AfpAudioAnalysis, LengthLimitsAndTrailingSilence) {
     EXPECT_EQ(a.data().afpdatenindex, c.frames);
     RAFP afp;
     EXPECT_EQ(a.afpfromdata(afp), c.values > 0);
-    if (c.values > 0) EXPECT_EQ(afp.p1.size(), c.values);
+    if (c.values > 0) {
+      EXPECT_EQ(afp.p1.size(), c.values);
+    }
   }
   // Never loud enough to open the gate: no frames at all.
   EXPECT_EQ(analysed(std::vector<std::int16_t>(1000, 24)).data().afpdatenindex, 0);
+}
+
+// The smoothing in integers must equal rounding the floating-point mean, halves to even.
+TEST(AfpAudioAnalysis, SmoothingEqualsTheRoundedMean) {
+  std::mt19937 random(8);
+  for (int round = 0; round < 20000; ++round) {
+    const auto first = static_cast<std::int16_t>(25 + random() % 32000);
+    const auto second = static_cast<std::int16_t>(static_cast<int>(random() % 65536) - 32768);
+    TAFPAudioAnalysis a;
+    a.resetafpdata(true);
+    a.processsample(first, 44100);
+    a.processsample(second, 44100);
+    ASSERT_EQ(a.tempdata().tpval, afpround(0.5 * first + 0.5 * second)) << first << " " << second;
+  }
 }
 
 TEST(AfpAudioAnalysis, RoundsHalvesToEven) {

@@ -31,10 +31,16 @@ void TAFPAudioAnalysis::processsample(std::int16_t sample, std::int32_t samplesp
     t.samplestate = 1;
   }
   ++t.samples;
-  if (t.tpval == INT_MAX)
+  if (t.tpval == INT_MAX) {
     t.tpval = sample;
-  else
-    t.tpval = static_cast<std::int32_t>(afpround(0.5 * t.tpval + 0.5 * sample));
+  } else {
+    // Round(0.5 x tpval + 0.5 x sample) in integers: the mean of two integers is whole or ends
+    // in .5, and a .5 goes to the even neighbour (the shift rounds down, also below zero).
+    const std::int32_t sum = t.tpval + sample;
+    std::int32_t half = sum >> 1;
+    if ((sum & 1) != 0 && (half & 1) != 0) ++half;
+    t.tpval = half;
+  }
   t.spnorm += std::abs(static_cast<std::int32_t>(sample));
   t.spfilter += std::abs(static_cast<std::int32_t>(sample)) - std::abs(t.tpval);
   if (t.samples < samplespersec / 4) return;

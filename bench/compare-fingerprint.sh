@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Decoding + fingerprinting generated 3-minute MP3 files with all cores, side by side with
+# fpcalc (Chromaprint) on the same files in the same run. Prints files per second and the ratio.
+# Usage: bench/compare-fingerprint.sh [COUNT] [WORKDIR]   (COUNT defaults to 200)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KB_BUILD_DIR:-$root/build}"
+count="${1:-200}"
+work="${2:-${TMPDIR:-/tmp}/kb_bench_fingerprint}"
+cli="$build/bin/kestrelbox-cli"
+[ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
+command -v fpcalc >/dev/null || { echo "fpcalc is missing (Debian: libchromaprint-tools)"; exit 1; }
+cores="$(nproc)"
+mkdir -p "$work/mp3"
+
+# The files: noise whose loudness swells at a different pace in each, 180 s, 128 kbit/s.
+make_one() {
+  local i="$1" out="$work/mp3/track$1.mp3"
+  [ -s "$out" ] && return 0
+  sox -n -r 44100 -c 2 -b 16 -t wav - synth 180 pinknoise tremolo "0.$((i % 9 + 1))" 80 2>/dev/null |
+    lame --quiet -b 128 - "$out"
+}
+export -f make_one
+export work
+seq 1 "$count" | xargs -P "$cores" -I{} bash -c 'make_one {}'
+files=("$work"/mp3/track*.mp3)
+files=("${files[@]:0:$count}")
+
+timed() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+
+# Both run one process per 10 files on every core.
+ours=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 10 '$cli' fingerprint --json" _ "${files[@]}")
+peer=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 10 fpcalc" _ "${files[@]}")
+# Every file must have got its fingerprint.
+made=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$cores" -n 10 "$cli" fingerprint --json | grep -c '"type":"A"')
+
+echo "files: ${#files[@]} x 180 s MP3, cores: $cores, fingerprinted: $made"
+printf "kestrelbox: %6.2f s  %7.1f files/s\n" "$ours" "$(echo "${#files[@]} / $ours" | bc -l)"
+printf "fpcalc:     %6.2f s  %7.1f files/s\n" "$peer" "$(echo "${#files[@]} / $peer" | bc -l)"
+printf "ratio (fpcalc time / ours): %.2f (goal >= 2)\n" "$(echo "$peer / $ours" | bc -l)"
