@@ -34,13 +34,21 @@ timed() {
   echo "$end - $start" | bc
 }
 
-# Both run one process per 10 files on every core.
-ours=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 10 '$cli' fingerprint --json" _ "${files[@]}")
-peer=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 10 fpcalc" _ "${files[@]}")
-# Every file must have got its fingerprint.
-made=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$cores" -n 10 "$cli" fingerprint --json | grep -c '"type":"A"')
+# Both run one process per file on every core (fpcalc stops at the first file it reports an
+# error for, so it is not given several at once). fpcalc reads the first 120 s of a file by
+# default; ours reads every file whole (up to 20 minutes), so fpcalc is also timed on all 180 s.
+out="$work/out"
+rm -rf "$out" && mkdir -p "$out"
+ours=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 1 sh -c '\"\$0\" fingerprint --json \"\$@\" > \"$out/\$\$.json\"' '$cli'" _ "${files[@]}")
+peer=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 1 fpcalc" _ "${files[@]}")
+whole=$(timed bash -c "printf '%s\0' \"\$@\" | xargs -0 -P $cores -n 1 fpcalc -length 180" _ "${files[@]}")
+# Every file must have got its fingerprint (each batch wrote its own file, so lines are whole).
+made=$(cat "$out"/*.json | grep -c '"type":"A"')
 
 echo "files: ${#files[@]} x 180 s MP3, cores: $cores, fingerprinted: $made"
-printf "kestrelbox: %6.2f s  %7.1f files/s\n" "$ours" "$(echo "${#files[@]} / $ours" | bc -l)"
-printf "fpcalc:     %6.2f s  %7.1f files/s\n" "$peer" "$(echo "${#files[@]} / $peer" | bc -l)"
-printf "ratio (fpcalc time / ours): %.2f (goal >= 2)\n" "$(echo "$peer / $ours" | bc -l)"
+printf "kestrelbox:         %6.2f s  %7.1f files/s\n" "$ours" "$(echo "${#files[@]} / $ours" | bc -l)"
+printf "fpcalc (120 s):     %6.2f s  %7.1f files/s  ratio %.2f\n" "$peer" "$(echo "${#files[@]} / $peer" | bc -l)" \
+  "$(echo "$peer / $ours" | bc -l)"
+printf "fpcalc -length 180:   %6.2f s  %7.1f files/s  ratio %.2f\n" "$whole" "$(echo "${#files[@]} / $whole" | bc -l)" \
+  "$(echo "$whole / $ours" | bc -l)"
+echo "(ratio = fpcalc time / our time; goal >= 2)"
