@@ -5,8 +5,8 @@
 #include "fingerprint/afpdecoder_pcm.h"
 #include "mediainfo/headerinf.h"
 
-// Compressed WAV (ADPCM, A-law, µ-law, GSM, ...) and MP3 files decoded by the system's codec
-// library (libsndfile, with mpg123 for MPEG audio). Only the WAV and MP3 extensions are taken.
+// Compressed WAV (ADPCM, A-law, µ-law, GSM, ...) decoded by libsndfile and MP3 files by
+// libmpg123, the system's codec libraries. Only the WAV and MP3 extensions are taken.
 // The stream is decoded continuously: no audio is lost between the blocks that are read.
 namespace kb {
 
