@@ -53,10 +53,6 @@ struct RLock {
   TExtCriticalSection& section_;
 };
 
-std::string modeerror(const std::string& tag, std::int64_t mode) {
-  return tag + formattext(tr("Nicht möglich in Modus %d"), {std::to_string(mode)});
-}
-
 }  // namespace
 
 TDbDynGrid::TDbDynGrid(std::string setdebugname) : TDbDynGridFileHandler(std::move(setdebugname)) {}
@@ -189,7 +185,7 @@ bool TDbDynGrid::db_initexport(const std::string& dpfad, const std::vector<std::
 std::int64_t TDbDynGrid::db_addrow(const dbrowdata& newdata) {
   const std::string tag = "TDbDynGrid: addrow: ";
   if (fdbmode <= 0) {
-    warn(modeerror(tag, fdbmode));
+    warn(modetext(tag));
     return -1;
   }
   if (static_cast<std::int64_t>(newdata.size()) != colcount()) {
@@ -225,7 +221,7 @@ bool TDbDynGrid::checkrowlocked(std::int64_t r) const {
 bool TDbDynGrid::db_updaterow(std::int64_t r, const dbrowdata& updateddata) {
   const std::string tag = "TDbDynGrid: updaterow: ";
   if (fdbmode <= 0) {
-    warn(modeerror(tag, fdbmode));
+    warn(modetext(tag));
     return false;
   }
   if (static_cast<std::int64_t>(updateddata.size()) != colcount()) {
@@ -251,7 +247,7 @@ bool TDbDynGrid::db_updaterow(std::int64_t r, const dbrowdata& updateddata) {
 
 bool TDbDynGrid::db_delrow(std::int64_t r) {
   if (fdbmode <= 0) {
-    warn(modeerror("TDbDynGrid: deleterow: ", fdbmode));
+    warn(modetext("TDbDynGrid: deleterow: "));
     return false;
   }
   RLock lock(fcs_Base);

@@ -103,6 +103,22 @@ std::string TDbDynGridFileHandler::rowinftext(const RRowInf& inf) const {
          known(inf.length) + "\t";
 }
 
+std::string TDbDynGridFileHandler::modetext(const std::string& tag) const {
+  return tag + formattext(tr("Nicht möglich in Modus %d"), {std::to_string(fdbmode)});
+}
+
+bool TDbDynGridFileHandler::openrow(const std::string& tag, std::int64_t r) const {
+  if (fdbmode <= 0) {
+    warn(modetext(tag));
+    return false;
+  }
+  if (r < 0 || r >= ferc) {
+    warn(tag + "row (" + std::to_string(r) + ") " + tr("Außerhalb Bereich") + quelle());
+    return false;
+  }
+  return true;
+}
+
 std::string TDbDynGridFileHandler::quelle() const {
   return std::string(LFCR) + tr("Quelle:") + fdebugname;
 }
@@ -412,14 +428,7 @@ bool TDbDynGridFileHandler::dbf_addloadfile(std::size_t i) {
 
 bool TDbDynGridFileHandler::dbfgetrowfromfile(std::int64_t r, dbrowdata& dbdata) {
   const std::string tag = "TDbDynGrid: getrowfile: ";
-  if (fdbmode <= 0) {
-    warn(tag + formattext(tr("Nicht möglich in Modus %d"), {std::to_string(fdbmode)}));
-    return false;
-  }
-  if (r < 0 || r >= ferc) {
-    warn(tag + "row (" + std::to_string(r) + ") " + tr("Außerhalb Bereich") + quelle());
-    return false;
-  }
+  if (!openrow(tag, r)) return false;
   const RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   if (inf.state == 'C') {
     warn(tag + "row (" + std::to_string(r) + ") " +
@@ -517,14 +526,7 @@ bool TDbDynGridFileHandler::_del(RRowInf& inf) {
 
 bool TDbDynGridFileHandler::dbf_fileupdate(std::int64_t r) {
   const std::string tag = "TDbDynGrid: updatefile: ";
-  if (fdbmode <= 0) {
-    warn(tag + formattext(tr("Nicht möglich in Modus %d"), {std::to_string(fdbmode)}));
-    return false;
-  }
-  if (r < 0 || r >= ferc) {
-    warn(tag + "row (" + std::to_string(r) + ") " + tr("Außerhalb Bereich") + quelle());
-    return false;
-  }
+  if (!openrow(tag, r)) return false;
   RRowInf& inf = fdbrowsinf[static_cast<std::size_t>(r)];
   try {
     std::size_t file;

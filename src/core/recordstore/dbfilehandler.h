@@ -84,6 +84,10 @@ class TDbDynGridFileHandler {
   std::string filepath(std::size_t i) const;
   void warn(const std::string& text) const;
   std::string quelle() const;
+  // "<tag>Nicht möglich in Modus <mode>" while the table is closed.
+  std::string modetext(const std::string& tag) const;
+  // The table is open and r is one of its rows; otherwise a warning with `tag` and false.
+  bool openrow(const std::string& tag, std::int64_t r) const;
 
   // Table state shared with the table.
   std::int64_t fmrc = 0;
