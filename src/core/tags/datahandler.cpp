@@ -236,4 +236,11 @@ bool TAdvancedDatahandler::SetCoverFromFile(const std::string& file, std::uint8_
   return true;
 }
 
+TUniqueFd TAdvancedDatahandler::openforreading(const std::string& filename, std::int64_t& size) {
+  TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
+  size = ::lseek(fd.get(), 0, SEEK_END);
+  return fd;
+}
+
 }  // namespace kb

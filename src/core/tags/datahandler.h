@@ -59,6 +59,16 @@ class TAdvancedDatahandler {
   std::uint8_t ftagvers = 0;
   std::int32_t ftagsize = 0;
   bool ftagpresent = false;
+
+  // A load starts: a tag of type `typ`, not found yet.
+  void beginload(RTagtyp typ) {
+    ftagtyp = typ;
+    ftagvers = 0;
+    ftagsize = 0;
+    ftagpresent = false;
+  }
+  // The file opened for reading, and its size; throws with the name and the system's text.
+  static TUniqueFd openforreading(const std::string& filename, std::int64_t& size);
   RAdvancedTags fTags;
   RAdvancedRawTags fMoreTags;
   RCovers fCovers;

@@ -91,10 +91,7 @@ std::int32_t ratingfromshared(std::uint64_t value) {
 
 bool TAdvancedWMA::loadfromfile_wma(const std::string& filename, RTagtyp tagtyp_) {
   TAdvancedDatahandler& h = fDataHandler;
-  h.ftagtyp = tagtyp_;
-  h.ftagvers = 0;
-  h.ftagsize = 0;
-  h.ftagpresent = false;
+  h.beginload(tagtyp_);
   TAsfHeader header;
   std::string error;
   if (!header.read(filename, error)) {

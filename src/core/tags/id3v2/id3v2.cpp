@@ -356,16 +356,12 @@ bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagty
                                       bool readbinaryobjects) {
   TAdvancedDatahandler& h = fDataHandler;
   h.fError.clear();
-  h.ftagtyp = tagtyp_;
-  h.ftagvers = 0;
-  h.ftagsize = 0;
-  h.ftagpresent = false;
+  h.beginload(tagtyp_);
   std::size_t bodysize = 0;
   std::uint8_t flags = 0;
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     std::uint8_t header[10];
     if (::pread(fd.get(), header, 10, 0) != 10) throw std::runtime_error(errortext(errno));
@@ -501,9 +497,8 @@ bool TAdvancedID3::savetofile_id3v2(const std::string& filename, bool keintag,
   report("Preset");
   TTempFile temp;
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     std::uint8_t header[10];
     if (::pread(fd.get(), header, 10, 0) != 10) throw std::runtime_error(errortext(errno));

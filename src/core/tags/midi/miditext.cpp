@@ -76,14 +76,10 @@ void TAdvancedMIDI::parsemidi(TAdvancedDatahandler& h, const std::uint8_t* data,
 
 bool TAdvancedMIDI::loadfromfile_midi(const std::string& filename, RTagtyp tagtyp_) {
   TAdvancedDatahandler& h = fDataHandler;
-  h.ftagtyp = tagtyp_;
-  h.ftagvers = 0;
-  h.ftagsize = 0;
-  h.ftagpresent = false;
+  h.beginload(tagtyp_);
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(size), readsize);
     const ssize_t got = ::pread(fd.get(), h.bufRW.data(), wanted, 0);

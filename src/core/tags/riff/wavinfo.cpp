@@ -61,14 +61,10 @@ void TAdvancedWav::parseinfo(TAdvancedDatahandler& h, const std::uint8_t* data, 
 
 bool TAdvancedWav::loadfromfile_wav(const std::string& filename, RTagtyp tagtyp_) {
   TAdvancedDatahandler& h = fDataHandler;
-  h.ftagtyp = tagtyp_;
-  h.ftagvers = 0;
-  h.ftagsize = 0;
-  h.ftagpresent = false;
+  h.beginload(tagtyp_);
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size < 512) throw std::runtime_error("filesizeerror");
     std::uint8_t head[100];
     if (::pread(fd.get(), head, 100, 0) != 100) throw std::runtime_error(errortext(errno));

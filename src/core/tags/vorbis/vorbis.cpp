@@ -228,14 +228,10 @@ void TAdvancedVORBIS::parseogg(TAdvancedDatahandler& h, const std::uint8_t* data
 bool TAdvancedVORBIS::loadfromfile_vorbis(const std::string& filename, RTagtyp tagtyp_) {
   TAdvancedDatahandler& h = fDataHandler;
   h.fError.clear();
-  h.ftagtyp = tagtyp_;
-  h.ftagvers = 0;
-  h.ftagsize = 0;
-  h.ftagpresent = false;
+  h.beginload(tagtyp_);
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     const bool ogg = tagtyp_ == RTagtyp::tt_vorbis;
     // A FLAC file's metadata is usually small: read what its blocks need, at most the limit. An
@@ -311,9 +307,8 @@ bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keinta
   report("Preset");
   TTempFile temp;
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) throw std::runtime_error(filename + ": " + errortext(errno));
-    const off_t size = ::lseek(fd.get(), 0, SEEK_END);
+    std::int64_t size = 0;
+    const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
     // The metadata lies at the start; read until the end of the last block is inside.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<off_t>(size, 1 << 20)));
