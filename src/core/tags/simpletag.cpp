@@ -111,7 +111,7 @@ bool TSimpleTag::loadfromfile(const std::string& filename) {
   }
 }
 
-bool TSimpleTag::savetofile(const std::string& filename) {
+bool TSimpleTag::preparewrite(const std::string& filename) {
   fError.clear();
   if (!fileexists(filename)) {
     fError = notfound(filename);
@@ -119,6 +119,11 @@ bool TSimpleTag::savetofile(const std::string& filename) {
   }
   removereadonly(filename);
   if (!supported(filename)) return false;
+  return true;
+}
+
+bool TSimpleTag::savetofile(const std::string& filename) {
+  if (!preparewrite(filename)) return false;
   try {
     TUniqueFd fd(::open(filename.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd.valid()) failerrno();
@@ -166,13 +171,7 @@ bool TSimpleTag::savetofile(const std::string& filename) {
 }
 
 bool TSimpleTag::kill(const std::string& filename) {
-  fError.clear();
-  if (!fileexists(filename)) {
-    fError = notfound(filename);
-    return false;
-  }
-  removereadonly(filename);
-  if (!supported(filename)) return false;
+  if (!preparewrite(filename)) return false;
   cleanup();
   return savetofile(filename);
 }

@@ -43,6 +43,8 @@ class TSimpleTag : public TSimpleBaseTag {
   const RSimpleTags& supportedtags() const { return fTags; }
 
  private:
+  // Clears the error; false (with the error) for a missing or unsupported file; makes it writable.
+  bool preparewrite(const std::string& filename);
   RSimpleTags fTags;
 };
 
