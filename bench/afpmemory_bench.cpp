@@ -39,18 +39,15 @@ kb::RAFP typicalafp(std::mt19937& random) {
 }
 
 struct RStoreFolder {
-  RStoreFolder() : path(kb::temppfad() + "/kb_bench_afp_" + std::to_string(::getpid())) {
-    std::filesystem::create_directories(path);
+  RStoreFolder() {
     kb::TAFPmemory store;
     store.Init(path);
     std::mt19937 random(7);
-    for (int i = 0; i < stored; ++i) {
-      store.Add(typicalpath(i), typicalafp(random));
-    }
+    for (int i = 0; i < stored; ++i) store.Add(typicalpath(i), typicalafp(random));
     for (int i = 0; i < stored; ++i) pathbytes += static_cast<std::int64_t>(typicalpath(i).size());
   }
-  ~RStoreFolder() { std::filesystem::remove_all(path); }
-  std::string path;
+  kb::bench::TBenchFolder folder{"kb_bench_afp"};
+  const std::string& path = folder.path;
   std::int64_t pathbytes = 0;
 };
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+
+#include "foundation/toolbox.h"
 
 namespace kb::bench {
 
@@ -28,5 +33,23 @@ inline std::int64_t peakresident() {
   }
   return 0;
 }
+
+// A folder of its own below the temporary folder, removed with everything in it at the end.
+class TBenchFolder {
+ public:
+  explicit TBenchFolder(const std::string& name)
+      : path(kb::temppfad() + "/" + name + "_" + std::to_string(::getpid())) {
+    std::filesystem::create_directories(path);
+  }
+  TBenchFolder(TBenchFolder&& other) noexcept : path(std::move(other.path)) { other.path.clear(); }
+  TBenchFolder(const TBenchFolder&) = delete;
+  TBenchFolder& operator=(const TBenchFolder&) = delete;
+  ~TBenchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+
+  std::string path;
+};
 
 }  // namespace kb::bench

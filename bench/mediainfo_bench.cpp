@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "foundation/toolbox.h"
 #include "mediainfo/mediainfo.h"
 #include "platform/process.h"
@@ -24,22 +25,16 @@ namespace {
 constexpr int files = 2000;
 
 struct RFixture {
-  std::string folder;
+  kb::bench::TBenchFolder folder{"kb_bench_mp3"};
   std::vector<std::string> paths;
-  ~RFixture() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-  }
 };
 
 // One second of tone encoded once, copied under 2,000 names, each with an ID3v1 tag of its own.
 const RFixture& fixture() {
   static const RFixture made = [] {
     RFixture f;
-    f.folder = kb::temppfad() + "/kb_bench_mp3_" + std::to_string(::getpid());
-    std::filesystem::create_directories(f.folder);
-    const std::string wav = f.folder + "/tone.wav";
-    const std::string mp3 = f.folder + "/tone.mp3";
+    const std::string wav = f.folder.path + "/tone.wav";
+    const std::string mp3 = f.folder.path + "/tone.mp3";
     std::string error;
     kb::runprocess(std::vector<std::string>{"sox", "-n", "-r", "44100", "-c", "2", wav, "synth",
                                             "3", "sine", "440"},
@@ -47,7 +42,7 @@ const RFixture& fixture() {
     kb::runprocess(std::vector<std::string>{"lame", "--quiet", "-b", "128", "--cbr", wav, mp3},
                    error, 60000);
     for (int i = 0; i < files; ++i) {
-      const std::string path = f.folder + "/" + std::to_string(i) + " - Title.mp3";
+      const std::string path = f.folder.path + "/" + std::to_string(i) + " - Title.mp3";
       std::filesystem::copy_file(mp3, path, std::filesystem::copy_options::overwrite_existing);
       kb::TSimpleTag tag;
       tag.supportedtags().Title = "Title " + std::to_string(i);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "foundation/toolbox.h"
 #include "platform/fileops.h"
 #include "platform/process.h"
@@ -23,25 +24,19 @@
 namespace {
 
 struct RFixture {
-  std::string folder;
+  kb::bench::TBenchFolder folder{"kb_bench_tags"};
   std::vector<std::string> mp3;
   std::vector<std::string> flac;
   std::string big;
-  ~RFixture() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-  }
 };
 
 const RFixture& fixture() {
   static const RFixture made = [] {
     RFixture f;
-    f.folder = kb::temppfad() + "/kb_bench_tags_" + std::to_string(::getpid());
-    std::filesystem::create_directories(f.folder);
-    const std::string wav = f.folder + "/tone.wav";
-    const std::string mp3 = f.folder + "/tone.mp3";
-    const std::string flac = f.folder + "/tone.flac";
-    const std::string cover = f.folder + "/cover.jpg";
+    const std::string wav = f.folder.path + "/tone.wav";
+    const std::string mp3 = f.folder.path + "/tone.mp3";
+    const std::string flac = f.folder.path + "/tone.flac";
+    const std::string cover = f.folder.path + "/cover.jpg";
     std::string error;
     using Args = std::vector<std::string>;
     kb::runprocess(Args{"sox", "-n", "-r", "44100", "-c", "2", wav, "synth", "3", "sine", "440"},
@@ -63,19 +58,19 @@ const RFixture& fixture() {
       tag.savetofile(path, nullptr, true);
     };
     for (int i = 0; i < 2000; ++i) {
-      f.mp3.push_back(f.folder + "/" + std::to_string(i) + ".mp3");
+      f.mp3.push_back(f.folder.path + "/" + std::to_string(i) + ".mp3");
       tagged(mp3, f.mp3.back(), i);
     }
     for (int i = 0; i < 500; ++i) {
-      f.flac.push_back(f.folder + "/" + std::to_string(i) + ".flac");
+      f.flac.push_back(f.folder.path + "/" + std::to_string(i) + ".flac");
       tagged(flac, f.flac.back(), i);
     }
     // A file of 40 MB for the save against a plain copy.
-    f.big = f.folder + "/big.mp3";
-    kb::runprocess(Args{"sox", "-n", "-r", "44100", "-c", "2", f.folder + "/long.wav", "synth",
+    f.big = f.folder.path + "/big.mp3";
+    kb::runprocess(Args{"sox", "-n", "-r", "44100", "-c", "2", f.folder.path + "/long.wav", "synth",
                         "600", "sine", "440"},
                    error, 120000);
-    kb::runprocess(Args{"lame", "--quiet", "-b", "320", f.folder + "/long.wav", f.big}, error,
+    kb::runprocess(Args{"lame", "--quiet", "-b", "320", f.folder.path + "/long.wav", f.big}, error,
                    300000);
     return f;
   }();
@@ -124,7 +119,7 @@ BENCHMARK(BM_AdvancedTagReadVsTagLib)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_TagSaveVsPlainCopy(benchmark::State& state) {
   const RFixture& f = fixture();
-  const std::string copy = f.folder + "/copy.mp3";
+  const std::string copy = f.folder.path + "/copy.mp3";
   double save = 0;
   double plain = 0;
   kb::TAdvancedTag tag;
