@@ -73,6 +73,11 @@ std::string le32(std::uint32_t value) {
   return le16(static_cast<int>(value & 0xFFFF)) + le16(static_cast<int>(value >> 16));
 }
 
+std::string be32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
 std::string pcmwav(int channels, int bits, int rate, std::string_view data) {
   const auto size = static_cast<std::uint32_t>(data.size());
   return "RIFF" + le32(36 + size) + "WAVEfmt " + le32(16) + le16(1) + le16(channels) +

@@ -62,6 +62,8 @@ std::string pcmwav(int channels, int bits, int rate, std::string_view data);
 // Little-endian bytes of a value.
 std::string le16(int value);
 std::string le32(std::uint32_t value);
+// Big-endian bytes of a value.
+std::string be32(std::uint32_t value);
 void writefile(const std::string& path, std::string_view content);
 
 }  // namespace kb::test

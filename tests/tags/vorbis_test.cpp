@@ -10,14 +10,9 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes le32(std::uint32_t v) {
-  return Bytes{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-               static_cast<char>(v >> 24)};
-}
-Bytes be32(std::uint32_t v) {
-  return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-               static_cast<char>(v)};
-}
+using test::be32;
+using test::le32;
+
 Bytes block(int type, const Bytes& data, bool last = false) {
   const auto n = data.size();
   return Bytes{static_cast<char>(type | (last ? 0x80 : 0)), static_cast<char>(n >> 16),

@@ -8,14 +8,9 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes le32(std::uint32_t v) {
-  return Bytes{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-               static_cast<char>(v >> 24)};
-}
-Bytes be32(std::uint32_t v) {
-  return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-               static_cast<char>(v)};
-}
+using test::be32;
+using test::le32;
+
 Bytes chunk(const Bytes& id, const Bytes& data) {
   Bytes c = id + le32(static_cast<std::uint32_t>(data.size())) + data;
   if (data.size() % 2) c += '\0';
