@@ -6,6 +6,7 @@
 #include <random>
 
 #include "fingerprint/afpcomp.h"
+#include "fingerprint/afpmatchcount.h"
 
 namespace {
 
@@ -90,7 +91,15 @@ RTable& table() {
   return instance;
 }
 
+// The argument picks the vector variant of the match counting (plain, SSE2, AVX2, AVX-512).
 void BM_AfpCompAllPairs(benchmark::State& state) {
+  const auto kernel = static_cast<kb::TMatchKernel>(state.range(0));
+  const kb::TMatchKernel before = kb::activematchkernel();
+  if (!kb::usematchkernel(kernel)) {
+    state.SkipWithError("not available on this processor");
+    return;
+  }
+  state.SetLabel(kb::matchkernelname(kernel));
   auto& t = table();
   std::int64_t matches = 0, passedquick = 0;
   for (auto _ : state) {
@@ -99,17 +108,22 @@ void BM_AfpCompAllPairs(benchmark::State& state) {
     std::int32_t ofs = 0, proz = 0;
     for (int i = 0; i < fingerprints; ++i)
       for (int j = i + 1; j < fingerprints; ++j) {
-        if (!t.comp.afpcomp(i, j, true, true, 85, 90, info1, info2, ofs, proz)) continue;
+        if (!t.comp.afpquicktest(i, j, 85, 90)) continue;
         ++passedquick;
         matches += t.comp.afpcomp(i, j, false, true, 85, 90, info1, info2, ofs, proz);
       }
   }
+  kb::usematchkernel(before);
   state.counters["pairs/s"] = benchmark::Counter(
       fingerprints * (fingerprints - 1) / 2.0 * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["quick_passed"] = static_cast<double>(passedquick);
   state.counters["matches"] = static_cast<double>(matches);
 }
-BENCHMARK(BM_AfpCompAllPairs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AfpCompAllPairs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->DenseRange(static_cast<int>(kb::TMatchKernel::plain),
+                 static_cast<int>(kb::TMatchKernel::avx512));
 
 void BM_AfpCompAllPairsPlain(benchmark::State& state) {
   auto& t = table();

@@ -1,4 +1,5 @@
 #include "fingerprint/afpcomp.h"
+#include "fingerprint/afpmatchcount.h"
 
 #include <gtest/gtest.h>
 
@@ -200,26 +201,117 @@ TEST(AfpComp, FillsFromCacheFilesKeepingOnlyLongSeries) {
 namespace kb {
 namespace {
 
-// The vector count must equal the plain one for every length, offset and tolerance.
-TEST(AfpComp, CountMatchesEqualsThePlainCount) {
+// Every vector variant must give the plain count for every length, offset and tolerance,
+// including the tails of partial chunks and series longer than the byte counters can hold.
+TEST(AfpComp, CountMatchesEqualsThePlainCountOnEveryKernel) {
+  const TMatchKernel before = activematchkernel();
   std::mt19937 random(17);
-  for (int round = 0; round < 300; ++round) {
-    RAFPValArray s(random() % 70), l(s.size() + random() % 40);
-    for (auto& v : s) v = static_cast<std::uint8_t>(random() % 128);
-    for (auto& v : l) v = static_cast<std::uint8_t>(random() % 128);
-    const std::size_t offset = random() % (l.size() - s.size() + 3);
-    const auto tolerance = static_cast<std::int32_t>(random() % 130);
-    std::int32_t plain = 0;
-    if (offset + s.size() <= l.size())
-      for (std::size_t j = 0; j < s.size(); ++j)
-        plain += std::abs(int(s[j]) - int(l[offset + j])) <= tolerance;
-    ASSERT_EQ(TAFPComp::countmatches(s, l, offset, tolerance), plain) << round;
+  for (const TMatchKernel kernel :
+       {TMatchKernel::plain, TMatchKernel::sse2, TMatchKernel::avx2, TMatchKernel::avx512}) {
+    if (!usematchkernel(kernel)) continue;
+    SCOPED_TRACE(matchkernelname(kernel));
+    for (int round = 0; round < 400; ++round) {
+      const std::size_t length = round < 300 ? random() % 140 : 4000 + random() % 5000;
+      RAFPValArray s(length), l(s.size() + random() % 90);
+      for (auto& v : s) v = static_cast<std::uint8_t>(random() % 128);
+      for (auto& v : l) v = static_cast<std::uint8_t>(random() % 128);
+      const auto tolerance = static_cast<std::int32_t>(random() % 130);
+      const std::size_t offsets = l.size() - s.size() + 1;
+      std::vector<std::int32_t> counts(offsets, -1);
+      countmatchesatoffsets(s.data(), s.size(), l.data(), 0, offsets, tolerance, counts.data());
+      for (std::size_t o = 0; o < offsets; ++o) {
+        std::int32_t plain = 0;
+        for (std::size_t j = 0; j < s.size(); ++j)
+          plain += std::abs(int(s[j]) - int(l[o + j])) <= tolerance;
+        ASSERT_EQ(counts[o], plain) << "round " << round << " offset " << o;
+        ASSERT_EQ(TAFPComp::countmatches(s, l, o, tolerance), plain) << round;
+      }
+      EXPECT_EQ(TAFPComp::countmatches(s, l, offsets, tolerance), 0) << "does not fit";
+    }
+    // All equal over more than 255 chunks of the widest vector.
+    RAFPValArray same(8300, 9);
+    EXPECT_EQ(TAFPComp::countmatches(same, same, 0, 20), 8300);
+    RAFPValArray far(8306, 100);
+    EXPECT_EQ(TAFPComp::countmatches(same, far, 6, 20), 0);
   }
-  // Long series: more than 255 chunks of 16 pile up in the byte counters.
-  RAFPValArray same(4784, 9);
-  EXPECT_EQ(TAFPComp::countmatches(same, same, 0, 20), 4784);
-  RAFPValArray far(4790, 100);
-  EXPECT_EQ(TAFPComp::countmatches(same, far, 6, 20), 0);
+  usematchkernel(before);
+}
+
+// The sliding comparison must find the same best score and the same first offset as the literal
+// loops, also when the offsets span several batches and p2 is shorter or longer than p1.
+TEST(AfpComp, SlidingFindsTheLiteralBestScoresAndOffsets) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 150; ++round) {
+    const std::size_t longlength = 100 + random() % 900;
+    RAFP l = series(longlength, random());
+    RAFP s =
+        excerpt(l, random() % (longlength / 4), longlength * 3 / 4 + random() % (longlength / 8));
+    // Coarse values make equal scores at many offsets, so the first one must win.
+    for (auto* p : {&l.p1, &l.p2, &s.p1, &s.p2})
+      for (auto& v : *p) v = static_cast<std::uint8_t>(v / 32 * 32 + random() % 3);
+    if (round % 3 == 1) s.p2.resize(s.p2.size() - random() % 30);
+    if (round % 3 == 2) s.p2.push_back(1);
+    const auto n = static_cast<std::int64_t>(s.p1.size());
+    std::int32_t best[2] = {0, 0};
+    std::int64_t pos[2] = {0, 0};
+    for (std::size_t o = 0; o + s.p1.size() <= l.p1.size(); ++o) {
+      const RAFPValArray* ss[2] = {&s.p1, &s.p2};
+      const RAFPValArray* ll[2] = {&l.p1, &l.p2};
+      for (int k = 0; k < 2; ++k) {
+        std::int64_t count = 0;
+        if (o + ss[k]->size() <= ll[k]->size())
+          for (std::size_t j = 0; j < ss[k]->size(); ++j)
+            count += std::abs(int((*ss[k])[j]) - int((*ll[k])[o + j])) <= 20;
+        if (count * 100 / n > best[k]) {
+          best[k] = static_cast<std::int32_t>(count * 100 / n);
+          pos[k] = static_cast<std::int64_t>(o);
+        }
+      }
+    }
+    const RResult r = compare(s, l);
+    ASSERT_EQ(r.proz, (best[0] + best[1]) / 2) << round;
+    ASSERT_EQ(r.ofs, -pos[0]) << round;
+    ASSERT_EQ(r.match, r.proz >= 85 && std::abs(pos[0] - pos[1]) < 10) << round;
+  }
+}
+
+// The quick test without texts decides every pair as the quick comparison does: random rows,
+// excerpts and noisy copies of one another, so that many pairs are near the thresholds.
+TEST(AfpComp, QuickTestDecidesAsTheQuickComparison) {
+  std::mt19937 random(5);
+  TAFPComp comp;
+  std::vector<RAFP> rows;
+  for (int i = 0; i < 60; ++i) {
+    RAFP afp;
+    if (i % 3 == 0 || rows.empty()) {
+      afp = series(600 + random() % 700, static_cast<unsigned>(i), i % 7 == 0 ? u'I' : u'A');
+    } else {
+      const RAFP& source = rows[random() % rows.size()];
+      const std::size_t from = random() % 40;
+      afp = excerpt(source, from, source.p1.size() - from - random() % (source.p1.size() / 4));
+      for (auto* p : {&afp.p1, &afp.p2})
+        for (auto& v : *p)
+          v = static_cast<std::uint8_t>(std::clamp<int>(v + int(random() % 31) - 15, 0, 127));
+    }
+    rows.push_back(afp);
+    comp.afpload(-1, afp);
+  }
+  int passed = 0;
+  for (const int percent : {50, 70, 85}) {
+    for (int i = 0; i < 60; ++i)
+      for (int j = i + 1; j < 60; ++j) {
+        std::string info1, info2;
+        std::int32_t ofs = 0, proz = 0;
+        const bool quick =
+            comp.afpcomp(i, j, true, true, percent, percent, info1, info2, ofs, proz);
+        ASSERT_EQ(comp.afpquicktest(i, j, percent, percent), quick) << i << "/" << j;
+        passed += quick;
+      }
+  }
+  // Both outcomes are common, so both paths are compared.
+  EXPECT_GT(passed, 300);
+  EXPECT_LT(passed, 4000);
+  EXPECT_FALSE(comp.afpquicktest(0, 60, 85, 90));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "fingerprint/afpcomp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "fingerprint/afpanalysis.h"
+#include "fingerprint/afpmatchcount.h"
 #include "foundation/texts.h"
 
 namespace kb {
@@ -156,90 +154,37 @@ bool TAFPComp::afpvalidate(std::int32_t r) const {
   return true;
 }
 
-namespace {
-
-inline std::int32_t countplain(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
-                               std::int32_t tolerance) {
-  std::int32_t count = 0;
-  for (std::size_t j = 0; j < n; ++j)
-    count += std::abs(static_cast<int>(a[j]) - static_cast<int>(b[j])) <= tolerance;
-  return count;
-}
-
-#if defined(__SSE2__)
-// 16 values at a time: |a - b| is the larger of the two saturated differences; it is within the
-// tolerance when min(d, t) == d. A match lane is 0xFF, so subtracting it counts one per lane; the
-// byte counters are summed before they can overflow. The last, partial chunk is loaded so that it
-// ends with the series and the lanes already counted are masked off.
-inline __attribute__((always_inline)) std::int32_t countsse2(const std::uint8_t* a,
-                                                             const std::uint8_t* b, std::size_t n,
-                                                             std::uint8_t tolerance) {
-  static constexpr std::uint8_t tailmask[32] = {0,    0,    0,    0,    0,    0,    0,    0,
-                                                0,    0,    0,    0,    0,    0,    0,    0,
-                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(tolerance));
-  const __m128i zero = _mm_setzero_si128();
-  __m128i total = zero;
-  __m128i bytes = zero;
-  auto inside = [&](std::size_t j) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
-    const __m128i d = _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x));
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, limit), d);
-  };
-  std::size_t j = 0;
-  int pending = 0;
-  for (; j + 16 <= n; j += 16) {
-    bytes = _mm_sub_epi8(bytes, inside(j));
-    if (++pending == 255) {
-      total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
-      bytes = zero;
-      pending = 0;
-    }
-  }
-  if (j < n) {
-    const std::size_t rest = n - j;
-    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tailmask + rest));
-    bytes = _mm_sub_epi8(bytes, _mm_and_si128(inside(n - 16), mask));
-  }
-  total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
-  return _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
-}
-#endif
-
-}  // namespace
-
 std::int32_t TAFPComp::countmatches(const RAFPValArray& s, const RAFPValArray& l,
                                     std::size_t offset, std::int32_t tolerance) {
   if (offset + s.size() > l.size()) return 0;
-  const std::uint8_t* a = s.data();
-  const std::uint8_t* b = l.data() + offset;
-#if defined(__SSE2__)
-  if (s.size() >= 16 && tolerance >= 0 && tolerance < 255)
-    return countsse2(a, b, s.size(), static_cast<std::uint8_t>(tolerance));
-#endif
-  return countplain(a, b, s.size(), tolerance);
+  std::int32_t count = 0;
+  countmatchesatoffsets(s.data(), s.size(), l.data(), offset, 1, tolerance, &count);
+  return count;
 }
 
-bool TAFPComp::afpcomp(std::int32_t i1, std::int32_t i2, bool vortest, bool durchschieben,
-                       std::int32_t minproz_audio, std::int32_t minproz_image,
-                       std::string& vglinfo1, std::string& vglinfo2, std::int32_t& vglresofs,
-                       std::int32_t& vglresproz) {
-  vglresofs = 0;
-  vglresproz = 0;
-  vglinfo1.clear();
-  vglinfo2.clear();
+namespace {
+
+// Appends the decimal digits of a number without a temporary string.
+void appendnumber(std::string& text, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+}  // namespace
+
+bool TAFPComp::pickpair(std::int32_t i1, std::int32_t i2, bool vortest, bool durchschieben,
+                        std::int32_t minproz_audio, std::int32_t minproz_image, RPair& pair) {
   const auto rows = static_cast<std::int32_t>(Fafpcompdata_full.size());
   if (i1 < 0 || i2 < 0 || i1 >= rows || i2 >= rows) return false;
   const char16_t typ = Fafpcompdata_full[static_cast<std::size_t>(i1)].typ;
   if (typ != Fafpcompdata_full[static_cast<std::size_t>(i2)].typ) return false;
-  std::int32_t minproz = 100;
-  std::int32_t tolerance = tolerance_audio;
-  if (typ == u'A') minproz = minproz_audio;
+  pair.minproz = 100;
+  pair.tolerance = tolerance_audio;
+  if (typ == u'A') pair.minproz = minproz_audio;
   if (typ == u'I') {
-    minproz = minproz_image;
-    tolerance = tolerance_image;
+    pair.minproz = minproz_image;
+    pair.tolerance = tolerance_image;
   }
   const RAFP* r1;
   const RAFP* r2;
@@ -263,50 +208,101 @@ bool TAFPComp::afpcomp(std::int32_t i1, std::int32_t i2, bool vortest, bool durc
     r2 = &Fafpcompdata_full[static_cast<std::size_t>(i2)];
     if (!r1->loaded || !r2->loaded) return false;
   }
-  const bool firstlonger = r1->p1.size() >= r2->p1.size();
-  const RAFP& longer = firstlonger ? *r1 : *r2;
-  const RAFP& shorter = firstlonger ? *r2 : *r1;
+  pair.firstlonger = r1->p1.size() >= r2->p1.size();
+  pair.longer = pair.firstlonger ? r1 : r2;
+  pair.shorter = pair.firstlonger ? r2 : r1;
+  const RAFP& longer = *pair.longer;
+  const RAFP& shorter = *pair.shorter;
   if (longer.p1.empty() || longer.p2.empty() || shorter.p1.empty() || shorter.p2.empty())
     return false;
   const double ratio = durchschieben ? ratio_sliding : ratio_fixed;
   if (static_cast<double>(longer.p1.size() - 1) * ratio >
       static_cast<double>(shorter.p1.size() - 1))
     return false;
+  pair.lastoffset = durchschieben ? longer.p1.size() - shorter.p1.size() : 0;
+  return true;
+}
 
-  const auto n = static_cast<std::int64_t>(shorter.p1.size());
-  const RAFPValArray* shortseries[2] = {&shorter.p1, &shorter.p2};
-  const RAFPValArray* longseries[2] = {&longer.p1, &longer.p2};
-  std::int32_t best[2] = {0, 0};
-  std::size_t pos[2] = {0, 0};
-  // The smallest count whose score (count x 100 div n) beats the best so far: no division per
-  // offset. Once both series score 100 no later offset can beat them (ties keep the earlier).
-  std::int64_t needed[2] = {(n + 99) / 100, (n + 99) / 100};
-  const std::size_t lastoffset = durchschieben ? longer.p1.size() - shorter.p1.size() : 0;
-  for (std::size_t o = 0; o <= lastoffset && (best[0] < 100 || best[1] < 100); ++o) {
-    for (int k = 0; k < 2; ++k) {
-      if (best[k] >= 100) continue;
-      const std::int64_t count = countmatches(*shortseries[k], *longseries[k], o, tolerance);
-      if (count < needed[k]) continue;
-      best[k] = static_cast<std::int32_t>(count * 100 / n);
-      pos[k] = o;
-      needed[k] = ((best[k] + 1) * n + 99) / 100;
-    }
+void TAFPComp::slideseries(RPair& pair, int k) {
+  const RAFPValArray& s = k == 0 ? pair.shorter->p1 : pair.shorter->p2;
+  const RAFPValArray& l = k == 0 ? pair.longer->p1 : pair.longer->p2;
+  const auto n = static_cast<std::int64_t>(pair.shorter->p1.size());
+  pair.best[k] = 0;
+  pair.pos[k] = 0;
+  if (l.size() < s.size()) return;  // does not fit anywhere: every count is 0
+  // Offsets at which the series does not fit count 0 and never beat the best.
+  const std::size_t last = std::min(pair.lastoffset, l.size() - s.size());
+  // The smallest count whose score (count x 100 div n) beats the best so far. The series is
+  // done once that count exceeds its length.
+  std::int64_t needed = (n + 99) / 100;
+  constexpr std::size_t batch = 64;
+  std::int32_t counts[batch];
+  for (std::size_t first = 0; first <= last; first += batch) {
+    if (needed > static_cast<std::int64_t>(s.size())) break;
+    const std::size_t offsets = std::min(batch, last + 1 - first);
+    countmatchesatoffsets(s.data(), s.size(), l.data(), first, offsets, pair.tolerance, counts);
+    const std::int32_t most = *std::max_element(counts, counts + offsets);
+    if (most < needed) continue;
+    // The batch's best count sets the score; the first offset reaching that score (ties keep the
+    // earlier offset) lies in this batch, since every earlier count scored lower.
+    pair.best[k] = static_cast<std::int32_t>(most * 100 / n);
+    const std::int64_t reaching = (pair.best[k] * n + 99) / 100;
+    pair.pos[k] = first + static_cast<std::size_t>(
+                              std::find_if(counts, counts + offsets,
+                                           [reaching](std::int32_t c) { return c >= reaching; }) -
+                              counts);
+    needed = ((pair.best[k] + 1) * n + 99) / 100;
   }
-  vglresproz = (best[0] + best[1]) / 2;
+}
+
+bool TAFPComp::decide(const RPair& pair, std::int32_t i1, std::int32_t i2) const {
+  const auto apart =
+      static_cast<std::int64_t>(pair.pos[0]) - static_cast<std::int64_t>(pair.pos[1]);
+  return (pair.best[0] + pair.best[1]) / 2 >= pair.minproz && std::abs(apart) < offsetagreement &&
+         afpvalidate(i1) && afpvalidate(i2);
+}
+
+bool TAFPComp::afpcomp(std::int32_t i1, std::int32_t i2, bool vortest, bool durchschieben,
+                       std::int32_t minproz_audio, std::int32_t minproz_image,
+                       std::string& vglinfo1, std::string& vglinfo2, std::int32_t& vglresofs,
+                       std::int32_t& vglresproz) {
+  vglresofs = 0;
+  vglresproz = 0;
+  vglinfo1.clear();
+  vglinfo2.clear();
+  RPair pair;
+  if (!pickpair(i1, i2, vortest, durchschieben, minproz_audio, minproz_image, pair)) return false;
+  slideseries(pair, 0);
+  slideseries(pair, 1);
+  vglresproz = (pair.best[0] + pair.best[1]) / 2;
   // Written into the callers' strings, which keep their capacity from pair to pair.
-  const std::string percent = std::to_string(vglresproz) + "% ";
-  const std::string where = " " +
-                            std::to_string(afpround(static_cast<double>(pos[0]) * 100 /
-                                                    static_cast<double>(longer.p1.size()))) +
-                            "%";
-  std::string& longertext = firstlonger ? vglinfo1 : vglinfo2;
-  std::string& shortertext = firstlonger ? vglinfo2 : vglinfo1;
-  longertext.append(percent).append(textlonger).append(where);
-  shortertext.append(percent).append(textshorter).append(where);
-  vglresofs = firstlonger ? static_cast<std::int32_t>(pos[0]) : -static_cast<std::int32_t>(pos[0]);
-  const auto apart = static_cast<std::int64_t>(pos[0]) - static_cast<std::int64_t>(pos[1]);
-  return vglresproz >= minproz && std::abs(apart) < offsetagreement && afpvalidate(i1) &&
-         afpvalidate(i2);
+  const auto where = afpround(static_cast<double>(pair.pos[0]) * 100 /
+                              static_cast<double>(pair.longer->p1.size()));
+  std::string& longertext = pair.firstlonger ? vglinfo1 : vglinfo2;
+  std::string& shortertext = pair.firstlonger ? vglinfo2 : vglinfo1;
+  for (std::string* text : {&longertext, &shortertext}) {
+    appendnumber(*text, vglresproz);
+    text->append("% ").append(text == &longertext ? textlonger : textshorter).append(" ");
+    appendnumber(*text, where);
+    text->push_back('%');
+  }
+  vglresofs = pair.firstlonger ? static_cast<std::int32_t>(pair.pos[0])
+                               : -static_cast<std::int32_t>(pair.pos[0]);
+  return decide(pair, i1, i2);
+}
+
+bool TAFPComp::afpquicktest(std::int32_t i1, std::int32_t i2, std::int32_t minproz_audio,
+                            std::int32_t minproz_image) {
+  RPair pair;
+  if (!pickpair(i1, i2, true, true, minproz_audio, minproz_image, pair)) return false;
+  slideseries(pair, 0);
+  // The second series scores at most its length x 100 div n: when even that cannot lift the mean
+  // to the threshold, its offsets need not be tried.
+  const auto n = static_cast<std::int64_t>(pair.shorter->p1.size());
+  const auto reachable = static_cast<std::int64_t>(pair.shorter->p2.size()) * 100 / n;
+  if ((pair.best[0] + reachable) / 2 < pair.minproz) return false;
+  slideseries(pair, 1);
+  return decide(pair, i1, i2);
 }
 
 bool TAFPComp::afpgetrow(std::int64_t index, std::string& filename, RAFP& afp) {

@@ -70,7 +70,29 @@ class TAFPComp {
   static std::int32_t countmatches(const RAFPValArray& s, const RAFPValArray& l, std::size_t offset,
                                    std::int32_t tolerance);
 
+  // The result of afpcomp(i1, i2, vortest = true, durchschieben = true, ...) without its texts
+  // and numbers, for callers that only want to know whether a pair deserves the full test.
+  bool afpquicktest(std::int32_t i1, std::int32_t i2, std::int32_t minproz_audio,
+                    std::int32_t minproz_image);
+
  private:
+  // A pair on its way through the comparison: the rows ordered by length, the rules for their
+  // type, and per series the best score and the first offset reaching it.
+  struct RPair {
+    const RAFP* longer = nullptr;
+    const RAFP* shorter = nullptr;
+    bool firstlonger = true;
+    std::int32_t minproz = 100;
+    std::int32_t tolerance = tolerance_audio;
+    std::size_t lastoffset = 0;
+    std::int32_t best[2] = {0, 0};
+    std::size_t pos[2] = {0, 0};
+  };
+  bool pickpair(std::int32_t i1, std::int32_t i2, bool vortest, bool durchschieben,
+                std::int32_t minproz_audio, std::int32_t minproz_image, RPair& pair);
+  static void slideseries(RPair& pair, int k);
+  bool decide(const RPair& pair, std::int32_t i1, std::int32_t i2) const;
+
   void buildquickafp(std::int32_t r);
   void afpfrommemory(std::int64_t count, std::int64_t index, const std::string& filename,
                      const RAFP& afp);
