@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   kb::TAFPDecoder_ext::readpcmstream(
       std::string_view(reinterpret_cast<const char*>(data), size),
-      [&](std::int16_t sample, std::int32_t rate) { analysis.processsample(sample, rate); }, error);
+      [&](const std::int16_t* run, std::size_t count, std::int32_t rate) {
+        analysis.processsamples(run, count, rate);
+      },
+      error);
   analysis.finishafpdata();
   kb::RAFP afp;
   (void)analysis.afpfromdata(afp);

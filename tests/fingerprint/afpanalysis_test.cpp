@@ -96,6 +96,32 @@ TEST(AfpAudioAnalysis, SmoothingEqualsTheRoundedMean) {
   }
 }
 
+// Samples arrive in blocks of any size: the gate, the smoothing and the open frame carry over
+// from block to block, so any cut gives the frames of one long block.
+TEST(AfpAudioAnalysis, BlocksOfAnySizeGiveTheSameFrames) {
+  std::mt19937 random(3);
+  std::vector<std::int16_t> samples(300, 3);  // quiet lead-in, then 80 frames of 250
+  samples.push_back(5000);
+  for (int k = 1; k < 20000; ++k)
+    samples.push_back(static_cast<std::int16_t>(static_cast<int>(random() % 20001) - 10000));
+  TAFPAudioAnalysis whole;
+  whole.resetafpdata(true);
+  whole.processsamples(samples.data(), samples.size(), 1000);
+  for (int round = 0; round < 20; ++round) {
+    TAFPAudioAnalysis cut;
+    cut.resetafpdata(true);
+    for (std::size_t at = 0; at < samples.size();) {
+      const std::size_t count = std::min<std::size_t>(random() % 400, samples.size() - at);
+      cut.processsamples(samples.data() + at, count, 1000);
+      at += count;
+    }
+    ASSERT_EQ(frames(cut), frames(whole)) << round;
+    ASSERT_EQ(cut.tempdata().tpval, whole.tempdata().tpval);
+    ASSERT_EQ(cut.tempdata().samples, whole.tempdata().samples);
+  }
+  EXPECT_EQ(whole.data().afpdatenindex, 80);
+}
+
 TEST(AfpAudioAnalysis, RoundsHalvesToEven) {
   EXPECT_EQ(afpround(0.5), 0);
   EXPECT_EQ(afpround(1.5), 2);

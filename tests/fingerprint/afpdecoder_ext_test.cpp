@@ -41,8 +41,8 @@ TEST(AfpDecoderExt, PipeModeWalksTheDecodersOutput) {
   std::string error;
   ASSERT_TRUE(ext.extdodecode(
       input,
-      [&](std::int16_t, std::int32_t rate) {
-        ++samples;
+      [&](const std::int16_t*, std::size_t count, std::int32_t rate) {
+        samples += static_cast<std::int64_t>(count);
         EXPECT_EQ(rate, 8000);
       },
       error))
@@ -72,7 +72,7 @@ TEST(AfpDecoderExt, PipeModeFailures) {
     ext.setExtDecodercmd(c.command);
     std::string error;
     EXPECT_FALSE(ext.extdodecode(
-        c.input, [](std::int16_t, std::int32_t) {}, error));
+        c.input, [](const std::int16_t*, std::size_t, std::int32_t) {}, error));
     EXPECT_EQ(error, c.error);
   }
   EXPECT_EQ(decodererrortext(""), "unknown error");

@@ -15,8 +15,8 @@ struct RSamples {
   std::vector<std::int16_t> samples;
   std::int32_t rate = 0;
   PcbSampleprocessing callback() {
-    return [this](std::int16_t s, std::int32_t r) {
-      samples.push_back(s);
+    return [this](const std::int16_t* run, std::size_t count, std::int32_t r) {
+      samples.insert(samples.end(), run, run + count);
       rate = r;
     };
   }

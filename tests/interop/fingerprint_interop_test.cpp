@@ -45,10 +45,10 @@ struct RCollected {
   TAFPAudioAnalysis analysis;
   RCollected() { analysis.resetafpdata(true); }
   PcbSampleprocessing callback() {
-    return [this](std::int16_t s, std::int32_t r) {
-      ++samples;
+    return [this](const std::int16_t* run, std::size_t count, std::int32_t r) {
+      samples += static_cast<std::int64_t>(count);
       rate = r;
-      analysis.processsample(s, r);
+      analysis.processsamples(run, count, r);
     };
   }
   RAFP fingerprint() {

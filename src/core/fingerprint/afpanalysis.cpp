@@ -25,37 +25,52 @@ void TAFPAudioAnalysis::resetafpdata(bool full) {
 }
 
 void TAFPAudioAnalysis::processsample(std::int16_t sample, std::int32_t samplespersec) {
+  processsamples(&sample, 1, samplespersec);
+}
+
+void TAFPAudioAnalysis::processsamples(const std::int16_t* samples, std::size_t count,
+                                       std::int32_t samplespersec) {
   auto& t = FAFPDecoderTempData;
+  std::size_t k = 0;
   if (t.samplestate == 0) {
-    if (sample < gate) return;
+    while (k < count && samples[k] < gate) ++k;
+    if (k == count) return;
     t.samplestate = 1;
   }
-  ++t.samples;
-  if (t.tpval == INT_MAX) {
-    t.tpval = sample;
-  } else {
-    // Round(0.5 x tpval + 0.5 x sample) in integers: the mean of two integers is whole or ends
-    // in .5, and a .5 goes to the even neighbour (the shift rounds down, also below zero).
-    const std::int32_t sum = t.tpval + sample;
-    std::int32_t half = sum >> 1;
-    if ((sum & 1) != 0 && (half & 1) != 0) ++half;
-    t.tpval = half;
+  if (t.tpval == INT_MAX) t.tpval = samples[k];  // the first sample starts the smoothing
+  // The running values live in registers for the block and go back at every frame's end.
+  const std::int32_t frame = samplespersec / 4;
+  std::int32_t n = t.samples;
+  std::int32_t tp = t.tpval;
+  std::int64_t norm = t.spnorm;
+  std::int64_t filter = t.spfilter;
+  for (; k < count; ++k) {
+    const std::int32_t sample = samples[k];
+    ++n;
+    // Round(0.5 x tp + 0.5 x sample) in integers: the mean of two integers is whole or ends in
+    // .5, and a .5 goes to the even neighbour (the shift rounds down, also below zero).
+    const std::int32_t sum = tp + sample;
+    tp = (sum >> 1) + (sum & (sum >> 1) & 1);
+    norm += std::abs(sample);
+    filter += std::abs(sample) - std::abs(tp);
+    if (n < frame) continue;
+    auto& d = FAFPDecoderData;
+    if (static_cast<std::size_t>(d.afpdatenindex) >= d.afpdaten.size())
+      d.afpdaten.resize(d.afpdaten.size() + 100);
+    auto& entry = d.afpdaten[static_cast<std::size_t>(d.afpdatenindex)];
+    entry.mp = static_cast<std::int32_t>(afpround(static_cast<double>(norm) / n / 2));
+    entry.zc = static_cast<std::int32_t>(afpround(static_cast<double>(filter) / n / 2));
+    if (entry.mp < 0) entry.mp = 127;
+    if (entry.zc < 0) entry.zc = 127;
+    ++d.afpdatenindex;
+    n = 0;
+    norm = 0;
+    filter = 0;
   }
-  t.spnorm += std::abs(static_cast<std::int32_t>(sample));
-  t.spfilter += std::abs(static_cast<std::int32_t>(sample)) - std::abs(t.tpval);
-  if (t.samples < samplespersec / 4) return;
-  auto& d = FAFPDecoderData;
-  if (static_cast<std::size_t>(d.afpdatenindex) >= d.afpdaten.size())
-    d.afpdaten.resize(d.afpdaten.size() + 100);
-  auto& entry = d.afpdaten[static_cast<std::size_t>(d.afpdatenindex)];
-  entry.mp = static_cast<std::int32_t>(afpround(static_cast<double>(t.spnorm) / t.samples / 2));
-  entry.zc = static_cast<std::int32_t>(afpround(static_cast<double>(t.spfilter) / t.samples / 2));
-  if (entry.mp < 0) entry.mp = 127;
-  if (entry.zc < 0) entry.zc = 127;
-  ++d.afpdatenindex;
-  t.samples = 0;
-  t.spnorm = 0;
-  t.spfilter = 0;
+  t.samples = n;
+  t.tpval = tp;
+  t.spnorm = norm;
+  t.spfilter = filter;
 }
 
 void TAFPAudioAnalysis::finishafpdata() {

@@ -43,6 +43,8 @@ class TAFPAudioAnalysis {
 
   void resetafpdata(bool full);
   void processsample(std::int16_t sample, std::int32_t samplespersec);
+  // The same for a run of samples, one after the other.
+  void processsamples(const std::int16_t* samples, std::size_t count, std::int32_t samplespersec);
   void finishafpdata();
   // The fingerprint from the analysed frames: false when fewer than 76 are left.
   bool afpfromdata(RAFP& afp) const;

@@ -20,8 +20,9 @@ bool TAFPDecoder::AFPDecode(const std::string& datei, RAFP& resafp) {
   if (datei.empty()) return false;
   bool result = false;
   std::string tempname;
-  const PcbSampleprocessing samples = [this](std::int16_t sample, std::int32_t rate) {
-    FAnalysis.processsample(sample, rate);
+  const PcbSampleprocessing samples = [this](const std::int16_t* run, std::size_t count,
+                                             std::int32_t rate) {
+    FAnalysis.processsamples(run, count, rate);
   };
   try {
     if (isimagefile(datei)) {

@@ -41,14 +41,14 @@ bool decodempeg(const std::string& filename, const PcbSampleprocessing& samplepr
     throw std::runtime_error(std::string("Openstream ") + mpg123_strerror(handle.get()));
   mpg123_format_none(handle.get());
   mpg123_format(handle.get(), rate, MPG123_MONO, MPG123_ENC_SIGNED_16);
-  std::vector<short> samples(65536);
+  std::vector<std::int16_t> samples(65536);
   int failures = 0;
   for (;;) {
     std::size_t bytes = 0;
     const int result =
         mpg123_read(handle.get(), samples.data(), samples.size() * sizeof(short), &bytes);
-    for (std::size_t k = 0; k < bytes / sizeof(short); ++k)
-      sampleprocessing(samples[k], static_cast<std::int32_t>(rate));
+    if (bytes >= sizeof(short))
+      sampleprocessing(samples.data(), bytes / sizeof(short), static_cast<std::int32_t>(rate));
     if (result == MPG123_DONE) break;
     if (result == MPG123_NEW_FORMAT) {
       mpg123_getformat(handle.get(), &rate, &channels, &encoding);
@@ -77,8 +77,9 @@ bool TAFPDecoder_acm::acmdodecode(const std::string& filename, const RHeaderinf&
   if (!file) throw std::runtime_error(std::string("Openstream ") + sf_strerror(nullptr));
   if (info.channels < 1) throw std::runtime_error("Openstream channels");
   // Samples as 16-bit values of the first channel, whatever the stored format.
-  std::vector<short> frames(static_cast<std::size_t>(framesperblock) *
-                            static_cast<std::size_t>(info.channels));
+  std::vector<std::int16_t> frames(static_cast<std::size_t>(framesperblock) *
+                                   static_cast<std::size_t>(info.channels));
+  std::vector<std::int16_t> first(static_cast<std::size_t>(framesperblock));
   int failures = 0;
   for (;;) {
     const sf_count_t got = sf_readf_short(file.get(), frames.data(), framesperblock);
@@ -90,8 +91,10 @@ bool TAFPDecoder_acm::acmdodecode(const std::string& filename, const RHeaderinf&
       }
       continue;
     }
-    for (sf_count_t k = 0; k < got; ++k)
-      sampleprocessing(frames[static_cast<std::size_t>(k * info.channels)], info.samplerate);
+    const auto count = static_cast<std::size_t>(got);
+    const auto channels = static_cast<std::size_t>(info.channels);
+    for (std::size_t k = 0; k < count; ++k) first[k] = frames[k * channels];
+    sampleprocessing(first.data(), count, info.samplerate);
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "fingerprint/afpdecoder_pcm.h"
 
+#include <iterator>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +25,21 @@ void TAFPDecoder_pcm::walkblock(const std::uint8_t* block, std::size_t length,
   // A header without channels would not move on; it is read as one channel.
   const std::int64_t step = std::max<std::int32_t>(channels, 1) * bytes;
   const std::int64_t end = static_cast<std::int64_t>(length) - bytes - 1;
+  std::int16_t run[4096];
+  std::size_t inrun = 0;
   std::int64_t offset = 0;
   do {
     const std::uint8_t* p = block + offset;
-    const std::int16_t sample =
-        bytes == 1 ? static_cast<std::int16_t>(p[0])
-                   : static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-    sampleprocessing(sample, samplespersec);
+    run[inrun++] = bytes == 1
+                       ? static_cast<std::int16_t>(p[0])
+                       : static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    if (inrun == std::size(run)) {
+      sampleprocessing(run, inrun, samplespersec);
+      inrun = 0;
+    }
     offset += step;
   } while (offset < end);
+  if (inrun > 0) sampleprocessing(run, inrun, samplespersec);
 }
 
 bool TAFPDecoder_pcm::pcmdodecode(const std::string& filename, const RHeaderinf& hi,

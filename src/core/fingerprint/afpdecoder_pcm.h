@@ -16,7 +16,9 @@ inline bool ispcmwav(const RHeaderinf& hi) {
          hi.Wave.WaveFormatEx.wFormatTag == 1;
 }
 
-using PcbSampleprocessing = std::function<void(std::int16_t sample, std::int32_t samplespersec)>;
+// Receives the samples of the first channel in order, a run at a time.
+using PcbSampleprocessing =
+    std::function<void(const std::int16_t* samples, std::size_t count, std::int32_t samplespersec)>;
 
 class TAFPDecoder_pcm {
  public:
