@@ -65,6 +65,8 @@ TEST(FingerprintInterop, CodecLibraryDecodesMp3AndCompressedWav) {
   const std::string wav = makewav(dir);
   const std::string mp3 = dir.file("tone.mp3");
   runtool({"lame", "--quiet", "-b", "128", wav, mp3});
+  const std::string mp3high = dir.file("tone320.mp3");
+  runtool({"lame", "--quiet", "-b", "320", wav, mp3high});
   const std::string adpcm = dir.file("adpcm.wav");
   runtool({"sox", wav, "-e", "ima-adpcm", adpcm});
 
@@ -76,7 +78,7 @@ TEST(FingerprintInterop, CodecLibraryDecodesMp3AndCompressedWav) {
   const RAFP reference = plain.fingerprint();
   ASSERT_GT(reference.p1.size(), 59u);
 
-  for (const std::string& file : {mp3, adpcm}) {
+  for (const std::string& file : {mp3, mp3high, adpcm}) {
     SCOPED_TRACE(file);
     RCollected got;
     ASSERT_TRUE(TAFPDecoder_acm().acmdodecode(file, hi, got.callback(), error)) << error;
