@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "fingerprint/afpanalysis.h"
@@ -140,6 +142,35 @@ TEST(FingerprintInterop, FfmpegAsExternalDecoderInBothModes) {
   EXPECT_TRUE(match);
   EXPECT_FALSE(fileexists(dir.file("pwned")));
   EXPECT_FALSE(fileexists("pwned"));
+}
+
+// FLAC has no codec-library path: the front end sends it to the external decoder, in both modes,
+// and the result matches the fingerprint of the WAV it was made from.
+TEST(FingerprintInterop, FlacThroughTheExternalDecoder) {
+  if (!havetool("sox") || !havetool("ffmpeg")) GTEST_SKIP() << "sox or ffmpeg missing";
+  test::TTempDir dir;
+  const std::string wav = makewav(dir);
+  const std::string flac = dir.file("tone.flac");
+  runtool({"sox", wav, flac});
+  TAFPDecoder decoder;
+  RAFP reference;
+  ASSERT_TRUE(decoder.AFPDecode(wav, reference)) << decoder.LastError();
+  decoder.setTempDir(dir.path());
+  decoder.setExtDecodercmd("ffmpeg -v error -y -i %i -f wav %o");
+  decoder.setExtDecoderPipeOutParam("pipe:1");
+  for (const RAfpDecodertype mode : {RAfpDecodertype::dtExtFile, RAfpDecodertype::dtExtPipe}) {
+    decoder.setDecodertype(mode);
+    RAFP afp;
+    ASSERT_TRUE(decoder.AFPDecode(flac, afp)) << decoder.LastError();
+    EXPECT_EQ(afp.typ, u'A');
+    bool match = false;
+    EXPECT_GE(similarity(reference, afp, match), 95);
+    EXPECT_TRUE(match);
+  }
+  // The temporary WAV of file mode is gone.
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                     std::filesystem::directory_iterator());
+  EXPECT_EQ(entries, 2);
 }
 
 // An excerpt cut at a multiple of 5.5 s (22 quarter-second frames, one quick block) lines up
