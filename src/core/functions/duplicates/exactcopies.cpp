@@ -16,6 +16,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/contentcompare.h"
 #include "functions/duplicates/crc32file.h"
+#include "functions/duplicates/searchsupport.h"
 #include "mediainfo/mediainfo.h"
 #include "platform/fileops.h"
 #include "processing/executer.h"
@@ -29,45 +30,6 @@ namespace {
 
 constexpr std::int32_t unbounded = 2147483647;
 
-// The routine's first duty: give up when the user aborted, wait while paused.
-bool abortedorwait() {
-  TStatusModel& frame = statusframe();
-  if (frame.checkabbruch()) return true;
-  while (frame.checkpaused() && !frame.checkabbruch())
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return frame.checkabbruch();
-}
-
-bool stoprequested() {
-  return statusframe().checkabbruch();
-}
-
-void addpair(std::int32_t a, std::int32_t b) {
-  const TdynGrid& files = ar_Dateien();
-  ar_doppelt_addpair(files.getcellRaw(dateien::pfad, a), files.getcellRaw(dateien::info, a),
-                     files.getcellRaw(dateien::groesse, a), files.getcellRaw(dateien::pfad, b),
-                     files.getcellRaw(dateien::info, b), files.getcellRaw(dateien::groesse, b), "",
-                     "");
-}
-
-// The message callback: the failure a worker noted, and an action text.
-bool meldungen(std::int32_t, Rthreadrundata& data) {
-  if (!data.strpar[7].empty() && !data.strpar[8].empty())
-    statusframe().addlog(data.strpar[7], data.strpar[8]);
-  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
-  data.strpar[7].clear();
-  data.strpar[8].clear();
-  data.strpar[9].clear();
-  return true;
-}
-
-void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
-             const std::string& meldung) {
-  data.strpar[7] = datei;
-  data.strpar[8] = meldung;
-  dosynexec = true;
-}
-
 // Records the sets of identical content among the class members.
 void recordgroups(const std::vector<std::int32_t>& rows, const std::vector<RCompareFile>& ranges,
                   TContentComparer& comparer) {
@@ -75,38 +37,11 @@ void recordgroups(const std::vector<std::int32_t>& rows, const std::vector<RComp
   for (const auto& group : result.groups) {
     // A checksum of 0 counts as no checksum: such files never match.
     if (result.crc[group.front()] == 0) continue;
-    for (std::size_t k = 1; k < group.size(); ++k) addpair(rows[group.front()], rows[group[k]]);
+    for (std::size_t k = 1; k < group.size(); ++k) addfilepair(rows[group.front()], rows[group[k]]);
   }
 }
 
 }  // namespace
-
-std::string dpworkfile() {
-  return pfadplus(programvalues().datafolder, konst::dpworkdatei);
-}
-std::string dpautowahlfile() {
-  return pfadplus(programvalues().datafolder, konst::dpautowahllog);
-}
-
-bool deleteprocessfiles() {
-  for (const auto& [path, name] : {std::pair{dpworkfile(), konst::dpworkdatei},
-                                   std::pair{dpautowahlfile(), konst::dpautowahllog}}) {
-    if (fileexists(path) && ::unlink(path.c_str()) != 0) {
-      messages().warning(formattext(tr("Fehler beim löschen der Datei %s"), {name}));
-      return false;
-    }
-  }
-  return true;
-}
-
-void savedoppelt() {
-  ar_doppelt_removesparerow();
-  TdynGrid& result = ar_doppelt();
-  if (result.rowcount() > 0 && !result.getcellRaw(doppelt::pfad, 0).empty()) {
-    if (!result.savetofile(dpworkfile(), konst::doppeltkennung))
-      messages().warning(tr("Prozess konnte nicht gespeichert werden!"));
-  }
-}
 
 bool TExactCopySearch::payload(const std::string& path, std::int64_t& start,
                                std::int64_t& endexclusion) {
@@ -195,30 +130,18 @@ void TExactCopySearch::buildcrcclasses() {
 }
 
 bool TExactCopySearch::start(const RKopienOptionen& optionen, RSuchHooks hooks, bool fragen) {
-  TdynGrid& files = ar_Dateien();
-  if (files.rowcount() < 1 || files.getcellRaw(dateien::pfad, 0).size() <= 1) {
-    messages().information(tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"));
-    return false;
-  }
-  if (fragen && !messages().confirmation(tr("Wollen die gewählte Funktion jetzt starten?")))
-    return false;
+  if (!beginsearch(hooks, fragen)) return false;
   optionen_ = optionen;
   hooks_ = std::move(hooks);
-  auto started = [this] {
-    if (hooks_.functionstarted) hooks_.functionstarted();
-  };
   auto ended = [this] {
     if (hooks_.functionended) hooks_.functionended();
   };
-  started();
-  speicherfreigabe(false, "Funktionsstart");
+  TdynGrid& files = ar_Dateien();
   try {
-    if (!deleteprocessfiles()) {
+    if (!resetresult()) {
       ended();
       return false;
     }
-    settings().dpabfragepos = 1;
-    ar_doppelt_clear();
     TStatusModel& frame = statusframe();
     frame.show();
     const RKopienModus modus = optionen_.modus();
@@ -296,7 +219,7 @@ bool TExactCopySearch::startphase(int phase) {
       const TdynGrid& files = ar_Dateien();
       try {
         if (modus == RKopienModus::groesse) {
-          for (std::size_t k = 1; k < rows.size(); ++k) addpair(rows.front(), rows[k]);
+          for (std::size_t k = 1; k < rows.size(); ++k) addfilepair(rows.front(), rows[k]);
         } else if (phase == 0) {
           const std::int64_t size = sizes_[row];
           if (size <= 0) return true;  // empty files have no checksum
@@ -367,20 +290,8 @@ bool TExactCopySearch::startphase(int phase) {
 }
 
 void TExactCopySearch::finishing(std::int32_t pos, std::int32_t max, bool finished, bool failed) {
-  TStatusModel& frame = statusframe();
-  frame.pos(pos, max, "-", true, false);
-  if (!finished && !failed) return;
-  if (finished) {
-    frame.setaktion(tr("Abgeschlossen"));
-    frame.closeframe();
-  } else {
-    frame.setaktion(tr("Abgebrochen"));
-  }
-  savedoppelt();
-  speicherfreigabe(false, "Funktionsende");
-  running_ = false;
-  if (hooks_.functionended) hooks_.functionended();
-  if (hooks_.ende) hooks_.ende(finished);
+  if (finished || failed) running_ = false;
+  finishsearch(pos, max, finished, failed, hooks_);
 }
 
 TExactCopySearch& exactcopysearch() {

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "functions/duplicates/searchsupport.h"
+
 // The search for copies of the same file among the files of the file list: by equal size only,
 // by equal content, or by equal audio payload without the tags. Work runs on the executer; the
 // result is the duplicate list, saved as the process file of the data folder.
@@ -22,14 +24,6 @@ struct RKopienOptionen {
     if (!inhaltpruefen) return RKopienModus::groesse;
     return vollstaendig ? RKopienModus::vollstaendig : RKopienModus::ohnetags;
   }
-};
-
-// What the front end does around a run.
-struct RSuchHooks {
-  std::function<void()> functionstarted;
-  std::function<void()> functionended;
-  // After the last phase: `finished` false after an abort.
-  std::function<void(bool finished)> ende;
 };
 
 class TExactCopySearch {
@@ -61,13 +55,5 @@ class TExactCopySearch {
 };
 
 TExactCopySearch& exactcopysearch();
-
-// The process file of the data folder and the selection log, deleted before a search.
-std::string dpworkfile();
-std::string dpautowahlfile();
-// Deletes both; shows the warning and returns false when one cannot be deleted.
-bool deleteprocessfiles();
-// The end of every duplicate search: removes the spare row and saves the duplicate list.
-void savedoppelt();
 
 }  // namespace kb

@@ -1,0 +1,122 @@
+#include "functions/duplicates/searchsupport.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "foundation/constants.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/messages.h"
+#include "foundation/programvalues.h"
+#include "foundation/settings.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "processing/statusmodel.h"
+#include "tables/workinglists.h"
+
+namespace kb {
+
+std::string dpworkfile() {
+  return pfadplus(programvalues().datafolder, konst::dpworkdatei);
+}
+std::string dpautowahlfile() {
+  return pfadplus(programvalues().datafolder, konst::dpautowahllog);
+}
+
+bool deleteprocessfiles() {
+  for (const auto& [path, name] : {std::pair{dpworkfile(), konst::dpworkdatei},
+                                   std::pair{dpautowahlfile(), konst::dpautowahllog}}) {
+    if (fileexists(path) && ::unlink(path.c_str()) != 0) {
+      messages().warning(formattext(tr("Fehler beim löschen der Datei %s"), {name}));
+      return false;
+    }
+  }
+  return true;
+}
+
+void savedoppelt() {
+  ar_doppelt_removesparerow();
+  TdynGrid& result = ar_doppelt();
+  if (result.rowcount() > 0 && !result.getcellRaw(doppelt::pfad, 0).empty()) {
+    if (!result.savetofile(dpworkfile(), konst::doppeltkennung))
+      messages().warning(tr("Prozess konnte nicht gespeichert werden!"));
+  }
+}
+
+bool beginsearch(const RSuchHooks& hooks, bool fragen) {
+  const TdynGrid& files = ar_Dateien();
+  if (files.rowcount() < 1 || files.getcellRaw(dateien::pfad, 0).size() <= 1) {
+    messages().information(tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"));
+    return false;
+  }
+  if (fragen && !messages().confirmation(tr("Wollen die gewählte Funktion jetzt starten?")))
+    return false;
+  if (hooks.functionstarted) hooks.functionstarted();
+  speicherfreigabe(false, "Funktionsstart");
+  return true;
+}
+
+bool resetresult() {
+  if (!deleteprocessfiles()) return false;
+  settings().dpabfragepos = 1;
+  ar_doppelt_clear();
+  return true;
+}
+
+bool abortedorwait() {
+  TStatusModel& frame = statusframe();
+  if (frame.checkabbruch()) return true;
+  while (frame.checkpaused() && !frame.checkabbruch())
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return frame.checkabbruch();
+}
+
+bool stoprequested() {
+  return statusframe().checkabbruch();
+}
+
+bool meldungen(std::int32_t, Rthreadrundata& data) {
+  if (!data.strpar[7].empty() && !data.strpar[8].empty())
+    statusframe().addlog(data.strpar[7], data.strpar[8]);
+  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
+  data.strpar[7].clear();
+  data.strpar[8].clear();
+  data.strpar[9].clear();
+  return true;
+}
+
+void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
+             const std::string& meldung) {
+  data.strpar[7] = datei;
+  data.strpar[8] = meldung;
+  dosynexec = true;
+}
+
+void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1,
+                 std::string_view detail2) {
+  const TdynGrid& files = ar_Dateien();
+  ar_doppelt_addpair(files.getcellRaw(dateien::pfad, a), files.getcellRaw(dateien::info, a),
+                     files.getcellRaw(dateien::groesse, a), files.getcellRaw(dateien::pfad, b),
+                     files.getcellRaw(dateien::info, b), files.getcellRaw(dateien::groesse, b),
+                     detail1, detail2);
+}
+
+void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed,
+                  const RSuchHooks& hooks) {
+  TStatusModel& frame = statusframe();
+  frame.pos(pos, max, "-", true, false);
+  if (!finished && !failed) return;
+  if (finished) {
+    frame.setaktion(tr("Abgeschlossen"));
+    frame.closeframe();
+  } else {
+    frame.setaktion(tr("Abgebrochen"));
+  }
+  savedoppelt();
+  speicherfreigabe(false, "Funktionsende");
+  if (hooks.functionended) hooks.functionended();
+  if (hooks.ende) hooks.ende(finished);
+}
+
+}  // namespace kb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "processing/executer.h"
+
+// What every duplicate search shares: the start sequence, the worker's abort and pause duty, the
+// message routine, recording a pair of file-list rows, and the end of the last phase that saves
+// the duplicate list as the process file of the data folder.
+namespace kb {
+
+// What the front end does around a run.
+struct RSuchHooks {
+  std::function<void()> functionstarted;
+  std::function<void()> functionended;
+  // After the last phase: `finished` false after an abort.
+  std::function<void(bool finished)> ende;
+};
+
+// The process file of the data folder and the selection log, deleted before a search.
+std::string dpworkfile();
+std::string dpautowahlfile();
+// Deletes both; shows the warning and returns false when one cannot be deleted.
+bool deleteprocessfiles();
+// The end of every duplicate search: removes the spare row and saves the duplicate list.
+void savedoppelt();
+
+// The start shared by the searches: a file list with at least one path, the question (when
+// `fragen`), `functionstarted` and the memory release. False when the search is not to start.
+bool beginsearch(const RSuchHooks& hooks, bool fragen);
+// After `beginsearch`: the process files deleted, the browser position reset, the duplicate list
+// emptied. False (after the warning) when a process file could not be deleted.
+bool resetresult();
+
+// A worker's first duty: give up when the user aborted, wait while paused.
+bool abortedorwait();
+bool stoprequested();
+// The message routine: the failure a worker noted (file text, message) and an action text.
+bool meldungen(std::int32_t item, Rthreadrundata& data);
+void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
+             const std::string& meldung);
+// Records rows a and b of the file list as duplicates, with their detail texts.
+void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1 = {},
+                 std::string_view detail2 = {});
+
+// The status routine of a search's last phase: progress, and at the end "Abgeschlossen" or
+// "Abgebrochen", the saved result, the memory release, `functionended` and `ende`.
+void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed,
+                  const RSuchHooks& hooks);
+
+}  // namespace kb
