@@ -13,6 +13,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/crc32.h"
 #include "functions/duplicates/crc32file.h"
+#include "functions/searchfixture.h"
 #include "platform/fileops.h"
 #include "processing/executer.h"
 #include "support/testsupport.h"
@@ -21,70 +22,19 @@
 namespace kb {
 namespace {
 
-using Partition = std::set<std::set<std::string>>;
+using test::Partition;
 
-class ExactCopies : public ::testing::Test {
+class ExactCopies : public test::TSearchFixture {
  protected:
-  void SetUp() override {
-    previous = setuidispatcher(loop);
-    programvalues().datafolder = data.path();
-    ar_Dateien_init();
-    ar_doppelt_init();
-  }
-  void TearDown() override {
-    stopmulticore();
-    setuidispatcher(previous);
-  }
-
-  std::string file(const std::string& name, const std::string& content) {
-    const std::string path = media.file(name);
-    forcefolder(ordnervon(path));
-    test::writefile(path, content);
-    appendopenlastrow(ar_Dateien(), path);
-    return path;
-  }
-
-  // Runs a search to its end; the groups of the saved result.
   Partition search(RKopienModus modus, int threads = 2) {
     RKopienOptionen options;
     options.inhaltpruefen = modus != RKopienModus::groesse;
     options.vollstaendig = modus == RKopienModus::vollstaendig;
     options.threads = threads;
-    bool done = false;
-    finished = false;
-    const bool started = exactcopysearch().start(options,
-                                                 {nullptr, nullptr,
-                                                  [&](bool ok) {
-                                                    done = true;
-                                                    finished = ok;
-                                                  }},
-                                                 false);
-    if (!started) return {};
-    loop->rununtil([&] { return done; });
-    return saved();
+    return run([&](RSuchHooks hooks) {
+      return exactcopysearch().start(options, std::move(hooks), false);
+    });
   }
-
-  Partition saved() {
-    Partition groups;
-    if (!fileexists(dpworkfile())) return groups;
-    TdynGrid result("check");
-    result.setcolcount(doppelt::spalten);
-    EXPECT_TRUE(result.loadfromfile(dpworkfile(), "#DOPPELT"));
-    std::map<std::string, std::set<std::string>> bygroup;
-    for (std::int32_t r = 0; r < result.rowcount(); ++r) {
-      EXPECT_EQ(result.getcell(doppelt::markierung, r), "9999");
-      bygroup[result.getcell(doppelt::gruppe, r)].insert(result.getcell(doppelt::pfad, r));
-    }
-    for (auto& [group, files] : bygroup) groups.insert(files);
-    return groups;
-  }
-
-  test::TTempDir data;
-  test::TTempDir media;
-  test::TRecorder recorder;
-  std::shared_ptr<TLoopDispatcher> loop = std::make_shared<TLoopDispatcher>();
-  std::shared_ptr<iUiDispatcher> previous;
-  bool finished = false;
 };
 
 TEST_F(ExactCopies, ModesAndEmptyFiles) {

@@ -44,12 +44,15 @@ void savedoppelt() {
   }
 }
 
-bool beginsearch(const RSuchHooks& hooks, bool fragen) {
+bool filelistready() {
   const TdynGrid& files = ar_Dateien();
-  if (files.rowcount() < 1 || files.getcellRaw(dateien::pfad, 0).size() <= 1) {
-    messages().information(tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"));
-    return false;
-  }
+  if (files.rowcount() >= 1 && files.getcellRaw(dateien::pfad, 0).size() > 1) return true;
+  messages().information(tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"));
+  return false;
+}
+
+bool beginsearch(const RSuchHooks& hooks, bool fragen) {
+  if (!filelistready()) return false;
   if (fragen && !messages().confirmation(tr("Wollen die gewählte Funktion jetzt starten?")))
     return false;
   if (hooks.functionstarted) hooks.functionstarted();

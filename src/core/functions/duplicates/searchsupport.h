@@ -28,6 +28,8 @@ bool deleteprocessfiles();
 // The end of every duplicate search: removes the spare row and saves the duplicate list.
 void savedoppelt();
 
+// The file list holds at least one path; otherwise the user is told and the result is false.
+bool filelistready();
 // The start shared by the searches: a file list with at least one path, the question (when
 // `fragen`), `functionstarted` and the memory release. False when the search is not to start.
 bool beginsearch(const RSuchHooks& hooks, bool fragen);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "functions/duplicates/searchsupport.h"
+#include "functions/duplicates/similarity.h"
+#include "functions/duplicates/similarityindex.h"
+
+// The search for files with similar file information: a comparison text per file (artist and
+// title from the tags, else the file name), tiny files each in a group of their own, then pairs
+// of similar texts of the same media kind that are not merely numbered parts of one series.
+namespace kb {
+
+struct RAehnlichOptionen {
+  std::int32_t prozent = 90;      // similarity threshold, 75..100
+  bool tagsverwenden = true;      // build the text from the tags when there are any
+  std::int32_t mingroessekb = 3;  // files of at most this many KiB form a group of their own
+  RIgnoreWords woerter{"Various",  "Track",     "Artist",  "Audiotrack", "Title", "Titel",
+                       "untitled", "unbekannt", "unknown", "",           "",      ""};
+  int threads = 0;  // 0: one per processor
+};
+
+// Media kind of a file for this search: 1 audio, 2 video (video wins), 0 anything else.
+std::int32_t medienart(const std::string& path);
+
+class TSimilarSearch {
+ public:
+  // The checks, (the question when `fragen`), the reset and phase 1. False when it did not
+  // start. `upcased` receives the exclusion words upper-cased before the comparison phase.
+  bool start(const RAehnlichOptionen& optionen, RSuchHooks hooks, bool fragen,
+             std::function<void(const RIgnoreWords&)> upcased = nullptr);
+  bool running() const { return running_; }
+
+  // The comparison phase's engine, on the texts as they stand in the file list (upper-cased):
+  // prepares the index, then the pairs of one row, in ascending order of the partner row.
+  void prepare(std::int32_t prozent, const RIgnoreWords& woerter);
+  void pairsof(std::int32_t row, std::vector<std::int32_t>& out) const;
+
+ private:
+  bool startphase(int phase);
+  void phasechange(int next, std::int32_t pos, std::int32_t max, bool finished, bool failed);
+  bool readtext(std::int32_t row, Rthreadrundata& data, bool& dosynexec);
+
+  RAehnlichOptionen optionen_;
+  RSuchHooks hooks_;
+  std::function<void(const RIgnoreWords&)> upcased_;
+  bool running_ = false;
+  TSimilarityIndex index_;
+  std::vector<std::string> ansi_;
+  std::int32_t prozent_ = 90;
+};
+
+TSimilarSearch& similarsearch();
+
+}  // namespace kb

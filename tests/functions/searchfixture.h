@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "foundation/dispatcher.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/programvalues.h"
+#include "foundation/toolbox.h"
+#include "functions/duplicates/searchsupport.h"
+#include "platform/fileops.h"
+#include "processing/executer.h"
+#include "support/testsupport.h"
+#include "tables/workinglists.h"
+
+namespace kb::test {
+
+using Partition = std::set<std::set<std::string>>;
+
+// A data folder, a media folder whose files make up the file list, and a dispatcher loop that
+// runs a search to its end.
+class TSearchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = setuidispatcher(loop);
+    programvalues().datafolder = data.path();
+    ar_Dateien_init();
+    ar_doppelt_init();
+  }
+  void TearDown() override {
+    stopmulticore();
+    setuidispatcher(previous);
+  }
+
+  std::string file(const std::string& name, const std::string& content) {
+    const std::string path = media.file(name);
+    forcefolder(ordnervon(path));
+    writefile(path, content);
+    appendopenlastrow(ar_Dateien(), path);
+    return path;
+  }
+
+  // Starts a search through `start` (which receives the hooks) and runs it to its end; the
+  // groups of the saved result.
+  Partition run(const std::function<bool(RSuchHooks)>& start) {
+    bool done = false;
+    finished = false;
+    RSuchHooks hooks{nullptr, nullptr, [&](bool ok) {
+                       done = true;
+                       finished = ok;
+                     }};
+    if (!start(std::move(hooks))) return {};
+    loop->rununtil([&] { return done; });
+    return saved();
+  }
+
+  // The saved result: its groups, and the detail texts by path.
+  Partition saved(std::map<std::string, std::string>* details = nullptr) {
+    Partition groups;
+    if (!fileexists(dpworkfile())) return groups;
+    TdynGrid result("check");
+    result.setcolcount(doppelt::spalten);
+    EXPECT_TRUE(result.loadfromfile(dpworkfile(), "#DOPPELT"));
+    std::map<std::string, std::set<std::string>> bygroup;
+    for (std::int32_t r = 0; r < result.rowcount(); ++r) {
+      EXPECT_EQ(result.getcell(doppelt::markierung, r), "9999");
+      bygroup[result.getcell(doppelt::gruppe, r)].insert(result.getcell(doppelt::pfad, r));
+      if (details)
+        (*details)[result.getcell(doppelt::pfad, r)] = result.getcell(doppelt::detail, r);
+    }
+    for (auto& [group, files] : bygroup) groups.insert(files);
+    return groups;
+  }
+
+  TTempDir data;
+  TTempDir media;
+  TRecorder recorder;
+  std::shared_ptr<TLoopDispatcher> loop = std::make_shared<TLoopDispatcher>();
+  std::shared_ptr<iUiDispatcher> previous;
+  bool finished = false;
+};
+
+}  // namespace kb::test
