@@ -116,3 +116,51 @@ TEST(Cli, FingerprintAsJson) {
 
 }  // namespace
 }  // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(Cli, DupesSimilarAndContent) {
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TEnvVar appdata("APPDATA", data.path().c_str());
+  for (const char* name : {"Like a Prayer.mp3", "like-a prayer.mp3", "Song 1.mp3", "Song 2.mp3"})
+    test::writefile(media.file(name), std::string(5000, 'x'));
+  // 100 s of 8 kHz noise whose loudness swells, and a copy of it with another header.
+  std::string samples;
+  std::uint32_t noise = 1;
+  for (int i = 0; i < 100 * 8000; ++i) {
+    noise = noise * 1103515245u + 12345u;
+    const int level = 2000 + (i / 4000 % 7) * 1500;
+    samples += test::le16(static_cast<int>((noise >> 16) % (2 * level)) - level);
+  }
+  test::writefile(media.file("noise.wav"), test::pcmwav(1, 16, 8000, samples));
+  test::writefile(media.file("noise copy.wav"), test::pcmwav(1, 16, 8000, samples + "\1\1"));
+
+  const RRun similar = runcli({"dupes", "similar", "--json", "--no-tags", media.path()});
+  ASSERT_TRUE(similar.ok) << similar.err;
+  EXPECT_EQ(similar.out, "[{\"group\":1,\"files\":[{\"path\":\"" + media.file("Like a Prayer.mp3") +
+                             "\",\"detail\":\"\"},{\"path\":\"" + media.file("like-a prayer.mp3") +
+                             "\",\"detail\":\"\"}]}]\n");
+
+  const RRun content = runcli({"dupes", "content", "--json", media.path()});
+  ASSERT_TRUE(content.ok) << content.err;
+  EXPECT_NE(content.out.find(media.file("noise copy.wav") +
+                             "\",\"detail\":\"100% Übereinstimmung durch kleineren Datei"),
+            std::string::npos)
+      << content.out;
+  EXPECT_EQ(content.out.find("Song"), std::string::npos);
+
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"dupes", "similar", "--percent", "101", media.path()},
+        std::vector<std::string>{"dupes", "content", "--pipe", media.path()},
+        std::vector<std::string>{"dupes", "content"},
+        std::vector<std::string>{"dupes", "similar", "--min-kb", "0", media.path()}}) {
+    const RRun run = runcli(wrong);
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.err.find("process exit code 2"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace kb

@@ -38,6 +38,14 @@ constexpr std::string_view helptext =
     "  dupes exact [--mode size|full|notags] [--threads N] [--json] [--all-types] DIR...\n"
     "               copies of the same files among the media files of the folders;\n"
     "               the result is saved in the data folder as the program does\n"
+    "  dupes similar [--percent N] [--no-tags] [--min-kb N] [--ignore WORD]... [--threads N]\n"
+    "                [--json] DIR...\n"
+    "               media files with similar artist and title (or file names); files of at\n"
+    "               most N KiB each form a group; --ignore words replace the default list\n"
+    "  dupes content [--audio-percent N] [--image-percent N] [--no-store]\n"
+    "                [--decoder-cmd CMD [--pipe]] [--threads N] [--json] DIR...\n"
+    "               recordings and pictures that sound or look the same; the decoder\n"
+    "               settings of the settings file unless --decoder-cmd is given\n"
     "  fingerprint --json [--decoder acm|file|pipe] [--cmd COMMAND] FILE...\n"
     "               content fingerprint of each file, one JSON object per line; compressed\n"
     "               audio through the codec library or an external decoder (COMMAND with\n"
@@ -110,10 +118,12 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     const std::string_view command = args.front();
     const RArgs rest =
         parseargs({args.begin() + 1, args.end()},
-                  {"--mode",      "--threads", "--title",     "--artist",  "--album",
-                   "--year",      "--genre",   "--comment",   "--track",   "--composer",
-                   "--orgartist", "--url",     "--copyright", "--encoder", "--bpm",
-                   "--rating",    "--groups",  "--cover",     "--decoder", "--cmd"});
+                  {"--mode",       "--threads", "--title",     "--artist",        "--album",
+                   "--year",       "--genre",   "--comment",   "--track",         "--composer",
+                   "--orgartist",  "--url",     "--copyright", "--encoder",       "--bpm",
+                   "--rating",     "--groups",  "--cover",     "--decoder",       "--cmd",
+                   "--percent",    "--min-kb",  "--ignore",    "--audio-percent", "--image-percent",
+                   "--decoder-cmd"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;

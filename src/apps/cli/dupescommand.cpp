@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -9,7 +10,9 @@
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
+#include "functions/duplicates/contentsearch.h"
 #include "functions/duplicates/exactcopies.h"
+#include "functions/duplicates/similarsearch.h"
 #include "json.h"
 #include "processing/cliprogress.h"
 #include "processing/programstart.h"
@@ -64,6 +67,51 @@ void printgroups(const std::vector<RGroup>& groups, bool json, std::FILE* out) {
   }
 }
 
+// A number option within its range; false (after the message) when it is not.
+bool numberoption(const RArgs& args, const char* command, std::string_view option, std::int32_t low,
+                  std::int32_t high, std::int32_t& value, std::FILE* err) {
+  const auto text = args.value(option);
+  if (!text) return true;
+  const auto number = parseint32(*text);
+  if (!number || *number < low || *number > high) {
+    std::fprintf(err, "kestrelbox-cli dupes %s: %s needs a number from %d to %d\n", command,
+                 std::string(option).c_str(), low, high);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+// Scans the folders, runs the search to its end with the progress on stderr and prints the
+// saved result. `start` receives the hooks and says whether the search started.
+int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, std::FILE* out,
+              std::FILE* err) {
+  if (!programstart()) return exitfailure;
+  int status = scanfolders(args.positional, true, args.has("--all-types"), err);
+  TCliProgressView view(err, ::isatty(::fileno(err)) != 0);
+  statusframe().setview(&view);
+  bool done = false;
+  bool finished = false;
+  const bool started = start({nullptr, nullptr, [&](bool ok) {
+                                done = true;
+                                finished = ok;
+                              }});
+  if (started) {
+    auto* loop = dynamic_cast<TLoopDispatcher*>(&uidispatcher());
+    if (loop != nullptr) loop->rununtil([&] { return done; });
+  }
+  statusframe().setview(nullptr);
+  if (!started || !finished) status = exitfailure;
+  printgroups(savedgroups(), args.has("--json"), out);
+  return status;
+}
+
+bool needfolders(const RArgs& args, const char* command, std::FILE* err) {
+  if (!args.positional.empty()) return true;
+  std::fprintf(err, "kestrelbox-cli dupes %s: at least one folder is needed\n", command);
+  return false;
+}
+
 int exact(const RArgs& args, std::FILE* out, std::FILE* err) {
   if (unknownflags(args, {"--mode", "--threads", "--json", "--all-types"}, err)) return exitusage;
   RKopienOptionen options;
@@ -76,53 +124,88 @@ int exact(const RArgs& args, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "kestrelbox-cli dupes exact: unknown mode '%s'\n", mode.c_str());
     return exitusage;
   }
-  if (const auto threads = args.value("--threads")) {
-    const auto value = parseint32(*threads);
-    if (!value || *value < 1) {
-      std::fprintf(err, "kestrelbox-cli dupes exact: --threads needs a number from 1\n");
-      return exitusage;
-    }
-    options.threads = *value;
-  }
-  if (args.positional.empty()) {
-    std::fputs("kestrelbox-cli dupes exact: at least one folder is needed\n", err);
+  if (!numberoption(args, "exact", "--threads", 1, maxthreads, options.threads, err) ||
+      !needfolders(args, "exact", err))
+    return exitusage;
+  return runsearch(
+      args, [&](RSuchHooks hooks) { return exactcopysearch().start(options, hooks, false); }, out,
+      err);
+}
+
+int similar(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (unknownflags(
+          args,
+          {"--percent", "--no-tags", "--min-kb", "--ignore", "--threads", "--json", "--all-types"},
+          err))
+    return exitusage;
+  RAehnlichOptionen options;
+  options.tagsverwenden = !args.has("--no-tags");
+  if (!numberoption(args, "similar", "--percent", 1, 100, options.prozent, err) ||
+      !numberoption(args, "similar", "--min-kb", 1, 2048, options.mingroessekb, err) ||
+      !numberoption(args, "similar", "--threads", 1, maxthreads, options.threads, err) ||
+      !needfolders(args, "similar", err))
+    return exitusage;
+  const std::vector<std::string> words = args.all("--ignore");
+  if (words.size() > options.woerter.size()) {
+    std::fprintf(err, "kestrelbox-cli dupes similar: at most %zu words to ignore\n",
+                 options.woerter.size());
     return exitusage;
   }
-  if (!programstart()) return exitfailure;
-  int status = scanfolders(args.positional, true, args.has("--all-types"), err);
-
-  TCliProgressView view(err, ::isatty(::fileno(err)) != 0);
-  statusframe().setview(&view);
-  bool done = false;
-  bool finished = false;
-  const bool started = exactcopysearch().start(options,
-                                               {nullptr, nullptr,
-                                                [&](bool ok) {
-                                                  done = true;
-                                                  finished = ok;
-                                                }},
-                                               false);
-  if (started) {
-    auto* loop = dynamic_cast<TLoopDispatcher*>(&uidispatcher());
-    if (loop != nullptr) loop->rununtil([&] { return done; });
+  if (!words.empty()) {
+    options.woerter = RIgnoreWords{};
+    std::copy(words.begin(), words.end(), options.woerter.begin());
   }
-  statusframe().setview(nullptr);
-  if (!started || !finished) status = exitfailure;
-  printgroups(savedgroups(), args.has("--json"), out);
-  return status;
+  return runsearch(
+      args, [&](RSuchHooks hooks) { return similarsearch().start(options, hooks, false); }, out,
+      err);
+}
+
+int content(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (unknownflags(args,
+                   {"--audio-percent", "--image-percent", "--no-store", "--decoder-cmd", "--pipe",
+                    "--threads", "--json", "--all-types"},
+                   err))
+    return exitusage;
+  RInhaltOptionen options;
+  options.gespeicherteverwenden = !args.has("--no-store");
+  if (!numberoption(args, "content", "--audio-percent", 1, 100, options.prozentaudio, err) ||
+      !numberoption(args, "content", "--image-percent", 1, 100, options.prozentimage, err) ||
+      !numberoption(args, "content", "--threads", 1, maxthreads, options.threads, err) ||
+      !needfolders(args, "content", err))
+    return exitusage;
+  if (args.has("--pipe") && !args.value("--decoder-cmd")) {
+    std::fputs("kestrelbox-cli dupes content: --pipe goes with --decoder-cmd\n", err);
+    return exitusage;
+  }
+  return runsearch(
+      args,
+      [&](RSuchHooks hooks) {
+        // The settings file is read by the program start, so the decoder is chosen here.
+        RDecoderEinstellungen decoder = RDecoderEinstellungen::fromsettings();
+        if (const auto command = args.value("--decoder-cmd")) {
+          decoder.verwenden = true;
+          decoder.cmd = *command;
+          decoder.pipemodus = args.has("--pipe");
+          if (decoder.pipeoutparam.empty()) decoder.pipeoutparam = "pipe:1";
+        }
+        return contentsearch().start(options, decoder, hooks, false);
+      },
+      out, err);
 }
 
 }  // namespace
 
 int dupes(const RArgs& args, std::FILE* out, std::FILE* err) {
   if (args.positional.empty()) {
-    std::fputs("kestrelbox-cli dupes: which search? (exact)\n", err);
+    std::fputs("kestrelbox-cli dupes: which search? (exact, similar, content)\n", err);
     return exitusage;
   }
   RArgs rest = args;
   const std::string kind = rest.positional.front();
   rest.positional.erase(rest.positional.begin());
   if (kind == "exact") return exact(rest, out, err);
+  if (kind == "similar") return similar(rest, out, err);
+  if (kind == "content") return content(rest, out, err);
   std::fprintf(err, "kestrelbox-cli dupes: unknown search '%s'\n", kind.c_str());
   return exitusage;
 }
