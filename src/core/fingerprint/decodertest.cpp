@@ -1,0 +1,119 @@
+#include "fingerprint/decodertest.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "fingerprint/afpdecoder_ext.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/messages.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "mediainfo/bytesource.h"
+#include "mediainfo/mediainfo.h"
+#include "platform/process.h"
+
+namespace kb {
+
+namespace {
+
+constexpr std::int32_t timeoutms = 60000;
+
+double secondssince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The verdict on a header that was read: PCM or the format tag it has instead.
+void judgeheader(const RHeaderinf& hi, double seconds) {
+  if (hi.FormatReadOk && hi.Format == RHeaderInfFormat::HIF_WAV &&
+      hi.Wave.WaveFormatEx.wFormatTag == 1) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%2.3f", seconds);
+    std::string text(time);
+    for (char& c : text)
+      if (c == '.') c = decimalseparator();
+    messages().information(tr("Der Deocoder wurde erfolgreich getestet. (Ausgabedaten sind PCM)") +
+                           std::string(CR) + "(" + text + " s)");
+    return;
+  }
+  char tag[8];
+  std::snprintf(tag, sizeof tag, "%04X", hi.Wave.WaveFormatEx.wFormatTag);
+  messages().error(tr("Der Deocoder erzeugt kein PCM, Formattag ist kein WAVE_FORMAT_PCM(0x0001)") +
+                   " : 0x" + tag);
+}
+
+}  // namespace
+
+void decodertestfile(const std::string& command, const std::string& tempdirtext,
+                     const std::string& input) {
+  std::string folder = tempdirtext;
+  if (folder.empty()) {
+    folder = includetrailingdelim(temppfad());
+  } else if (!directoryexists(folder)) {
+    messages().warning(formattext(tr("Das Angegebene Verzeichnis %s existiert nicht!"), {folder}));
+    return;
+  }
+  const std::string output = folder + "TestOut.Wav";
+  const auto start = std::chrono::steady_clock::now();
+  std::string fehlertext;
+  if (runprocess(buildcommand(command, input, output), fehlertext, timeoutms)) {
+    const double seconds = secondssince(start);
+    RHeaderinf hi;
+    if (TMediaInfo::ReadFrameHeader(output, false, false, nullptr, hi))
+      judgeheader(hi, seconds);
+    else
+      messages().error(tr("Die Deocoder Ausgabedatei konnte nicht gelesen werden"));
+  } else {
+    messages().information(tr("Decode Fehler") + std::string(CR) + fehlertext);
+  }
+  if (fileexists(output) && ::unlink(output.c_str()) != 0)
+    messages().warning(tr("Fehler beim Löschen der temporären Datei"));
+}
+
+void decodertestpipe(const std::string& command, const std::string& pipeparam,
+                     const std::string& input) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string out;
+  std::string err;
+  if (!runprocesscaptured(buildcommand(command, input, pipeparam), out, err, timeoutms,
+                          TAFPDecoder_ext::maxoutput)) {
+    if (err.empty()) {
+      messages().information(tr("Decode Fehler"));
+      return;
+    }
+    std::string lines;
+    std::size_t from = 0;
+    while (from < err.size()) {
+      std::size_t end = err.find('\n', from);
+      if (end == std::string::npos) end = err.size();
+      std::string line = err.substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines += line + " ";
+      from = end + 1;
+    }
+    messages().information(tr("Decode Fehler") + std::string(CR) + lines);
+    return;
+  }
+  const double seconds = secondssince(start);
+  if (out.empty()) {
+    messages().error(tr("Die Deocoder Ausgabedatei konnte nicht gelesen werden") + std::string(CR) +
+                     "(size=0)");
+    return;
+  }
+  RHeaderinf hi;
+  TMediaInfo::reset(hi);
+  bool read = false;
+  try {
+    read = TMediaInfoWAV::ReadFrameHeaderWAV(TMemorySource(out), hi);
+  } catch (const std::exception&) {
+    read = false;
+  }
+  if (read)
+    judgeheader(hi, seconds);
+  else
+    messages().error(tr("Die Deocoder Ausgabedatei konnte nicht gelesen werden") + std::string(CR) +
+                     " (readheader)");
+}
+
+}  // namespace kb
