@@ -21,6 +21,8 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpaehnlich.h"
+#include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
@@ -55,6 +57,8 @@ void registerallpages() {
   registeraktionsauswahl();
   registerverzeichniswahl();
   registerdpkopien();
+  registerdpaehnlich();
+  registerdpinhalt();
 }
 
 namespace {

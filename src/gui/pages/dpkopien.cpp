@@ -12,8 +12,7 @@
 #include "app/formhook.h"
 #include "app/statusframe.h"
 #include "pages/functiontable.h"
-#include "platform/sysinfo.h"
-#include "processing/assistant.h"
+#include "pages/suchseite.h"
 
 namespace kb::gui {
 
@@ -42,23 +41,8 @@ Tzusatzoptionen_kopienfinden::Tzusatzoptionen_kopienfinden(QWidget* parent) : QD
   v->addWidget(c_inhalt_ohnetags_);
   layout->addWidget(vergleich);
 
-  auto* leistung = new QGroupBox(tr("Leistungseinstellung"), this);
-  auto* l = new QVBoxLayout(leistung);
-  l->addWidget(new QLabel(tr("% PC-Leistung verwenden"), leistung));
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(tr("Min"), leistung));
-  trThreads_ = new QSlider(Qt::Horizontal, leistung);
-  trThreads_->setObjectName("trThreads");
-  row->addWidget(trThreads_, 1);
-  row->addWidget(new QLabel(tr("Max"), leistung));
-  l->addLayout(row);
-  layout->addWidget(leistung);
-
-  auto* vorsicht = new QLabel(
-      tr("Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen."), this);
-  vorsicht->setStyleSheet("color: red; font-weight: bold;");
-  vorsicht->setWordWrap(true);
-  layout->addWidget(vorsicht);
+  trThreads_ = leistungsgruppe(this, layout);
+  layout->addWidget(vorsichtlabel(this));
   auto* ok = new QPushButton(tr("Ok"), this);
   ok->setObjectName("b_ok");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -70,8 +54,7 @@ Tzusatzoptionen_kopienfinden::Tzusatzoptionen_kopienfinden(QWidget* parent) : QD
 void Tzusatzoptionen_kopienfinden::preset() {
   c_inhaltpruefen_->setChecked(true);
   c_inhalt_vollst_->setChecked(true);
-  trThreads_->setRange(1, cpucount());
-  trThreads_->setValue(cpucount());
+  trThreads_->setValue(trThreads_->maximum());
 }
 
 RKopienOptionen Tzusatzoptionen_kopienfinden::optionen() const {
@@ -121,20 +104,7 @@ TDI_funktion_dpkopien::~TDI_funktion_dpkopien() {
 }
 
 void TDI_funktion_dpkopien::dateigroessenvergleichen_startClick() {
-  RSuchHooks hooks;
-  hooks.functionstarted = [] { pagehost::functionstarted(); };
-  hooks.functionended = [] { pagehost::functionended(); };
-  hooks.ende = [](bool finished) {
-    if (finished) {
-      const std::string evaluation(assistant::seite_dpauswerten);
-      if (pagehost::pageexists(evaluation))
-        pagehost::showcontentpage(evaluation);
-      else
-        pagehost::closecontentpage();
-    }
-    pagehost::refreshall();
-  };
-  exactcopysearch().start(kopienoptionen().optionen(), std::move(hooks), true);
+  exactcopysearch().start(kopienoptionen().optionen(), suchhooks(), true);
 }
 
 void registerdpkopien() {

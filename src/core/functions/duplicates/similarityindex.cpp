@@ -30,13 +30,13 @@ const std::array<std::uint8_t, 256>& slotof() {
   return table;
 }
 
-static_assert(TSimilarityIndex::slots % 16 == 0);
+static_assert(TSimilarityIndex::countslots % 16 == 0);
 
 }  // namespace
 
 void TSimilarityIndex::build(const std::vector<RText>& texts) {
   const std::size_t n = texts.size();
-  counts_.assign(n * slots, 0);
+  counts_.assign(n * countslots, 0);
   totals_.assign(n, 0);
   usable_.assign(n, false);
   groupindex_.assign(n, -1);
@@ -45,7 +45,7 @@ void TSimilarityIndex::build(const std::vector<RText>& texts) {
   const auto& slot = slotof();
   for (std::size_t i = 0; i < n; ++i) {
     const RText& text = texts[i];
-    std::uint8_t* counts = counts_.data() + i * slots;
+    std::uint8_t* counts = counts_.data() + i * countslots;
     std::int32_t total = 0;
     for (const char c : std::string_view(text.ansi).substr(0, 255)) {
       const std::uint8_t s = slot[static_cast<unsigned char>(c)];
@@ -73,11 +73,11 @@ void TSimilarityIndex::build(const std::vector<RText>& texts) {
 }
 
 std::int32_t TSimilarityIndex::overlap(std::int32_t a, std::int32_t b) const {
-  const std::uint8_t* x = counts_.data() + static_cast<std::size_t>(a) * slots;
-  const std::uint8_t* y = counts_.data() + static_cast<std::size_t>(b) * slots;
+  const std::uint8_t* x = counts_.data() + static_cast<std::size_t>(a) * countslots;
+  const std::uint8_t* y = counts_.data() + static_cast<std::size_t>(b) * countslots;
 #if defined(__SSE2__)
   __m128i sum = _mm_setzero_si128();
-  for (std::size_t k = 0; k < slots; k += 16) {
+  for (std::size_t k = 0; k < countslots; k += 16) {
     const __m128i least = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + k)),
                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + k)));
     sum = _mm_add_epi64(sum, _mm_sad_epu8(least, _mm_setzero_si128()));
@@ -85,7 +85,7 @@ std::int32_t TSimilarityIndex::overlap(std::int32_t a, std::int32_t b) const {
   return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sum, sum));
 #else
   std::int32_t sum = 0;
-  for (std::size_t k = 0; k < slots; ++k) sum += std::min(x[k], y[k]);
+  for (std::size_t k = 0; k < countslots; ++k) sum += std::min(x[k], y[k]);
   return sum;
 #endif
 }

@@ -29,12 +29,12 @@ class TSimilarityIndex {
   // Letter-or-digit count of a text (the denominator of the percentage).
   std::int32_t total(std::int32_t i) const { return totals_[static_cast<std::size_t>(i)]; }
 
-  static constexpr std::size_t slots = 80;  // 69 letters and digits, padded to whole vectors
+  static constexpr std::size_t countslots = 80;  // 69 letters and digits, padded to whole vectors
 
  private:
   std::int32_t overlap(std::int32_t a, std::int32_t b) const;
 
-  std::vector<std::uint8_t> counts_;  // `slots` bytes per text
+  std::vector<std::uint8_t> counts_;  // `countslots` bytes per text
   std::vector<std::int32_t> totals_;
   std::vector<bool> usable_;
   // Per group: its texts sorted by total (then by row), and the totals in the same order.

@@ -1,9 +1,10 @@
-#include "fingerprint/decodertest.h"
+#include "fingerprint/decoderconfig.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fingerprint/afpdecoder_ext.h"
 #include "foundation/fileprimitives.h"
@@ -44,6 +45,41 @@ void judgeheader(const RHeaderinf& hi, double seconds) {
 }
 
 }  // namespace
+
+std::string ffmpegprogram() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    const std::string candidate = includetrailingdelim(folder) + "ffmpeg";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "/usr/bin/ffmpeg";
+}
+
+void ffmpegpreset(RSettings& s, std::string_view ffmpeg) {
+  const std::string program = "\"" + std::string(ffmpeg) + "\"";
+  s.extdecoderverwenden = true;
+  s.extdecoderpipemodus = true;
+  s.extdecodercmd = program + " -loglevel quiet -i \"%i\" -f wav -fs 250000000 -y \"%o\"";
+  s.extdecoderpipeoutparam = "pipe:1";
+  s.extencodercmd = program;
+  s.extencoderparamfrei = "-loglevel quiet";
+  s.extencoderparamin = "-i \"%i\"";
+  s.extencoderparamoffset = "-ss";
+  s.extencoderauswahloffset = "00:00:00.00";
+  s.extencoderparamsamplingrate = "-ar";
+  s.extencoderauswahlsamplingrate = "22050;44100;48000";
+  s.extencoderparamchannels = "-ac";
+  s.extencoderauswahlchannels = "1;2";
+  s.extencoderparambitrate = "-b:a";
+  s.extencoderauswahlbitrate = "128k;256k;320k";
+  s.extencoderparamout = "-y \"%o\"";
+  s.extencoderformats = "wav;mp3;ogg;flac;aac;wma";
+}
 
 void decodertestfile(const std::string& command, const std::string& tempdirtext,
                      const std::string& input) {

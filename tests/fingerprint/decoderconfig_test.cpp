@@ -1,4 +1,4 @@
-#include "fingerprint/decodertest.h"
+#include "fingerprint/decoderconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,29 @@ TEST_F(DecoderTest, PipeMode) {
   std::tie(kind, text) = only();
   EXPECT_EQ(kind, RKind::information);
   EXPECT_EQ(text.rfind("Decode Fehler\rbroken ", 0), 0u) << text;
+}
+
+// The preset drives this system's FFmpeg in both modes, also for a name with quotes and blanks.
+TEST_F(DecoderTest, FfmpegPresetPassesTheTest) {
+  if (!test::havetool("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+  RSettings s;
+  s.extdecodertempdir = "/keep";
+  ffmpegpreset(s, ffmpegprogram());
+  EXPECT_TRUE(s.extdecoderverwenden);
+  EXPECT_TRUE(s.extdecoderpipemodus);
+  EXPECT_EQ(s.extdecodertempdir, "/keep");
+  EXPECT_EQ(s.extdecodercmd.rfind("\"/", 0), 0u) << s.extdecodercmd;
+  EXPECT_NE(
+      s.extdecodercmd.find("ffmpeg\" -loglevel quiet -i \"%i\" -f wav -fs 250000000 -y \"%o\""),
+      std::string::npos);
+  const std::string named = dir.file("it's \"odd\" $(x).wav");
+  test::writefile(named, test::pcmwav(1, 16, 8000, std::string(16000, '\3')));
+  decodertestpipe(s.extdecodercmd, s.extdecoderpipeoutparam, named);
+  decodertestfile(s.extdecodercmd, includetrailingdelim(dir.path()), named);
+  const auto entries = recorder->entries();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const auto& entry : entries)
+    EXPECT_NE(entry.text.find("(Ausgabedaten sind PCM)"), std::string::npos) << entry.text;
 }
 
 }  // namespace

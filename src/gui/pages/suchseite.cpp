@@ -1,0 +1,86 @@
+#include "pages/suchseite.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "app/pagehost.h"
+#include "platform/sysinfo.h"
+#include "processing/assistant.h"
+
+namespace kb::gui {
+
+namespace {
+QString tx(const char* source) {
+  return QCoreApplication::translate("Suchseite", source);
+}
+}  // namespace
+
+RSuchHooks suchhooks() {
+  RSuchHooks hooks;
+  hooks.functionstarted = [] { pagehost::functionstarted(); };
+  hooks.functionended = [] { pagehost::functionended(); };
+  hooks.ende = [](bool finished) {
+    if (finished) {
+      const std::string evaluation(assistant::seite_dpauswerten);
+      if (pagehost::pageexists(evaluation))
+        pagehost::showcontentpage(evaluation);
+      else
+        pagehost::closecontentpage();
+    }
+    pagehost::refreshall();
+  };
+  return hooks;
+}
+
+QSlider* leistungsgruppe(QWidget* parent, QBoxLayout* layout) {
+  auto* leistung = new QGroupBox(tx("Leistungseinstellung"), parent);
+  auto* l = new QVBoxLayout(leistung);
+  l->addWidget(new QLabel(tx("% PC-Leistung verwenden"), leistung));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(tx("Min"), leistung));
+  auto* slider = new QSlider(Qt::Horizontal, leistung);
+  slider->setObjectName("trThreads");
+  slider->setRange(1, cpucount());
+  slider->setValue(cpucount());
+  row->addWidget(slider, 1);
+  row->addWidget(new QLabel(tx("Max"), leistung));
+  l->addLayout(row);
+  layout->addWidget(leistung);
+  return slider;
+}
+
+QLabel* vorsichtlabel(QWidget* parent) {
+  auto* label = new QLabel(
+      tx("Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen."), parent);
+  label->setStyleSheet("color: red; font-weight: bold;");
+  label->setWordWrap(true);
+  return label;
+}
+
+QSpinBox* prozentzeile(QWidget* parent, QBoxLayout* layout, const char* name, const QString& hint,
+                       int low, int high, int value) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(tx("Übereinstimmung >="), parent));
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(low, high);
+  spin->setValue(value);
+  spin->setToolTip(hint);
+  row->addWidget(spin);
+  row->addWidget(new QLabel(tx("Prozent"), parent));
+  row->addStretch();
+  layout->addLayout(row);
+  return spin;
+}
+
+QLabel* text(const QString& caption, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace kb::gui

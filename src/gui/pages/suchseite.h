@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "functions/duplicates/searchsupport.h"
+
+class QBoxLayout;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QWidget;
+
+// Pieces every duplicate-search page and settings dialog shares.
+namespace kb::gui {
+
+// The front end around a search: the function lock of the page host, and at the end the
+// evaluation page (or the page closes when there is none yet).
+RSuchHooks suchhooks();
+
+// The group "Leistungseinstellung": "% PC-Leistung verwenden" between "Min" and "Max", a slider
+// from 1 to the processor count, set to the maximum.
+QSlider* leistungsgruppe(QWidget* parent, QBoxLayout* layout);
+// The red warning every settings dialog ends with.
+QLabel* vorsichtlabel(QWidget* parent);
+// "Übereinstimmung >=" [spin box] "Prozent", the spin box named `name` with the hint `hint`.
+QSpinBox* prozentzeile(QWidget* parent, QBoxLayout* layout, const char* name, const QString& hint,
+                       int low, int high, int value);
+// A label that wraps.
+QLabel* text(const QString& caption, QWidget* parent);
+
+}  // namespace kb::gui
