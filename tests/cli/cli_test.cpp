@@ -126,14 +126,8 @@ TEST(Cli, DupesSimilarAndContent) {
   test::TEnvVar appdata("APPDATA", data.path().c_str());
   for (const char* name : {"Like a Prayer.mp3", "like-a prayer.mp3", "Song 1.mp3", "Song 2.mp3"})
     test::writefile(media.file(name), std::string(5000, 'x'));
-  // 100 s of 8 kHz noise whose loudness swells, and a copy of it with another header.
-  std::string samples;
-  std::uint32_t noise = 1;
-  for (int i = 0; i < 100 * 8000; ++i) {
-    noise = noise * 1103515245u + 12345u;
-    const int level = 2000 + (i / 4000 % 7) * 1500;
-    samples += test::le16(static_cast<int>((noise >> 16) % (2 * level)) - level);
-  }
+  // A recording and a copy of it with another header.
+  const std::string samples = test::swellingnoise(100);
   test::writefile(media.file("noise.wav"), test::pcmwav(1, 16, 8000, samples));
   test::writefile(media.file("noise copy.wav"), test::pcmwav(1, 16, 8000, samples + "\1\1"));
 

@@ -82,7 +82,7 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Funktion wählen");
 
   // Functions without their page yet are offered disabled.
-  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dpinhaltsvergleich");
+  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_sortierennachtags");
   ASSERT_NE(inhalt, nullptr);
   EXPECT_FALSE(inhalt->isEnabled());
   EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");
@@ -119,46 +119,101 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   main.close();
 }
 
+// Chooses the function in step 1, the folder in step 2 and starts the search on its page;
+// returns the result file's text once the search has ended.
+std::string searchfromstepone(TMainform& main, const std::string& media, const char* funktion,
+                              const char* titel, const char* startbutton, const std::string& data) {
+  EXPECT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  auto* button = main.findChild<QPushButton*>(funktion);
+  EXPECT_NE(button, nullptr);
+  if (button == nullptr) return "";
+  EXPECT_TRUE(button->isEnabled());
+  button->click();
+  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
+    return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
+  });
+  EXPECT_NE(wahl, nullptr);
+  if (wahl == nullptr) return "";
+  wahl->verzeichnishinzufuegen(qs(media));
+  wahl->findChild<QPushButton*>("btn_weiter")->click();
+  TCWPage* page = waitfor<TCWPage>([funktion] { return pagehost::currentpage(funktion); });
+  EXPECT_NE(page, nullptr);
+  if (page == nullptr) return "";
+  wait(100);
+  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), titel);
+  page->findChild<QPushButton*>(startbutton)->click();
+  const std::string result = pfadplus(pfadplus(data, "Kestrelbox"), "dp_work.tmp");
+  QElapsedTimer timer;
+  timer.start();
+  while ((assistant::functionactive() || !fileexists(result)) && timer.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(assistant::functionactive());
+  return fileexists(result) ? test::readfile(result) : "";
+}
+
+// A row of the result file: path, text, size, group, mark, detail.
+std::string resultrow(const std::string& path, const std::string& text, const std::string& size,
+                      const std::string& group, const std::string& detail = "") {
+  const std::string sep = "\xC2\xA1";
+  return path + sep + text + sep + size + sep + group + sep + "9999" + sep + detail + sep + "\r\n";
+}
+
 TEST_F(MainWindow, CopySearchFromStepOneToTheSavedResult) {
   test::writefile(media.file("a/two.flac"), "other");
   test::writefile(media.file("a/sub/three.jpg"), "third");
   test::writefile(media.file("a/copy.mp3"), "x");  // the same bytes as a/one.mp3
   TMainform main;
   main.show();
-  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
-  auto* kopien = main.findChild<QPushButton*>("TDI_funktion_dpkopien");
-  ASSERT_NE(kopien, nullptr);
-  ASSERT_TRUE(kopien->isEnabled());
-  kopien->click();
-  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
-    return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
-  });
-  ASSERT_NE(wahl, nullptr);
-  wahl->verzeichnishinzufuegen(qs(media.file("a")));
-  wahl->findChild<QPushButton*>("btn_weiter")->click();
-  TCWPage* page = waitfor<TCWPage>([] { return pagehost::currentpage("TDI_funktion_dpkopien"); });
-  ASSERT_NE(page, nullptr);
-  wait(100);
-  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(),
-            "Suche Kopien gleicher Dateien über Inhaltsvergleich");
-
   recorder->answer(mr::yes);
-  page->findChild<QPushButton*>("dateigroessenvergleichen_start")->click();
-  const std::string result = pfadplus(data.file("Kestrelbox"), "dp_work.tmp");
-  QElapsedTimer timer;
-  timer.start();
-  while ((assistant::functionactive() || !fileexists(result)) && timer.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(fileexists(result));
-  EXPECT_FALSE(assistant::functionactive());
-  EXPECT_EQ(test::readfile(result),
-            "\xEF\xBB\xBF#DOPPELT\r\n" + media.file("a/copy.mp3") + "\xC2\xA1\xC2\xA1" + "1" +
-                "\xC2\xA1" + "1\xC2\xA1" + "9999\xC2\xA1\xC2\xA1\r\n" + media.file("a/one.mp3") +
-                "\xC2\xA1\xC2\xA1" + "1\xC2\xA1" + "1\xC2\xA1" + "9999\xC2\xA1\xC2\xA1\r\n");
+  EXPECT_EQ(searchfromstepone(main, media.file("a"), "TDI_funktion_dpkopien",
+                              "Suche Kopien gleicher Dateien über Inhaltsvergleich",
+                              "dateigroessenvergleichen_start", data.path()),
+            "\xEF\xBB\xBF#DOPPELT\r\n" + resultrow(media.file("a/copy.mp3"), "", "1", "1") +
+                resultrow(media.file("a/one.mp3"), "", "1", "1"));
   wait(700);
   auto* menue = dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue"));
   ASSERT_NE(menue, nullptr);
   EXPECT_TRUE(menue->findChild<QLabel*>("img_Hinweis5")->isVisible());
+  main.close();
+}
+
+TEST_F(MainWindow, SimilarSearchFromStepOneToTheSavedResult) {
+  const std::string big(5000, 'y');
+  for (const char* f : {"a/one.mp3", "a/two.flac", "a/sub/three.jpg"})
+    test::writefile(media.file(f), big);
+  test::writefile(media.file("a/Queen - Bohemian Rhapsody.mp3"), big);
+  test::writefile(media.file("a/sub/queen bohemian rhapsody.flac"), big + "z");
+  TMainform main;
+  main.show();
+  recorder->answer(mr::yes);
+  EXPECT_EQ(searchfromstepone(main, media.file("a"), "TDI_funktion_dpdateiinformationen",
+                              "Suche nach doppelten (auch ähnlichen) Mediendateien über "
+                              "Dateiinformationen",
+                              "doppeltefinden_start", data.path()),
+            "\xEF\xBB\xBF#DOPPELT\r\n" +
+                resultrow(media.file("a/Queen - Bohemian Rhapsody.mp3"),
+                          "QUEEN - BOHEMIAN RHAPSODY", "5000", "1") +
+                resultrow(media.file("a/sub/queen bohemian rhapsody.flac"),
+                          "QUEEN BOHEMIAN RHAPSODY", "5001", "1"));
+  main.close();
+}
+
+TEST_F(MainWindow, ContentSearchFromStepOneToTheSavedResult) {
+  // Equally long fingerprints: the first file counts as the longer one.
+  const std::string samples = test::swellingnoise(100);
+  test::writefile(media.file("a/noise.wav"), test::pcmwav(1, 16, 8000, samples));
+  test::writefile(media.file("a/sub/noise copy.wav"), test::pcmwav(1, 16, 8000, samples + "\1\1"));
+  TMainform main;
+  main.show();
+  recorder->answer(mr::yes);
+  EXPECT_EQ(searchfromstepone(main, media.file("a"), "TDI_funktion_dpinhaltsvergleich",
+                              "Suche nach doppelten Mediendateien über Inhaltsanalyse",
+                              "b_inhaltsvergleich_start", data.path()),
+            "\xEF\xBB\xBF#DOPPELT\r\n" +
+                resultrow(media.file("a/noise.wav"), "", "", "1",
+                          "100% Übereinstimmung durch kleineren Datei bei Position 0%") +
+                resultrow(media.file("a/sub/noise copy.wav"), "", "", "1",
+                          "100% Übereinstimmung in größeren Datei bei Position 0%"));
   main.close();
 }
 

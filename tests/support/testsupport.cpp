@@ -86,6 +86,17 @@ std::string pcmwav(int channels, int bits, int rate, std::string_view data) {
          le16(bits) + "data" + le32(size) + std::string(data);
 }
 
+std::string swellingnoise(int seconds) {
+  std::string samples;
+  std::uint32_t noise = 1;
+  for (int i = 0; i < seconds * 8000; ++i) {
+    noise = noise * 1103515245u + 12345u;
+    const int level = 2000 + (i / 4000 % 7) * 1500;
+    samples += le16(static_cast<int>((noise >> 16) % (2 * level)) - level);
+  }
+  return samples;
+}
+
 std::string runtool(const std::vector<std::string>& args) {
   std::string out;
   std::string err;

@@ -59,6 +59,9 @@ std::string runtool(const std::vector<std::string>& args);
 bool havetool(const char* tool);
 // A canonical 44-byte-header PCM WAV around `data`.
 std::string pcmwav(int channels, int bits, int rate, std::string_view data);
+// Mono 16-bit samples of 8 kHz noise whose loudness steps every half second, `seconds` long: a
+// recording with a fingerprint, made without tools.
+std::string swellingnoise(int seconds);
 // Little-endian bytes of a value.
 std::string le16(int value);
 std::string le32(std::uint32_t value);

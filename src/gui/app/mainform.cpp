@@ -24,6 +24,7 @@
 #include "app/formhook.h"
 #include "app/qtbridge.h"
 #include "app/scannerwindow.h"
+#include "dialogs/konfig.h"
 #include "foundation/constants.h"
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
@@ -177,8 +178,7 @@ void TMainform::buildmenus() {
                            "\r\r" + restart());
   });
   QAction* decoder = konfiguration->addAction(tr("Decoder-/Encodereinstellungen"));
-  decoder->setEnabled(false);
-  decoder->setToolTip(tr("noch nicht verfügbar"));
+  connect(decoder, &QAction::triggered, this, [this] { TfrmKonfig(this).anzeigen(); });
   QAction* debug = konfiguration->addAction(tr("Programmdebug"));
   debug->setCheckable(true);
   debug->setChecked(s.debugstart);
