@@ -198,6 +198,30 @@
   <context>
     <name>kb</name>
     <message>
+      <source>Der Deocoder wurde erfolgreich getestet. (Ausgabedaten sind PCM)</source>
+      <translation>The decoder was tested successfully. (Output data is PCM)</translation>
+    </message>
+    <message>
+      <source>Der Deocoder erzeugt kein PCM, Formattag ist kein WAVE_FORMAT_PCM(0x0001)</source>
+      <translation>The decoder does not produce PCM, the format tag is not WAVE_FORMAT_PCM(0x0001)</translation>
+    </message>
+    <message>
+      <source>Das Angegebene Verzeichnis %s existiert nicht!</source>
+      <translation>The folder %s does not exist!</translation>
+    </message>
+    <message>
+      <source>Die Deocoder Ausgabedatei konnte nicht gelesen werden</source>
+      <translation>The decoder's output file could not be read</translation>
+    </message>
+    <message>
+      <source>Decode Fehler</source>
+      <translation>Decoding error</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen der temporären Datei</source>
+      <translation>Error deleting the temporary file</translation>
+    </message>
+    <message>
       <source>Interner Fehler: Es konnte kein Datenpfad gefunden/erzeugt werden!</source>
       <translation>Internal error: no data folder could be found or created!</translation>
     </message>
@@ -286,6 +310,22 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
+      <source>Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!</source>
+      <translation>At least one drive to process must be given!</translation>
+    </message>
+    <message>
+      <source>Wollen die gewählte Funktion jetzt starten?</source>
+      <translation>Do you want to start the chosen function now?</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen</source>
+      <translation>Finished</translation>
+    </message>
+    <message>
+      <source>Abgebrochen</source>
+      <translation>Aborted</translation>
+    </message>
+    <message>
       <source>Übereinstimmung durch kleineren Datei bei Position</source>
       <translation>match by the smaller file at position</translation>
     </message>
@@ -356,6 +396,50 @@
     <message>
       <source>Pause</source>
       <translation>Pause</translation>
+    </message>
+    <message>
+      <source>Es wurde eine Windows Nachbildung erkannt, ACM funktioniert möglicherweise nicht, es wird empfohlen einen externen Decoder zu verwenden. Wollen Sie trotzdem fortsetzen?</source>
+      <translation>A Windows emulation was detected; the system codecs may not work, an external decoder is recommended. Do you want to continue anyway?</translation>
+    </message>
+    <message>
+      <source>Der Decoder wurde nicht richtig konfiguriert, bitte prüfen Sie die Einstellungen</source>
+      <translation>The decoder is not configured correctly, please check the settings</translation>
+    </message>
+    <message>
+      <source>Suche Doppelte über Inhaltsanalyse</source>
+      <translation>Searching duplicates by content analysis</translation>
+    </message>
+    <message>
+      <source>Vorbereitung</source>
+      <translation>Preparing</translation>
+    </message>
+    <message>
+      <source>interner Fehler bei afpdatamemoryvorbereiten()</source>
+      <translation>internal error in afpdatamemoryvorbereiten()</translation>
+    </message>
+    <message>
+      <source>Decoden/Analysieren</source>
+      <translation>Decoding/analysing</translation>
+    </message>
+    <message>
+      <source>Decoden/Analysiere Dateien</source>
+      <translation>Decoding/analysing files</translation>
+    </message>
+    <message>
+      <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
+      <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
+    </message>
+    <message>
+      <source>interner Fehler bei weiterzuafpcomp()</source>
+      <translation>internal error in weiterzuafpcomp()</translation>
+    </message>
+    <message>
+      <source>interner Fehler: Es liegen keine Daten zum Vergleichen vor!</source>
+      <translation>internal error: there is no data to compare!</translation>
+    </message>
+    <message>
+      <source>Vergleiche Daten</source>
+      <translation>Comparing data</translation>
     </message>
     <message>
       <source>%s existiert nicht!</source>
@@ -442,6 +526,10 @@
       <translation>mergefields is not possible with two empty fields!</translation>
     </message>
     <message>
+      <source>Nicht möglich in Modus %d</source>
+      <translation>Not possible in mode %d</translation>
+    </message>
+    <message>
       <source>Quelle:</source>
       <translation>Source:</translation>
     </message>
@@ -506,10 +594,6 @@
       <translation>The error was corrected!</translation>
     </message>
     <message>
-      <source>Nicht möglich in Modus %d</source>
-      <translation>Not possible in mode %d</translation>
-    </message>
-    <message>
       <source>Datenladen von ungespeichertem Datensatz nicht möglich!</source>
       <translation>Cannot load data of an unsaved record!</translation>
     </message>
@@ -532,14 +616,6 @@
     <message>
       <source>Dateigrößen einlesen</source>
       <translation>Reading file sizes</translation>
-    </message>
-    <message>
-      <source>Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!</source>
-      <translation>At least one drive to process must be given!</translation>
-    </message>
-    <message>
-      <source>Wollen die gewählte Funktion jetzt starten?</source>
-      <translation>Do you want to start the chosen function now?</translation>
     </message>
     <message>
       <source>Suche Dateien mit gleicher Größe</source>
@@ -566,12 +642,36 @@
       <translation>Searching for copies of the same files (2/2 - comparing data)</translation>
     </message>
     <message>
-      <source>Abgebrochen</source>
-      <translation>Aborted</translation>
+      <source>Bitte Eingabe (Zusatzoptionen) vervollständigen</source>
+      <translation>Please complete the input (additional options)</translation>
     </message>
     <message>
-      <source>Abgeschlossen</source>
-      <translation>Finished</translation>
+      <source>Duplikatsuche (1/3 - Lese Dateien)</source>
+      <translation>Duplicate search (1/3 - reading files)</translation>
+    </message>
+    <message>
+      <source>Daten einlesen</source>
+      <translation>Reading data</translation>
+    </message>
+    <message>
+      <source>Duplikatsuche (2/3 - Überprüfe Dateigrößen)</source>
+      <translation>Duplicate search (2/3 - checking file sizes)</translation>
+    </message>
+    <message>
+      <source>Dateigrößen prüfen</source>
+      <translation>Checking file sizes</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen, einen Moment bitte</source>
+      <translation>Finished, one moment please</translation>
+    </message>
+    <message>
+      <source>Duplikatsuche (3/3 - Suche Duplikate)</source>
+      <translation>Duplicate search (3/3 - searching duplicates)</translation>
+    </message>
+    <message>
+      <source>Duplikate suchen</source>
+      <translation>Searching duplicates</translation>
     </message>
     <message>
       <source>Abbrechen</source>
@@ -1028,6 +1128,48 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TDI_funktion_dpdateiinformationen</name>
+    <message>
+      <source>Diese Funktion liest Dateinamen sowie Tags und alle anderen verfügbaren Daten der Mediendateien aus, wertet diese Informationen aus und sucht nach mehrfach vorhandenen Dateien über Ähnlichkeiten.</source>
+      <translation>This function reads the file names, tags and all other available data of the media files, evaluates this information and finds files that exist more than once by their similarity.</translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>      Einstellungen</source>
+      <translation>      Settings</translation>
+    </message>
+    <message>
+      <source>Einschränkungen</source>
+      <translation>Restrictions</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_dpinhaltsvergleich</name>
+    <message>
+      <source>Suche nach doppelten Mediendateien über Inhaltsanalyse</source>
+      <translation>Search for duplicate media files by content analysis</translation>
+    </message>
+    <message>
+      <source>Diese Funktion "hört"/"sieht" sich alle Mediendateien an und sucht nach doppelt vorhandenen Dateien.</source>
+      <translation>This function "listens to"/"looks at" all media files and searches for files that exist twice.</translation>
+    </message>
+    <message>
+      <source>Von jeder Datei wird ein Fingerabdruck erstellt und für spätere Suchen gespeichert. Anschließend werden alle Fingerabdrücke miteinander verglichen, um die Duplikate zu finden. Dieses Verfahren ist sehr genau, benötigt aber viel Zeit.</source>
+      <translation>A fingerprint is made of every file and kept for later searches. Then all fingerprints are compared with each other to find the duplicates. This method is very exact but takes a lot of time.</translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TDI_funktion_dpkopien</name>
     <message>
       <source>Diese Funktion zeigt alle Dateien, die je nach Einstellung, die selbe Dateigröße und/oder den gleichen Inhalt haben. Damit können Sie versehentlich erstellte Duplikate auffinden. Die Taginformationen können hierbei von dem Vergleich ausgeschlossen werden und so auch Dateikopien mit modifiziertem Tag finden.</source>
@@ -1132,10 +1274,6 @@
       <translation>Decoder/encoder settings</translation>
     </message>
     <message>
-      <source>noch nicht verfügbar</source>
-      <translation>not available yet</translation>
-    </message>
-    <message>
       <source>Programmdebug</source>
       <translation>Program debug</translation>
     </message>
@@ -1200,6 +1338,132 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TZusatzoptionen_doppeltesuchenaehnliche</name>
+    <message>
+      <source>Einstellungen zur Duplikatsuche</source>
+      <translation>Duplicate search settings</translation>
+    </message>
+    <message>
+      <source>Datenvergleich</source>
+      <translation>Data comparison</translation>
+    </message>
+    <message>
+      <source>Mindestübereinstimmung in Prozent</source>
+      <translation>Minimum match in percent</translation>
+    </message>
+    <message>
+      <source>Tags verwenden wenn verfügbar:</source>
+      <translation>Use tags when available:</translation>
+    </message>
+    <message>
+      <source>Ja </source>
+      <translation>Yes </translation>
+    </message>
+    <message>
+      <source>Nein</source>
+      <translation>No</translation>
+    </message>
+    <message>
+      <source>Richtwerte:</source>
+      <translation>Guide values:</translation>
+    </message>
+    <message>
+      <source>90% ist die ein guter Wert um auch in einem nicht vollständig richtig getaggtem Archiv Duplikate aufzuspüren. Fehler sind bei dieser Einstellung möglich, aber selten.</source>
+      <translation>90% is a good value to find duplicates even in a collection that is not tagged entirely correctly. Mistakes are possible with this setting, but rare.</translation>
+    </message>
+    <message>
+      <source>Erkennung ungültiger / zu kleiner Dateien</source>
+      <translation>Detection of invalid / too small files</translation>
+    </message>
+    <message>
+      <source>Dateigröße &lt; =</source>
+      <translation>File size &lt; =</translation>
+    </message>
+    <message>
+      <source>KB (1MB = 1024 KB)</source>
+      <translation>KB (1MB = 1024 KB)</translation>
+    </message>
+    <message>
+      <source>Normale Songs haben eine Größe von mehreren MB, Sounds (Geräusche und ähnliches) können aber u.U.  sogar kleiner als 10KB sein. </source>
+      <translation>Normal songs are several MB in size, but sounds (noises and the like) may even be smaller than 10KB. </translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
+    </message>
+    <message>
+      <source>Die Verwendung der Tags, die Sie grade abgeschaltet haben, erhöht erheblich die Trefferquote und sollte nur in Sonderfällen abgeschaltet werden!!</source>
+      <translation>Using the tags, which you have just switched off, greatly improves the hit rate; switch it off only in special cases!!</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TZusatzoptionen_doppeltesuchenafp</name>
+    <message>
+      <source>Einstellungen Inhaltsanalyse</source>
+      <translation>Content analysis settings</translation>
+    </message>
+    <message>
+      <source>gespeicherte Daten verwenden</source>
+      <translation>use stored data</translation>
+    </message>
+    <message>
+      <source>Alle Dateien erneut analysieren (Zeitintensiv)</source>
+      <translation>Analyse all files again (time-consuming)</translation>
+    </message>
+    <message>
+      <source>bereits analysierte Dateien nicht erneut einlesen sondern gespeicherte Informationen verwenden.</source>
+      <translation>do not read files analysed before again but use the stored information.</translation>
+    </message>
+    <message>
+      <source>Problembehebung:</source>
+      <translation>Troubleshooting:</translation>
+    </message>
+    <message>
+      <source>Gespeicherte Informationen löschen</source>
+      <translation>Delete stored information</translation>
+    </message>
+    <message>
+      <source>Inhaltsanalyse Audiodateien</source>
+      <translation>Content analysis of audio files</translation>
+    </message>
+    <message>
+      <source>Mindesübereinstimmung in Prozent</source>
+      <translation>Minimum match in percent</translation>
+    </message>
+    <message>
+      <source>Richtwerte:</source>
+      <translation>Guide values:</translation>
+    </message>
+    <message>
+      <source>90% findet ggf. sehr schlechte Aufzeichnungen nicht, hat aber eine Fehlerquote von so gut wie 0.</source>
+      <translation>90% may miss very poor recordings but has an error rate of practically 0.</translation>
+    </message>
+    <message>
+      <source>85% findet auch sehr schlechte Aufzeichnungen, hat aber eine Fehlerquote von ca. 0,5-1%.</source>
+      <translation>85% also finds very poor recordings but has an error rate of about 0.5-1%.</translation>
+    </message>
+    <message>
+      <source>Die Übereinstimmung bezieht sich immer auf die kürzere Datei, somit werden auch Ausschnitte von Dateien gefunden.</source>
+      <translation>The match always refers to the shorter file, so excerpts of files are found too.</translation>
+    </message>
+    <message>
+      <source>Inhaltsanalyse Bilddateien</source>
+      <translation>Content analysis of image files</translation>
+    </message>
+    <message>
+      <source>90% findet auch stärker veränderte Bilder sowie sehr ähnliche Fotos.</source>
+      <translation>90% also finds strongly modified pictures and very similar photos.</translation>
+    </message>
+    <message>
+      <source>95% findet stark veränderte Dateien nicht, hat aber dafür eine  Fehlerquote von so gut wie 0. Für das Ausschließen von Serienbildern muss ein höherer Wert  verwendet werden.</source>
+      <translation>95% does not find strongly modified files but has an error rate of practically 0. To leave out burst shots a higher value must be used.</translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::Tdateiwahl_simple</name>
     <message>
       <source>Dateien wählen</source>
@@ -1228,6 +1492,181 @@
     <message>
       <source>Bitte wählen Sie zunächst das Verzeichnis, die Dateiauswahl folgt im Anschluss:</source>
       <translation>Please choose the folder first, the choice of files follows:</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TfrmKonfig</name>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>Der Decoder wird zum Zugriff auf die Audiodaten der verschiedenen Dateiformat benötigt.  Sie können hier optional einen externen Decoder konfigurieren der es Ihnen ermöglicht weitere Formate zu verarbeiten die mit Windows normalerweise nicht lesen kann.</source>
+      <translation>The decoder is needed to access the audio data of the various file formats.  Here you can optionally configure an external decoder that lets you process further formats the system cannot read by itself.</translation>
+    </message>
+    <message>
+      <source>Standard Decoder des Betriebssystems verwenden</source>
+      <translation>Use the operating system's standard decoder</translation>
+    </message>
+    <message>
+      <source>Es werden keine weiteren Einstellungen benötigt, installierte ACM Decoder werden verwendet.</source>
+      <translation>No further settings are needed; the installed system codecs are used.</translation>
+    </message>
+    <message>
+      <source>Externen Decoder verwenden</source>
+      <translation>Use an external decoder</translation>
+    </message>
+    <message>
+      <source>Einstellungen für externer Decoder</source>
+      <translation>External decoder settings</translation>
+    </message>
+    <message>
+      <source>Decoderaufruf, verwenden Sie folgende Platzhalter: %i=Eingabedatei %o=Ausgabedatei</source>
+      <translation>Decoder command, use these placeholders: %i=input file %o=output file</translation>
+    </message>
+    <message>
+      <source>Performance- und Speichereinstellung</source>
+      <translation>Performance and memory setting</translation>
+    </message>
+    <message>
+      <source>Hohe Performance, Decoderdaten im Speicher ablegen</source>
+      <translation>High performance, keep decoder data in memory</translation>
+    </message>
+    <message>
+      <source>Niedrige Performance, Decoderdaten auf der Festplatte ablegen</source>
+      <translation>Low performance, keep decoder data on disk</translation>
+    </message>
+    <message>
+      <source>Arbeitsverzeichnis</source>
+      <translation>Working folder</translation>
+    </message>
+    <message>
+      <source>Einstellungen testen</source>
+      <translation>Test settings</translation>
+    </message>
+    <message>
+      <source>Akustischer Fingerabdruck</source>
+      <translation>Acoustic fingerprint</translation>
+    </message>
+    <message>
+      <source>Die Umwandlung von verschiedenen Format wird über einen externen Decoder/Encoder durchgeführt. Dieser muss hier konfiguriert werden.</source>
+      <translation>Conversion between formats is done by an external decoder/encoder. It must be configured here.</translation>
+    </message>
+    <message>
+      <source>Decoder-/Encoderaufruf, Pfad zur ausführbaren Datei und ggf. Parameter</source>
+      <translation>Decoder/encoder command, path of the program and parameters if needed</translation>
+    </message>
+    <message>
+      <source>Parameter</source>
+      <translation>Parameter</translation>
+    </message>
+    <message>
+      <source>Parameterauswahl (mit ; getrennt)</source>
+      <translation>Parameter choices (separated by ;)</translation>
+    </message>
+    <message>
+      <source>Freiparameter</source>
+      <translation>Free parameters</translation>
+    </message>
+    <message>
+      <source>Eingabedatei</source>
+      <translation>Input file</translation>
+    </message>
+    <message>
+      <source>%i=Eingabedatei</source>
+      <translation>%i=input file</translation>
+    </message>
+    <message>
+      <source>Startpunkt</source>
+      <translation>Start point</translation>
+    </message>
+    <message>
+      <source>Samplingrate</source>
+      <translation>Sampling rate</translation>
+    </message>
+    <message>
+      <source>Bitrate</source>
+      <translation>Bit rate</translation>
+    </message>
+    <message>
+      <source>Kanäle</source>
+      <translation>Channels</translation>
+    </message>
+    <message>
+      <source>Ausgabedatei</source>
+      <translation>Output file</translation>
+    </message>
+    <message>
+      <source>%o=Ausgabedatei</source>
+      <translation>%o=output file</translation>
+    </message>
+    <message>
+      <source>Ausgabeformate</source>
+      <translation>Output formats</translation>
+    </message>
+    <message>
+      <source>Formatumwandlung</source>
+      <translation>Format conversion</translation>
+    </message>
+    <message>
+      <source>FFmpeg ist ein möglicher externer Decoder. Er ist kostenlos und ermöglicht den Funktionen mit akustischem Fingerabdruck, wie der Duplikatsuche, die Verarbeitung nahezu aller Audio- und Videoformate.</source>
+      <translation>FFmpeg is one possible external decoder. It is free of charge and lets the fingerprint functions, such as the duplicate search, process nearly every audio and video format.</translation>
+    </message>
+    <message>
+      <source>FFmpeg Download</source>
+      <translation>FFmpeg download</translation>
+    </message>
+    <message>
+      <source>Klicken Sie auf das Konfigurationsbutton für den Encoder, alle nötigen Einstellungen werden damit automatisch eingetragen.</source>
+      <translation>Click the configuration button for the encoder; all necessary settings are filled in automatically.</translation>
+    </message>
+    <message>
+      <source>Tuning Tipp: Verwenden Sie die 64 Bit Version dieser Anwendung und des Decoders sowie von Kestrelbox.</source>
+      <translation>Tuning tip: use the 64-bit versions of this application, of the decoder and of Kestrelbox.</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Audio-/Video dateien </source>
+      <translation>Audio/video files </translation>
+    </message>
+    <message>
+      <source>Kestrelbox Voreinstellungen für FFmpeg (32 Bit) anwenden</source>
+      <translation>Apply Kestrelbox presets for FFmpeg (32 bit)</translation>
+    </message>
+    <message>
+      <source>Kestrelbox Voreinstellungen anwenden</source>
+      <translation>Apply Kestrelbox presets</translation>
+    </message>
+    <message>
+      <source>Kestrelbox Voreinstellungen für FFmapeg (64 Bit) anwenden</source>
+      <translation>Apply Kestrelbox presets for FFmpeg (64 bit)</translation>
+    </message>
+    <message>
+      <source>Kein externer Decoder konfiguriert</source>
+      <translation>No external decoder configured</translation>
+    </message>
+    <message>
+      <source>Aufruf für Decoder/Encoder wurde eingefügt. Nach der Installation des externen Decoders sollten Sie die Konfiguration über das "Testen" Button überprüfen.</source>
+      <translation>The decoder/encoder command was filled in. After installing the external decoder, check the configuration with the "Test" button.</translation>
+    </message>
+    <message>
+      <source>Tuning Tipp: Legen Sie diesen Pfad auf ein möglichst schnelles lokales Laufwerk damit die Verarbeitung nicht durch langsame Festplattenzugriffe für temporäre Decoderdaten ausgebremst wird. Derzeit konfiguriert ist %s</source>
+      <translation>Tuning tip: put this folder on a fast local drive so that slow disk access for temporary decoder data does not hold the processing back. Currently configured: %s</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie eine Mediendatei eines beliebigen Formates um den Decoder zu testen</source>
+      <translation>Please choose a media file of any format to test the decoder</translation>
+    </message>
+    <message>
+      <source>Fehler beim Ausführen des Befehls: </source>
+      <translation>Error running the command: </translation>
     </message>
   </context>
   <context>
@@ -1305,6 +1744,21 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::Tzusatzoptionen_dateienignorieren</name>
+    <message>
+      <source>Dateien ausschließen</source>
+      <translation>Exclude files</translation>
+    </message>
+    <message>
+      <source>Dateien ignorieren, die folgende Tags beinhalten:</source>
+      <translation>Ignore files whose tags contain:</translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::Tzusatzoptionen_kopienfinden</name>
     <message>
       <source>Einstellungen zum Auffinden von Dateikopien</source>
@@ -1329,26 +1783,6 @@
     <message>
       <source>Inhalt ohne Tags vergeleichen</source>
       <translation>compare the content without tags</translation>
-    </message>
-    <message>
-      <source>Leistungseinstellung</source>
-      <translation>Performance</translation>
-    </message>
-    <message>
-      <source>% PC-Leistung verwenden</source>
-      <translation>% of computer power to use</translation>
-    </message>
-    <message>
-      <source>Min</source>
-      <translation>Min</translation>
-    </message>
-    <message>
-      <source>Max</source>
-      <translation>Max</translation>
-    </message>
-    <message>
-      <source>Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen.</source>
-      <translation>Always take care when you change these settings.</translation>
     </message>
     <message>
       <source>Ok</source>
