@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -15,6 +16,8 @@
 #include "app/qtseams.h"
 #include "app/scannerwindow.h"
 #include "app/statusframe.h"
+#include "dialogs/konfig.h"
+#include "fingerprint/decoderconfig.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
 #include "foundation/languagecode.h"
@@ -25,6 +28,8 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpaehnlich.h"
+#include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
@@ -98,6 +103,35 @@ int main(int argc, char** argv) {
   kopienoptionen().show();
   save(&kopienoptionen(), out + "/copies-options.png");
   kopienoptionen().hide();
+
+  assistant::setchosenfunction("TDI_funktion_dpdateiinformationen");
+  pagehost::showcontentpage("TDI_funktion_dpdateiinformationen");
+  save(main, out + "/step3-similar.png");
+  for (QDialog* dialog :
+       std::initializer_list<QDialog*>{&aehnlichoptionen(), &ignorieroptionen()}) {
+    dialog->show();
+    save(dialog, out + "/" + dialog->objectName() + ".png");
+    dialog->hide();
+  }
+  assistant::setchosenfunction("TDI_funktion_dpinhaltsvergleich");
+  pagehost::showcontentpage("TDI_funktion_dpinhaltsvergleich");
+  save(main, out + "/step3-content.png");
+  afpoptionen().show();
+  save(&afpoptionen(), out + "/content-options.png");
+  afpoptionen().hide();
+
+  // The decoder settings as the FFmpeg preset fills them, both tabs.
+  {
+    ffmpegpreset(settings(), ffmpegprogram());
+    TfrmKonfig konfig(main);
+    QTimer::singleShot(0, &konfig, [&] {
+      save(&konfig, out + "/settings-decoder.png");
+      konfig.findChild<QTabWidget*>("PageControlKonfiguration")->setCurrentIndex(1);
+      save(&konfig, out + "/settings-encoder.png");
+      konfig.reject();
+    });
+    konfig.anzeigen();
+  }
 
   Tstatusframe& frame = statusframewindow();
   TStatusModel& model = statusframe();

@@ -288,6 +288,7 @@ bool TfrmKonfig::anzeigen() {
     w->setEnabled(true);
   lblffmpegUrl_->setText(downloadpage);
   fillfields();
+  resize(sizeHint().expandedTo(QSize(760, 760)));
   if (exec() != QDialog::Accepted) return false;
   takefields();
   return true;

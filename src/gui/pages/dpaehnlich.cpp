@@ -73,6 +73,7 @@ TZusatzoptionen_doppeltesuchenaehnliche::TZusatzoptionen_doppeltesuchenaehnliche
   layout->addWidget(ok, 0, Qt::AlignRight);
   preset();
   formhook::apply(this);
+  dialoggroesse(this);
 }
 
 bool TZusatzoptionen_doppeltesuchenaehnliche::eventFilter(QObject* watched, QEvent* event) {

@@ -84,6 +84,7 @@ TZusatzoptionen_doppeltesuchenafp::TZusatzoptionen_doppeltesuchenafp(QWidget* pa
   layout->addWidget(ok, 0, Qt::AlignRight);
   preset();
   formhook::apply(this);
+  dialoggroesse(this);
 }
 
 void TZusatzoptionen_doppeltesuchenafp::preset() {

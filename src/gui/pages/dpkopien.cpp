@@ -49,6 +49,7 @@ Tzusatzoptionen_kopienfinden::Tzusatzoptionen_kopienfinden(QWidget* parent) : QD
   layout->addWidget(ok, 0, Qt::AlignRight);
   preset();
   formhook::apply(this);
+  dialoggroesse(this);
 }
 
 void Tzusatzoptionen_kopienfinden::preset() {

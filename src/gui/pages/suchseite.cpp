@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -75,6 +76,16 @@ QSpinBox* prozentzeile(QWidget* parent, QBoxLayout* layout, const char* name, co
   row->addStretch();
   layout->addLayout(row);
   return spin;
+}
+
+void dialoggroesse(QWidget* dialog, int breite) {
+  dialog->setMinimumWidth(breite);
+  QLayout* layout = dialog->layout();
+  const int hoehe = layout != nullptr && layout->hasHeightForWidth()
+                        ? layout->totalHeightForWidth(breite)
+                        : dialog->sizeHint().height();
+  dialog->setMinimumHeight(hoehe);
+  dialog->resize(breite, hoehe);
 }
 
 QLabel* text(const QString& caption, QWidget* parent) {

@@ -25,6 +25,8 @@ QLabel* vorsichtlabel(QWidget* parent);
 // "Übereinstimmung >=" [spin box] "Prozent", the spin box named `name` with the hint `hint`.
 QSpinBox* prozentzeile(QWidget* parent, QBoxLayout* layout, const char* name, const QString& hint,
                        int low, int high, int value);
+// Gives a settings dialog a comfortable width and the height its wrapped texts need there.
+void dialoggroesse(QWidget* dialog, int breite = 680);
 // A label that wraps.
 QLabel* text(const QString& caption, QWidget* parent);
 
