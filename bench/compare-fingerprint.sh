@@ -11,18 +11,8 @@ cli="$build/bin/kestrelbox-cli"
 [ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
 command -v fpcalc >/dev/null || { echo "fpcalc is missing (Debian: libchromaprint-tools)"; exit 1; }
 cores="$(nproc)"
-mkdir -p "$work/mp3"
 
-# The files: noise whose loudness swells at a different pace in each, 180 s, 128 kbit/s.
-make_one() {
-  local i="$1" out="$work/mp3/track$1.mp3"
-  [ -s "$out" ] && return 0
-  sox -n -r 44100 -c 2 -b 16 -t wav - synth 180 pinknoise tremolo "0.$((i % 9 + 1))" 80 2>/dev/null |
-    lame --quiet -b 128 - "$out"
-}
-export -f make_one
-export work
-seq 1 "$count" | xargs -P "$cores" -I{} bash -c 'make_one {}'
+"$root/bench/make-tracks.sh" "$count" "$work/mp3"
 files=("$work"/mp3/track*.mp3)
 files=("${files[@]:0:$count}")
 
