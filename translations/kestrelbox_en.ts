@@ -1388,10 +1388,6 @@
       <translation>Normal songs are several MB in size, but sounds (noises and the like) may even be smaller than 10KB. </translation>
     </message>
     <message>
-      <source>Ok</source>
-      <translation>Ok</translation>
-    </message>
-    <message>
       <source>Die Verwendung der Tags, die Sie grade abgeschaltet haben, erhöht erheblich die Trefferquote und sollte nur in Sonderfällen abgeschaltet werden!!</source>
       <translation>Using the tags, which you have just switched off, greatly improves the hit rate; switch it off only in special cases!!</translation>
     </message>
@@ -1457,10 +1453,6 @@
     <message>
       <source>95% findet stark veränderte Dateien nicht, hat aber dafür eine  Fehlerquote von so gut wie 0. Für das Ausschließen von Serienbildern muss ein höherer Wert  verwendet werden.</source>
       <translation>95% does not find strongly modified files but has an error rate of practically 0. To leave out burst shots a higher value must be used.</translation>
-    </message>
-    <message>
-      <source>Ok</source>
-      <translation>Ok</translation>
     </message>
   </context>
   <context>
@@ -1753,10 +1745,6 @@
       <source>Dateien ignorieren, die folgende Tags beinhalten:</source>
       <translation>Ignore files whose tags contain:</translation>
     </message>
-    <message>
-      <source>Ok</source>
-      <translation>Ok</translation>
-    </message>
   </context>
   <context>
     <name>kb::gui::Tzusatzoptionen_kopienfinden</name>
@@ -1783,10 +1771,6 @@
     <message>
       <source>Inhalt ohne Tags vergeleichen</source>
       <translation>compare the content without tags</translation>
-    </message>
-    <message>
-      <source>Ok</source>
-      <translation>Ok</translation>
     </message>
   </context>
 </TS>

@@ -67,10 +67,7 @@ TZusatzoptionen_doppeltesuchenaehnliche::TZusatzoptionen_doppeltesuchenaehnliche
 
   trThreads_ = leistungsgruppe(this, layout);
   layout->addWidget(vorsichtlabel(this));
-  auto* ok = new QPushButton(tr("Ok"), this);
-  ok->setObjectName("b_ok");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignRight);
+  okbutton(this, layout);
   preset();
   formhook::apply(this);
   dialoggroesse(this);
@@ -119,10 +116,7 @@ Tzusatzoptionen_dateienignorieren::Tzusatzoptionen_dateienignorieren(QWidget* pa
     grid->addWidget(e_[k], static_cast<int>(k % 6), static_cast<int>(k / 6));
   }
   layout->addLayout(grid);
-  auto* ok = new QPushButton(tr("Ok"), this);
-  ok->setObjectName("b_ok");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignRight);
+  okbutton(this, layout);
   preset();
   formhook::apply(this);
 }
@@ -152,36 +146,17 @@ Tzusatzoptionen_dateienignorieren& ignorieroptionen() {
 }
 
 TDI_funktion_dpdateiinformationen::TDI_funktion_dpdateiinformationen(QWidget* parent)
-    : TCWPage("TDI_funktion_dpdateiinformationen", parent) {
+    : TSuchseite("TDI_funktion_dpdateiinformationen", parent) {
   setWindowTitle(funktionstitel("TDI_funktion_dpdateiinformationen"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(text(tr("Diese Funktion liest Dateinamen sowie Tags und alle anderen "
-                            "verfügbaren Daten der Mediendateien aus, wertet diese Informationen "
-                            "aus und sucht nach mehrfach vorhandenen Dateien über Ähnlichkeiten."),
-                         this));
-  auto* buttons = new QHBoxLayout;
-  auto* start = new QPushButton(tr("Beginnen"), this);
-  start->setObjectName("doppeltefinden_start");
-  auto* optionen = new QPushButton(tr("      Einstellungen"), this);
-  optionen->setObjectName("doppelte_optionen");
-  auto* einschraenkungen = new QPushButton(tr("Einschränkungen"), this);
-  einschraenkungen->setObjectName("doppelte_einschraenkungen");
-  buttons->addWidget(start);
-  buttons->addWidget(optionen);
-  buttons->addWidget(einschraenkungen);
-  buttons->addStretch();
-  layout->addLayout(buttons);
-  layout->addStretch();
-  connect(start, &QPushButton::clicked, this,
-          &TDI_funktion_dpdateiinformationen::doppeltefinden_startClick);
-  connect(optionen, &QPushButton::clicked, this, [] { aehnlichoptionen().anzeigen(); });
-  connect(einschraenkungen, &QPushButton::clicked, this, [] { ignorieroptionen().anzeigen(); });
-  statusframewindow();
-  pagehost::refreshall();
-}
-
-TDI_funktion_dpdateiinformationen::~TDI_funktion_dpdateiinformationen() {
-  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
+  addtext(
+      tr("Diese Funktion liest Dateinamen sowie Tags und alle anderen verfügbaren Daten der "
+         "Mediendateien aus, wertet diese Informationen aus und sucht nach mehrfach "
+         "vorhandenen Dateien über Ähnlichkeiten."));
+  addbutton(tr("Beginnen"), "doppeltefinden_start", [this] { doppeltefinden_startClick(); });
+  addbutton(tr("      Einstellungen"), "doppelte_optionen", [] { aehnlichoptionen().anzeigen(); });
+  addbutton(tr("Einschränkungen"), "doppelte_einschraenkungen",
+            [] { ignorieroptionen().anzeigen(); });
+  finish();
 }
 
 void TDI_funktion_dpdateiinformationen::doppeltefinden_startClick() {

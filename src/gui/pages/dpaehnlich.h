@@ -4,6 +4,7 @@
 
 #include "app/pagehost.h"
 #include "functions/duplicates/similarsearch.h"
+#include "pages/suchseite.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -52,12 +53,10 @@ TZusatzoptionen_doppeltesuchenaehnliche& aehnlichoptionen();
 Tzusatzoptionen_dateienignorieren& ignorieroptionen();
 
 // Step 3/4 of the search by similar file information.
-class TDI_funktion_dpdateiinformationen : public TCWPage {
+class TDI_funktion_dpdateiinformationen : public TSuchseite {
   Q_OBJECT
  public:
   explicit TDI_funktion_dpdateiinformationen(QWidget* parent);
-  ~TDI_funktion_dpdateiinformationen() override;
-  bool isFunctionCW() const override { return true; }
   void doppeltefinden_startClick();
 };
 

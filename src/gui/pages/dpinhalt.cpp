@@ -76,12 +76,9 @@ TZusatzoptionen_doppeltesuchenafp::TZusatzoptionen_doppeltesuchenafp(QWidget* pa
 
   trThreads_ = leistungsgruppe(this, layout);
   layout->addWidget(vorsichtlabel(this));
-  auto* ok = new QPushButton(tr("Ok"), this);
-  ok->setObjectName("b_ok");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  okbutton(this, layout);
   connect(b_zuruecksetzen, &QPushButton::clicked, this,
           &TZusatzoptionen_doppeltesuchenafp::b_zuruecksetzenClick);
-  layout->addWidget(ok, 0, Qt::AlignRight);
   preset();
   formhook::apply(this);
   dialoggroesse(this);
@@ -117,39 +114,25 @@ TZusatzoptionen_doppeltesuchenafp& afpoptionen() {
 }
 
 TDI_funktion_dpinhaltsvergleich::TDI_funktion_dpinhaltsvergleich(QWidget* parent)
-    : TCWPage("TDI_funktion_dpinhaltsvergleich", parent) {
+    : TSuchseite("TDI_funktion_dpinhaltsvergleich", parent) {
   setWindowTitle(tr("Suche nach doppelten Mediendateien über Inhaltsanalyse"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(text(tr("Diese Funktion \"hört\"/\"sieht\" sich alle Mediendateien an und "
-                            "sucht nach doppelt vorhandenen Dateien."),
-                         this));
-  layout->addWidget(
-      text(tr("Von jeder Datei wird ein Fingerabdruck erstellt und für spätere Suchen "
-              "gespeichert. Anschließend werden alle Fingerabdrücke miteinander verglichen, um "
-              "die Duplikate zu finden. Dieses Verfahren ist sehr genau, benötigt aber viel "
-              "Zeit."),
-           this));
-  auto* buttons = new QHBoxLayout;
-  auto* start = new QPushButton(tr("Beginnen"), this);
-  start->setObjectName("b_inhaltsvergleich_start");
-  auto* optionen = new QPushButton(tr("Einstellungen"), this);
-  optionen->setObjectName("inhaltsvergleich_optionen");
-  buttons->addWidget(start);
-  buttons->addWidget(optionen);
-  buttons->addStretch();
-  layout->addLayout(buttons);
-  layout->addStretch();
-  connect(start, &QPushButton::clicked, this,
-          &TDI_funktion_dpinhaltsvergleich::b_inhaltsvergleich_startClick);
-  connect(optionen, &QPushButton::clicked, this,
-          [] { afpoptionen().anzeigen(programvalues().datafolder); });
-  statusframewindow();
-  pagehost::refreshall();
+  addtext(
+      tr("Diese Funktion \"hört\"/\"sieht\" sich alle Mediendateien an und sucht nach "
+         "doppelt vorhandenen Dateien."));
+  addtext(
+      tr("Von jeder Datei wird ein Fingerabdruck erstellt und für spätere Suchen gespeichert. "
+         "Anschließend werden alle Fingerabdrücke miteinander verglichen, um die Duplikate zu "
+         "finden. Dieses Verfahren ist sehr genau, benötigt aber viel Zeit."));
+  addbutton(tr("Beginnen"), "b_inhaltsvergleich_start",
+            [this] { b_inhaltsvergleich_startClick(); });
+  addbutton(tr("Einstellungen"), "inhaltsvergleich_optionen",
+            [] { afpoptionen().anzeigen(programvalues().datafolder); });
+  finish();
 }
 
 TDI_funktion_dpinhaltsvergleich::~TDI_funktion_dpinhaltsvergleich() {
+  // Closing the page frees the fingerprints of the last run.
   if (!contentsearch().running()) contentsearch().release();
-  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
 }
 
 void TDI_funktion_dpinhaltsvergleich::b_inhaltsvergleich_startClick() {

@@ -4,6 +4,7 @@
 
 #include "app/pagehost.h"
 #include "functions/duplicates/contentsearch.h"
+#include "pages/suchseite.h"
 
 class QRadioButton;
 class QSlider;
@@ -33,12 +34,11 @@ class TZusatzoptionen_doppeltesuchenafp : public QDialog {
 TZusatzoptionen_doppeltesuchenafp& afpoptionen();
 
 // Step 3/4 of the search by content analysis.
-class TDI_funktion_dpinhaltsvergleich : public TCWPage {
+class TDI_funktion_dpinhaltsvergleich : public TSuchseite {
   Q_OBJECT
  public:
   explicit TDI_funktion_dpinhaltsvergleich(QWidget* parent);
   ~TDI_funktion_dpinhaltsvergleich() override;
-  bool isFunctionCW() const override { return true; }
   void b_inhaltsvergleich_startClick();
 };
 

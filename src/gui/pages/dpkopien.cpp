@@ -43,10 +43,7 @@ Tzusatzoptionen_kopienfinden::Tzusatzoptionen_kopienfinden(QWidget* parent) : QD
 
   trThreads_ = leistungsgruppe(this, layout);
   layout->addWidget(vorsichtlabel(this));
-  auto* ok = new QPushButton(tr("Ok"), this);
-  ok->setObjectName("b_ok");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignRight);
+  okbutton(this, layout);
   preset();
   formhook::apply(this);
   dialoggroesse(this);
@@ -72,36 +69,17 @@ Tzusatzoptionen_kopienfinden& kopienoptionen() {
 }
 
 TDI_funktion_dpkopien::TDI_funktion_dpkopien(QWidget* parent)
-    : TCWPage("TDI_funktion_dpkopien", parent) {
+    : TSuchseite("TDI_funktion_dpkopien", parent) {
   setWindowTitle(funktionstitel("TDI_funktion_dpkopien"));
-  auto* layout = new QVBoxLayout(this);
-  auto* text = new QLabel(
+  addtext(
       tr("Diese Funktion zeigt alle Dateien, die je nach Einstellung, die selbe Dateigröße "
          "und/oder den gleichen Inhalt haben. Damit können Sie versehentlich erstellte Duplikate "
          "auffinden. Die Taginformationen können hierbei von dem Vergleich ausgeschlossen werden "
-         "und so auch Dateikopien mit modifiziertem Tag finden."),
-      this);
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QHBoxLayout;
-  auto* start = new QPushButton(tr("Beginnen"), this);
-  start->setObjectName("dateigroessenvergleichen_start");
-  auto* optionen = new QPushButton(tr("Einstellungen"), this);
-  optionen->setObjectName("kopien_optionen");
-  buttons->addWidget(start);
-  buttons->addWidget(optionen);
-  buttons->addStretch();
-  layout->addLayout(buttons);
-  layout->addStretch();
-  connect(start, &QPushButton::clicked, this,
-          &TDI_funktion_dpkopien::dateigroessenvergleichen_startClick);
-  connect(optionen, &QPushButton::clicked, this, [] { kopienoptionen().exec(); });
-  statusframewindow();
-  pagehost::refreshall();
-}
-
-TDI_funktion_dpkopien::~TDI_funktion_dpkopien() {
-  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
+         "und so auch Dateikopien mit modifiziertem Tag finden."));
+  addbutton(tr("Beginnen"), "dateigroessenvergleichen_start",
+            [this] { dateigroessenvergleichen_startClick(); });
+  addbutton(tr("Einstellungen"), "kopien_optionen", [] { kopienoptionen().exec(); });
+  finish();
 }
 
 void TDI_funktion_dpkopien::dateigroessenvergleichen_startClick() {

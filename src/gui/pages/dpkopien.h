@@ -4,6 +4,7 @@
 
 #include "app/pagehost.h"
 #include "functions/duplicates/exactcopies.h"
+#include "pages/suchseite.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -29,12 +30,10 @@ class Tzusatzoptionen_kopienfinden : public QDialog {
 Tzusatzoptionen_kopienfinden& kopienoptionen();
 
 // Step 3/4 of the copy search.
-class TDI_funktion_dpkopien : public TCWPage {
+class TDI_funktion_dpkopien : public TSuchseite {
   Q_OBJECT
  public:
   explicit TDI_funktion_dpkopien(QWidget* parent);
-  ~TDI_funktion_dpkopien() override;
-  bool isFunctionCW() const override { return true; }
   void dateigroessenvergleichen_startClick();
 };
 

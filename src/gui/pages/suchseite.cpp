@@ -2,13 +2,16 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
 #include "app/pagehost.h"
+#include "app/statusframe.h"
 #include "platform/sysinfo.h"
 #include "processing/assistant.h"
 
@@ -19,6 +22,39 @@ QString tx(const char* source) {
   return QCoreApplication::translate("Suchseite", source);
 }
 }  // namespace
+
+TSuchseite::TSuchseite(const char* pageclass, QWidget* parent)
+    : TCWPage(pageclass, parent), layout_(new QVBoxLayout(this)), buttons_(new QHBoxLayout) {}
+
+TSuchseite::~TSuchseite() {
+  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
+}
+
+void TSuchseite::addtext(const QString& caption) {
+  layout_->addWidget(text(caption, this));
+}
+
+void TSuchseite::addbutton(const QString& caption, const char* name, std::function<void()> action) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  buttons_->addWidget(button);
+  connect(button, &QPushButton::clicked, this, std::move(action));
+}
+
+void TSuchseite::finish() {
+  buttons_->addStretch();
+  layout_->addLayout(buttons_);
+  layout_->addStretch();
+  statusframewindow();
+  pagehost::refreshall();
+}
+
+void okbutton(QDialog* dialog, QBoxLayout* layout) {
+  auto* ok = new QPushButton(tx("Ok"), dialog);
+  ok->setObjectName("b_ok");
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+}
 
 RSuchHooks suchhooks() {
   RSuchHooks hooks;

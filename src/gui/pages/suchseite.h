@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+#include "app/pagehost.h"
 #include "functions/duplicates/searchsupport.h"
 
 class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -12,6 +18,29 @@ class QWidget;
 
 // Pieces every duplicate-search page and settings dialog shares.
 namespace kb::gui {
+
+// Step 3/4 of a duplicate search: its texts, a row of buttons (the first starts the search) and
+// the status frame ready for the run.
+class TSuchseite : public TCWPage {
+  Q_OBJECT
+ public:
+  TSuchseite(const char* pageclass, QWidget* parent);
+  ~TSuchseite() override;
+  bool isFunctionCW() const override { return true; }
+
+ protected:
+  void addtext(const QString& caption);
+  void addbutton(const QString& caption, const char* name, std::function<void()> action);
+  // After the texts and buttons.
+  void finish();
+
+ private:
+  QVBoxLayout* layout_;
+  QHBoxLayout* buttons_;
+};
+
+// The "Ok" button at the end of a settings dialog, which closes it.
+void okbutton(QDialog* dialog, QBoxLayout* layout);
 
 // The front end around a search: the function lock of the page host, and at the end the
 // evaluation page (or the page closes when there is none yet).
