@@ -84,6 +84,8 @@ TEST_F(ContentSearch, GroupsRecordingsAndPicturesAndUsesTheStoreTheSecondTime) {
 
 TEST_F(ContentSearch, AnAbortedDecodingDeclinedLeavesNoResult) {
   if (!makemedia()) GTEST_SKIP() << "sox, lame or ffmpeg missing";
+  // Enough work that the abort comes while decoding: the recording listed many times over.
+  for (int i = 0; i < 300; ++i) appendopenlastrow(ar_Dateien(), paths["a/song.wav"]);
   bool done = false;
   RInhaltOptionen options;
   options.gespeicherteverwenden = false;
@@ -101,6 +103,7 @@ TEST_F(ContentSearch, AnAbortedDecodingDeclinedLeavesNoResult) {
             "Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits "
             "eingelesenen Daten starten?");
   EXPECT_FALSE(contentsearch().running());
+  EXPECT_LT(contentsearch().decoded(), 300);
 }
 
 TEST_F(ContentSearch, ExternalDecoderWithoutCommandIsRefused) {
