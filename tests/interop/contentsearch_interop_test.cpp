@@ -92,7 +92,9 @@ TEST_F(ContentSearch, AnAbortedDecodingDeclinedLeavesNoResult) {
   options.threads = 1;
   ASSERT_TRUE(contentsearch().start(options, RDecoderEinstellungen{},
                                     {nullptr, nullptr, [&](bool) { done = true; }}, false));
-  loop->rununtil([&] { return contentsearch().decoded() >= 1; });
+  // The frame has shown progress past the first file (a report of the first one would start the
+  // frame's run afresh and so clear the abort).
+  loop->rununtil([&] { return statusframe().texts().progresspos > 1; });
   statusframe().closequery();
   recorder->answer(mr::no);
   loop->rununtil([&] { return done; });
