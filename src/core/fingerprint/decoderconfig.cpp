@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fingerprint/afpdecoder.h"
 #include "fingerprint/afpdecoder_ext.h"
 #include "foundation/fileprimitives.h"
+#include "foundation/inifile.h"
 #include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
@@ -45,6 +47,33 @@ void judgeheader(const RHeaderinf& hi, double seconds) {
 }
 
 }  // namespace
+
+RDecoderEinstellungen RDecoderEinstellungen::fromsettings() {
+  const RSettings& s = settings();
+  return {s.extdecoderverwenden, s.extdecoderpipemodus, s.extdecodercmd, s.extdecoderpipeoutparam,
+          s.extdecodertempdir};
+}
+
+RDecoderEinstellungen RDecoderEinstellungen::fromini(const std::string& ininame) {
+  const TIniFile ini(ininame);
+  constexpr std::string_view section = "DECODER";
+  RDecoderEinstellungen e;
+  e.verwenden = ini.readbool(section, "ExtDecoderVerwenden", false);
+  e.pipemodus = ini.readbool(section, "ExtDecoderPipeModus", false);
+  e.cmd = hashtoquotes(ini.readstring(section, "ExtDecoderCMD", ""));
+  e.pipeoutparam = hashtoquotes(ini.readstring(section, "ExtDecoderPipeoutParam", ""));
+  e.tempdir = hashtoquotes(ini.readstring(section, "ExtDecoderTempDir", ""));
+  return e;
+}
+
+void RDecoderEinstellungen::configure(TAFPDecoder& decoder, const std::string& imgdir) const {
+  decoder.setImgDecoderDir(imgdir);
+  if (!verwenden || cmd.empty()) return;
+  decoder.setDecodertype(pipemodus ? RAfpDecodertype::dtExtPipe : RAfpDecodertype::dtExtFile);
+  decoder.setExtDecodercmd(cmd);
+  decoder.setExtDecoderPipeOutParam(pipeoutparam);
+  if (!tempdir.empty() && directoryexists(tempdir)) decoder.setTempDir(tempdir);
+}
 
 std::string ffmpegprogram() {
   const char* path = std::getenv("PATH");

@@ -93,12 +93,6 @@ void TLengthIndex::candidates(const TAFPComp& comp, std::int32_t r1,
   std::sort(out.begin(), out.end());
 }
 
-RDecoderEinstellungen RDecoderEinstellungen::fromsettings() {
-  const RSettings& s = settings();
-  return {s.extdecoderverwenden, s.extdecoderpipemodus, s.extdecodercmd, s.extdecoderpipeoutparam,
-          s.extdecodertempdir};
-}
-
 void TContentSearch::release() {
   store_.reset();
   comp_.reset();
@@ -177,16 +171,7 @@ bool TContentSearch::decodeitem(std::int32_t row, Rthreadrundata& data, bool& do
   try {
     RWorkerDecoder& worker = data.Objects.get<RWorkerDecoder>();
     if (!worker.configured) {
-      TAFPDecoder& d = worker.decoder;
-      d.setImgDecoderDir(programvalues().programfolder);
-      if (decoder_.verwenden && !decoder_.cmd.empty()) {
-        d.setDecodertype(decoder_.pipemodus ? RAfpDecodertype::dtExtPipe
-                                            : RAfpDecodertype::dtExtFile);
-        d.setExtDecodercmd(decoder_.cmd);
-        d.setExtDecoderPipeOutParam(decoder_.pipeoutparam);
-        if (!decoder_.tempdir.empty() && directoryexists(decoder_.tempdir))
-          d.setTempDir(decoder_.tempdir);
-      }
+      decoder_.configure(worker.decoder, programvalues().programfolder);
       worker.configured = true;
     }
     RAFP afp = RAFP::blank();

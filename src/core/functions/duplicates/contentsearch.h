@@ -8,6 +8,7 @@
 
 #include "fingerprint/afpcomp.h"
 #include "fingerprint/afpmemory.h"
+#include "fingerprint/decoderconfig.h"
 #include "functions/duplicates/searchsupport.h"
 
 // The search that listens to and looks at the files: a fingerprint of every file of the file list
@@ -39,16 +40,6 @@ struct RInhaltOptionen {
   std::int32_t prozentaudio = 85;     // 75..100
   std::int32_t prozentimage = 95;     // 75..100
   int threads = 0;                    // 0: one per processor
-};
-
-// The decoder settings the decoding phase hands to every worker.
-struct RDecoderEinstellungen {
-  bool verwenden = false;  // external decoder instead of the codec libraries
-  bool pipemodus = false;
-  std::string cmd;
-  std::string pipeoutparam;
-  std::string tempdir;
-  static RDecoderEinstellungen fromsettings();
 };
 
 class TContentSearch {
