@@ -76,6 +76,11 @@ TEST(TagEditorModel, GenreListSpellingAndLookup) {
   EXPECT_EQ(genreposition("AlternRock"), 0u);  // written so by another program: the empty item
   EXPECT_EQ(list[genreposition("  alt. rock ")], "Alt. Rock");
   EXPECT_EQ(list[genreposition("Blues")], "Blues");
+  // Written back in the table's spelling, so that the ID3v1 writer finds the genre.
+  EXPECT_EQ(genretabellenname(genreposition("Alt. Rock")), "AlternRock");
+  EXPECT_EQ(genreindex(genretabellenname(genreposition("Rhythmic Soul"))),
+            genreindex("Rhytmic Soul"));
+  EXPECT_EQ(genretabellenname(0), "");
 }
 
 TEST(TagEditorModel, GroupsWithTheirOrigin) {

@@ -24,6 +24,7 @@
 #include "app/formhook.h"
 #include "app/qtbridge.h"
 #include "app/scannerwindow.h"
+#include "app/sprachwahl.h"
 #include "dialogs/konfig.h"
 #include "foundation/constants.h"
 #include "foundation/debuglog.h"
@@ -47,10 +48,6 @@ namespace {
 
 std::string restart() {
   return kb::tr("Damit diese Änderung gültig wird, müssen Sie die Software neu starten!");
-}
-
-std::string programfile(std::string_view name) {
-  return pfadplus(programvalues().programfolder, name);
 }
 
 std::vector<RMonitor> monitors() {
@@ -244,13 +241,7 @@ void TMainform::buildmenus() {
   });
 }
 
-void TMainform::sprache(const QString& code) {
-  for (const auto name : {konst::programmdatei, konst::tageditordatei})
-    setzeSprachcode(programfile(name), ss(code));
-  messages().information(formattext(kb::tr("Sprache %s wurde eingestellt, bitte starten Sie die "
-                                           "Anwendung neu damit die Änderung wirksam wird"),
-                                    {ss(code)}));
-}
+void TMainform::sprache(const QString& code) { sprachewaehlen(ss(code)); }
 
 void TMainform::sprachcodeeingeben() {
   bool ok = false;
@@ -262,13 +253,7 @@ void TMainform::sprachcodeeingeben() {
   sprache(qs(normsprachcode(ss(entered))));
 }
 
-void TMainform::sprachezuruecksetzen() {
-  for (const auto name : {konst::programmdatei, konst::tageditordatei})
-    loescheSprachcode(programfile(name));
-  messages().information(
-      kb::tr("Die Spracheeinstellung wurde zurückgesetzt, bitte starten Sie die "
-             "Anwendung neu damit die Änderung wirksam wird"));
-}
+void TMainform::sprachezuruecksetzen() { gui::sprachezuruecksetzen(); }
 
 void TMainform::hilfe() {
   const std::string manual = programfile(konst::handbuch);

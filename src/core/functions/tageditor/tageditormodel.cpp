@@ -101,8 +101,11 @@ RFormatTexte formattexte(const RHeaderinf& hi) {
   return t;
 }
 
-const std::vector<std::string>& genreliste() {
-  static const std::vector<std::string> list = [] {
+namespace {
+
+// The list with the table index of each entry (-1 for the empty item).
+const std::vector<std::pair<std::string, int>>& genreeintraege() {
+  static const std::vector<std::pair<std::string, int>> list = [] {
     // The drop-downs spell a few names otherwise than the ID3v1 table.
     const std::pair<std::string_view, std::string_view> spellings[] = {
         {"A capella", "A Cappella"},
@@ -114,20 +117,37 @@ const std::vector<std::string>& genreliste() {
         {"Gangsta", "Gangsta Rap"},
         {"Psychadelic", "Psychedelic"},
         {"Rhytmic Soul", "Rhythmic Soul"}};
-    std::vector<std::string> names;
-    for (const std::string_view genre : id3genres) {
-      std::string name(genre);
+    std::vector<std::pair<std::string, int>> entries;
+    for (std::size_t index = 0; index < id3genres.size(); ++index) {
+      std::string name(id3genres[index]);
       for (const auto& [table, shown] : spellings)
-        if (genre == table) name = shown;
-      names.push_back(name);
+        if (id3genres[index] == table) name = shown;
+      entries.emplace_back(name, static_cast<int>(index));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-      return uppercasede(a) < uppercasede(b);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return uppercasede(a.first) < uppercasede(b.first);
     });
-    names.insert(names.begin(), std::string());
-    return names;
+    entries.insert(entries.begin(), {std::string(), -1});
+    return entries;
   }();
   return list;
+}
+
+}  // namespace
+
+const std::vector<std::string>& genreliste() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const auto& entry : genreeintraege()) list.push_back(entry.first);
+    return list;
+  }();
+  return names;
+}
+
+std::string genretabellenname(std::size_t position) {
+  const auto& entries = genreeintraege();
+  if (position >= entries.size() || entries[position].second < 0) return std::string();
+  return genrename(entries[position].second);
 }
 
 std::size_t genreposition(const std::string& genre) {

@@ -51,6 +51,9 @@ const std::vector<std::string>& genreliste();
 // Position in the list whose upper-cased, trimmed text equals the genre; 0 (the empty item)
 // when none does.
 std::size_t genreposition(const std::string& genre);
+// The genre of a list position as the ID3v1 table spells it (so that a chosen "Alt. Rock" is
+// written as that genre); empty for the empty item.
+std::string genretabellenname(std::size_t position);
 
 // The user groups of a file: the name and a marker "[" + letters + "]" telling where it came
 // from (D: the file, I: the caller); rows added by hand have an empty marker.
