@@ -905,6 +905,7 @@ void TTageditor::coverexportierenClick() {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
     const QByteArray kind = QImageReader::imageFormat(&buffer);
     if (kind == "jpeg")
       extension = ".jpg";

@@ -1,0 +1,306 @@
+#include "tageditor/tageditor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/qtbridge.h"
+#include "fingerprint/afpdecoder.h"
+#include "fingerprint/afpmemory.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/programvalues.h"
+#include "mediainfo/filetypes.h"
+#include "platform/process.h"
+#include "support/testsupport.h"
+#include "tageditor/tageditorprogram.h"
+
+namespace kb::gui {
+namespace {
+
+// 20 MPEG-1 layer III frames of 417 bytes: audio the readers recognise.
+std::string mpegframes() {
+  std::string frames;
+  for (int i = 0; i < 20; ++i) {
+    std::string frame(417, static_cast<char>(i + 1));
+    frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
+    frames += frame;
+  }
+  return frames;
+}
+
+template <class T>
+T* child(QWidget& parent, const char* name) {
+  T* found = parent.findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+void click(QWidget& parent, const char* name) {
+  if (auto* b = child<QPushButton>(parent, name)) b->click();
+}
+
+class TagEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initfiletypes("", "", "");
+    picture = dir.file("cover.png");
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(qs(picture)));
+  }
+  // An MP3 with an ID3v2 tag (title, artist, one cover) and an ID3v1 tag.
+  std::string taggedmp3(const std::string& name) {
+    const std::string path = dir.file(name);
+    test::writefile(path, mpegframes());
+    TAdvancedTag tag;
+    tag.loadfromfile(path, true);
+    tag.supportedtags().Title = "Old Title";
+    tag.supportedtags().Artist = "The Band";
+    EXPECT_TRUE(tag.SetCoverFromFile(picture, 3));
+    EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+    TSimpleTag v1;
+    v1.loadfromfile(path);
+    v1.supportedtags().Title = "V1 Title";
+    v1.supportedtags().genre = "AlternRock";
+    EXPECT_TRUE(v1.savetofile(path)) << v1.error();
+    return path;
+  }
+  // Shows the editor on `file`, runs `act` once it is open.
+  bool edit(TTageditor& editor, const std::string& file, RTagEditExt* ext,
+            const std::function<void()>& act) {
+    QTimer poll;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (done || !editor.isVisible()) return;
+      done = true;
+      act();
+    });
+    poll.start(10);
+    return editor.anzeigen(file, ext, nullptr);
+  }
+
+  test::TTempDir dir;
+  test::TRecorder recorder;
+  std::string picture;
+};
+
+TEST_F(TagEditor, ChangesExactlyTheEditedFieldsAndKeepsTheAudio) {
+  const std::string mp3 = taggedmp3("song.mp3");
+  TTageditor editor;
+  RTagEditExt ext;
+  bool shownid3v1genre = true;
+  EXPECT_TRUE(edit(editor, mp3, &ext, [&] {
+    EXPECT_EQ(child<QLineEdit>(editor, "eA_Titel")->text(), "Old Title");
+    EXPECT_EQ(child<QLineEdit>(editor, "eS_Titel")->text(), "V1 Title");
+    // A genre the list spells otherwise shows as the empty item.
+    shownid3v1genre = child<QComboBox>(editor, "cbS_Genre")->currentIndex() != 0;
+    EXPECT_EQ(child<QComboBox>(editor, "cbCover")->count(), 1);
+    EXPECT_FALSE(editor.windowTitle().endsWith("(geändert)"));
+    child<QLineEdit>(editor, "eA_Titel")->setText("New Title");
+    EXPECT_TRUE(editor.windowTitle().endsWith(" (geändert)"));
+    child<QCheckBox>(editor, "cbWertung")->setChecked(true);
+    child<QSlider>(editor, "tbWertung")->setValue(4);
+    child<QComboBox>(editor, "cbGruppen")->setEditText("Party");
+    click(editor, "btnGruppeHinzu");
+    click(editor, "btnOk");
+  }));
+  EXPECT_FALSE(shownid3v1genre);
+  EXPECT_EQ(ext.o_aktion, Rtageditextoutaktion::oa_Ok);
+  EXPECT_EQ(ext.o_anzeigename, "The Band - New Title");
+  EXPECT_EQ(ext.o_gruppen, "Party");
+  EXPECT_EQ(ext.o_wertung, 4);
+  for (const auto& w : recorder->warnings()) ADD_FAILURE() << w;
+
+  TAdvancedTag back;
+  ASSERT_TRUE(back.loadfromfile(mp3, true));
+  EXPECT_EQ(back.supportedtags().Title, "New Title");
+  EXPECT_EQ(back.supportedtags().Artist, "The Band");
+  EXPECT_EQ(back.supportedtags().v_rating, 4);
+  EXPECT_EQ(back.supportedtags().v_groups, "Party");
+  EXPECT_EQ(back.Covers().size(), 1u);
+  TSimpleTag v1;
+  ASSERT_TRUE(v1.loadfromfile(mp3));
+  EXPECT_EQ(v1.supportedtags().Title, "V1 Title");
+  EXPECT_EQ(v1.supportedtags().genre, "");  // the empty item writes genre 255
+  EXPECT_NE(test::readfile(mp3).find(mpegframes()), std::string::npos);  // the audio is intact
+
+  std::string unused;
+  if (runprocess(std::vector<std::string>{"/usr/bin/python3", "-c", "import mutagen"}, unused,
+                 10000)) {
+    const std::string out = test::runtool(
+        {"/usr/bin/python3", "-c",
+         "import sys,mutagen.id3 as m; t=m.ID3(sys.argv[1]); print(t['TIT2'].text[0]); "
+         "print(t['TPE1'].text[0]); print(len(t.getall('APIC')))",
+         mp3});
+    EXPECT_EQ(out, "New Title\nThe Band\n1\n");
+  }
+}
+
+TEST_F(TagEditor, OkWithoutChangesWritesNothing) {
+  const std::string mp3 = taggedmp3("same.mp3");
+  const std::string before = test::readfile(mp3);
+  TTageditor editor;
+  EXPECT_FALSE(edit(editor, mp3, nullptr, [&] { click(editor, "btnOk"); }));
+  EXPECT_EQ(test::readfile(mp3), before);
+}
+
+TEST_F(TagEditor, CoversAddedExportedAndRemoved) {
+  const std::string mp3 = taggedmp3("covers.mp3");
+  TTageditor editor;
+  editor.coverdateiwaehlen = [&](QWidget*) { return qs(picture); };
+  editor.covertypwaehlen = [](std::uint8_t& typ) {
+    typ = 4;
+    return true;
+  };
+  QString proposal;
+  editor.exportzielwaehlen = [&](QWidget*, const QString& vorschlag) {
+    proposal = vorschlag;
+    return vorschlag;
+  };
+  edit(editor, mp3, nullptr, [&] {
+    click(editor, "btnCoverHinzu");
+    EXPECT_EQ(child<QComboBox>(editor, "cbCover")->count(), 2);
+    click(editor, "btnCoverExport");
+    click(editor, "btnOk");
+  });
+  EXPECT_EQ(proposal, qs(dir.file("covers_Cover.png")));
+  QImage exported(proposal);
+  EXPECT_EQ(exported.size(), QSize(32, 24));
+  TAdvancedTag back;
+  ASSERT_TRUE(back.loadfromfile(mp3, true));
+  ASSERT_EQ(back.Covers().size(), 2u);
+  EXPECT_EQ(back.Covers()[1].CoverType, 4);
+
+  edit(editor, mp3, nullptr, [&] {
+    click(editor, "btnCoverLoeschen");
+    click(editor, "btnOk");
+  });
+  ASSERT_TRUE(back.loadfromfile(mp3, true));
+  EXPECT_TRUE(back.Covers().empty());
+}
+
+TEST_F(TagEditor, ReadOnlyFlacIsSavedAndOggIsShownReadOnly) {
+  if (!test::havetool("sox")) GTEST_SKIP() << "sox missing";
+  const std::string flac = dir.file("locked.flac");
+  test::runtool({"sox", "-n", "-r", "8000", "-c", "1", flac, "synth", "1", "sine", "440"});
+  ::chmod(flac.c_str(), 0444);
+  TTageditor editor;
+  edit(editor, flac, nullptr, [&] {
+    child<QLineEdit>(editor, "eA_Titel")->setText("Flac Title");
+    click(editor, "btnOk");
+  });
+  for (const auto& w : recorder->warnings()) ADD_FAILURE() << w;
+  TAdvancedTag back;
+  ASSERT_TRUE(back.loadfromfile(flac, false));
+  EXPECT_EQ(back.supportedtags().Title, "Flac Title");
+
+  const std::string ogg = dir.file("song.ogg");
+  test::runtool({"sox", "-n", "-r", "8000", "-c", "1", ogg, "synth", "1", "sine", "440"});
+  const std::string before = test::readfile(ogg);
+  bool pageenabled = true;
+  bool coverpage = true;
+  edit(editor, ogg, nullptr, [&] {
+    auto* tabs = child<QTabWidget>(editor, "pcTags");
+    pageenabled = tabs->widget(0)->isEnabled();
+    coverpage = tabs->isTabVisible(2);
+    click(editor, "btnOk");
+  });
+  EXPECT_FALSE(pageenabled);
+  EXPECT_FALSE(coverpage);
+  EXPECT_EQ(test::readfile(ogg), before);
+}
+
+// The standalone program's walk, driven by the buttons pressed in each window.
+std::vector<std::string> walk(const QStringList& files, std::vector<const char*> presses) {
+  TfrmMain main(files);
+  main.dateienwaehlen = [](QWidget*) { return QStringList(); };
+  auto next = std::make_shared<std::size_t>(0);
+  auto timer = std::make_shared<QTimer>();
+  QObject::connect(timer.get(), &QTimer::timeout, [&main, presses, next] {
+    TTageditor* editor = main.editor();
+    if (editor == nullptr || !editor->isVisible() || *next >= presses.size()) return;
+    click(*editor, presses[(*next)++]);
+  });
+  timer->start(20);
+  main.start();
+  return main.gezeigt();
+}
+
+TEST_F(TagEditor, StandaloneWalkThroughTheFiles) {
+  const std::string a = taggedmp3("a.mp3");
+  const std::string b = taggedmp3("b.mp3");
+  const std::string c = taggedmp3("c.mp3");
+  const QStringList three{qs(a), qs(b), qs(c)};
+  EXPECT_EQ(walk(three, {"btnNaechste", "btnNaechste", "btnNaechste", "btnOk"}),
+            (std::vector<std::string>{a, b, c, c}));
+  EXPECT_EQ(walk(three, {"btnVorherige", "btnAbbruch"}), (std::vector<std::string>{a, a}));
+  const std::string text = dir.file("notes.txt");
+  test::writefile(text, "not media");
+  EXPECT_EQ(walk({qs(text), qs(a)}, {"btnOk", "btnOk"}), (std::vector<std::string>{text, a}));
+  EXPECT_TRUE(walk({}, {}).empty());  // no arguments, the dialog cancelled
+}
+
+TEST_F(TagEditor, IdentificationOffersTheTagOfAStoredRecording) {
+  if (!test::havetool("lame")) GTEST_SKIP() << "lame missing";
+  const std::string samples = test::swellingnoise(100);
+  const std::string wav = dir.file("noise.wav");
+  test::writefile(wav, test::pcmwav(1, 16, 8000, samples));
+  const std::string original = dir.file("original.mp3");
+  const std::string copy = dir.file("copy.mp3");
+  test::runtool({"lame", "--quiet", "-b", "128", wav, original});
+  test::runtool({"lame", "--quiet", "-b", "64", wav, copy});
+  TAdvancedTag tag;
+  tag.loadfromfile(original, false);
+  tag.supportedtags().Title = "Known Title";
+  tag.supportedtags().Artist = "Known Artist";
+  ASSERT_TRUE(tag.savetofile(original, nullptr, true));
+  test::TTempDir data;
+  {
+    TAFPmemory store;
+    ASSERT_TRUE(store.Init(data.path()));
+    TAFPDecoder decoder;
+    RAFP afp;
+    ASSERT_TRUE(decoder.AFPDecode(original, afp));
+    store.Add(original, afp);
+  }
+  RTagEditExt ext;
+  ext.d_dbpath = data.path();
+  ext.d_ininame = data.file("none.ini");
+  TTageditor editor;
+  bool offered = false;
+  edit(editor, copy, &ext, [&] {
+    EXPECT_TRUE(child<QPushButton>(editor, "btnErkennen")->isEnabled());
+    // The hit list, once it is filled and the dialog waits for the choice.
+    QTimer choose;
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<TTageditorFingerprintDlg*>(top);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        auto* list = dialog->findChild<QListWidget*>("lbTreffer");
+        if (list->count() == 0 || !dialog->isModal()) continue;
+        choose.stop();
+        offered = list->count() == 1 && list->item(0)->text() == qs(original);
+        dialog->waehle(original);
+      }
+    });
+    choose.start(10);
+    click(editor, "btnErkennen");
+    EXPECT_EQ(child<QLineEdit>(editor, "eA_Titel")->text(), "Known Title");
+    EXPECT_EQ(child<QLineEdit>(editor, "eA_Interpret")->text(), "Known Artist");
+    click(editor, "btnAbbruch");
+  });
+  EXPECT_TRUE(offered);
+}
+
+}  // namespace
+}  // namespace kb::gui
