@@ -326,6 +326,50 @@
       <translation>Aborted</translation>
     </message>
     <message>
+      <source>Frames gelesen</source>
+      <translation>frames read</translation>
+    </message>
+    <message>
+      <source>Bytes/Frame</source>
+      <translation>bytes/frame</translation>
+    </message>
+    <message>
+      <source>Version</source>
+      <translation>Version</translation>
+    </message>
+    <message>
+      <source>Layer</source>
+      <translation>Layer</translation>
+    </message>
+    <message>
+      <source>kBit</source>
+      <translation>kbit</translation>
+    </message>
+    <message>
+      <source>(Scan)</source>
+      <translation>(scan)</translation>
+    </message>
+    <message>
+      <source>(VBR)</source>
+      <translation>(VBR)</translation>
+    </message>
+    <message>
+      <source>Hz</source>
+      <translation>Hz</translation>
+    </message>
+    <message>
+      <source>Samples</source>
+      <translation>samples</translation>
+    </message>
+    <message>
+      <source>Channels</source>
+      <translation>channels</translation>
+    </message>
+    <message>
+      <source>kByte/sec</source>
+      <translation>kbyte/s</translation>
+    </message>
+    <message>
       <source>Übereinstimmung durch kleineren Datei bei Position</source>
       <translation>match by the smaller file at position</translation>
     </message>
@@ -706,6 +750,14 @@
       <translation>File %s has a wrong character encoding and therefore cannot be loaded!</translation>
     </message>
     <message>
+      <source>Datei konnte nicht gelesen werden, bitte prüfen Sie die Decodereinstellungen</source>
+      <translation>The file could not be read, please check the decoder settings</translation>
+    </message>
+    <message>
+      <source>Es konnte kein gültiger Fingerabdruck erstellt werden</source>
+      <translation>No valid fingerprint could be made</translation>
+    </message>
+    <message>
       <source>Wert unterschreitet 0!</source>
       <translation>Value below 0!</translation>
     </message>
@@ -810,6 +862,26 @@
       <translation>Error converting the fingerprint entry: %s %s</translation>
     </message>
     <message>
+      <source>Ja</source>
+      <translation>Yes</translation>
+    </message>
+    <message>
+      <source>Nein</source>
+      <translation>No</translation>
+    </message>
+    <message>
+      <source>Audio</source>
+      <translation>Audio</translation>
+    </message>
+    <message>
+      <source>Video</source>
+      <translation>Video</translation>
+    </message>
+    <message>
+      <source>Image</source>
+      <translation>Image</translation>
+    </message>
+    <message>
       <source>Datei(n)</source>
       <translation>file(s)</translation>
     </message>
@@ -824,14 +896,6 @@
     <message>
       <source>Datei wurde nicht gefunden</source>
       <translation>File was not found</translation>
-    </message>
-    <message>
-      <source>Ja</source>
-      <translation>Yes</translation>
-    </message>
-    <message>
-      <source>Nein</source>
-      <translation>No</translation>
     </message>
     <message>
       <source>Fehler beim entfernen/überschreiben der Datei %s !</source>
@@ -910,14 +974,6 @@
       <translation>Media collection manager: find duplicates, sort, edit tags, convert and synchronise.</translation>
     </message>
     <message>
-      <source>Sprache %s wurde eingestellt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
-      <translation>Language %s was set, please restart the application for the change to take effect</translation>
-    </message>
-    <message>
-      <source>Die Spracheeinstellung wurde zurückgesetzt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
-      <translation>The language setting was reset, please restart the application for the change to take effect</translation>
-    </message>
-    <message>
       <source>Die Hilfedatei wurde auf Ihrem lokalen Rechner nicht gefunden, bitte gehen Sie auf die Webseite, dort finden Sie eine Kopie der Dokumentation!</source>
       <translation>The help file was not found on your computer, please go to the web site, where you find a copy of the documentation!</translation>
     </message>
@@ -942,6 +998,18 @@
       <translation>When you have problems, please always check whether a newer version of the program exists.</translation>
     </message>
     <message>
+      <source>Sprache %s wurde eingestellt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
+      <translation>Language %s was set, please restart the application for the change to take effect</translation>
+    </message>
+    <message>
+      <source>Die Spracheeinstellung wurde zurückgesetzt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
+      <translation>The language setting was reset, please restart the application for the change to take effect</translation>
+    </message>
+    <message>
+      <source>Zurücksetzen</source>
+      <translation>Reset</translation>
+    </message>
+    <message>
       <source>Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt werden!</source>
       <translation>A function is active at the moment, so the requested function cannot be carried out!</translation>
     </message>
@@ -960,6 +1028,70 @@
     <message>
       <source>Bitte warten Sie, bis der Verzeichnisscan abgeschlossen ist bevor Sie fortsetzen</source>
       <translation>Please wait until the folder scan has finished before you continue</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden der Datenbank</source>
+      <translation>Error loading the database</translation>
+    </message>
+    <message>
+      <source>Es wurde leider kein Treffer in der Datenbank gefunden</source>
+      <translation>Sorry, no match was found in the database</translation>
+    </message>
+    <message>
+      <source>Datei %s existiert nicht, daher konnte kein Tag übernommen werden</source>
+      <translation>File %s does not exist, so no tag could be taken over</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Laden aufgetreten</source>
+      <translation>An error occurred while loading</translation>
+    </message>
+    <message>
+      <source>interner Fehler: geladener Dateiname ungbekannt!</source>
+      <translation>internal error: the loaded file name is unknown!</translation>
+    </message>
+    <message>
+      <source>interner Fehler: geladener Dateiname existiert nicht!</source>
+      <translation>internal error: the loaded file does not exist!</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern aufgetreten</source>
+      <translation>An error occurred while saving</translation>
+    </message>
+    <message>
+      <source>Wollen Sie einen neuen Dateinamen aus dem Tag erzeugen (sofern möglich)?</source>
+      <translation>Do you want to make a new file name from the tag (if possible)?</translation>
+    </message>
+    <message>
+      <source>Fehler beim Umbenennen der Datei</source>
+      <translation>Error renaming the file</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Covers, bitte wählen Sie eine andere Datei bzw. einen anderen Dateityp</source>
+      <translation>Error loading the cover, please choose another file or another file type</translation>
+    </message>
+    <message>
+      <source>Datei existiert bereits, überschreiben?</source>
+      <translation>The file exists already, overwrite it?</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie eine Gruppe aus, die Sie der Datei zuordnen möchten!</source>
+      <translation>Please choose a group you want to assign the file to!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie jetzt eine neue Gruppe anlegen und dieser Datei zuordnen?</source>
+      <translation>Do you want to create a new group now and assign this file to it?</translation>
+    </message>
+    <message>
+      <source>Diese Gruppe ist bereits zugeordnet!</source>
+      <translation>This group is assigned already!</translation>
+    </message>
+    <message>
+      <source>Bitte zuerst Gruppe wählen aus der diese Datei entfernt werden soll!</source>
+      <translation>Please first choose the group to remove this file from!</translation>
+    </message>
+    <message>
+      <source>Tag vollständig löschen? (wird sofort ausgeführt)</source>
+      <translation>Delete the tag completely? (done at once)</translation>
     </message>
     <message>
       <source>Bitte haben Sie einen Moment Geduld bis alle noch laufenden Vorgänge abgeschlossen oder abgebrochen sind.</source>
@@ -1338,6 +1470,343 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TTagEditorCoverDlg</name>
+    <message>
+      <source>Cover hinzufügen/ändern</source>
+      <translation>Add/change cover</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie deinen Covertyp</source>
+      <translation>Please choose the cover type</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TTageditor</name>
+    <message>
+      <source>Mediendatei-Info / TAG-Editor</source>
+      <translation>Media file info / tag editor</translation>
+    </message>
+    <message>
+      <source>Datei</source>
+      <translation>File</translation>
+    </message>
+    <message>
+      <source>Typ:</source>
+      <translation>Type:</translation>
+    </message>
+    <message>
+      <source>Größe:</source>
+      <translation>Size:</translation>
+    </message>
+    <message>
+      <source>Datum:</source>
+      <translation>Date:</translation>
+    </message>
+    <message>
+      <source>Abspielen</source>
+      <translation>Play</translation>
+    </message>
+    <message>
+      <source>Mehr</source>
+      <translation>More</translation>
+    </message>
+    <message>
+      <source>Ändern</source>
+      <translation>Rename</translation>
+    </message>
+    <message>
+      <source>Format</source>
+      <translation>Format</translation>
+    </message>
+    <message>
+      <source>Spieldauer:</source>
+      <translation>Duration:</translation>
+    </message>
+    <message>
+      <source>Frames:</source>
+      <translation>Frames:</translation>
+    </message>
+    <message>
+      <source>MPEG Version:</source>
+      <translation>MPEG version:</translation>
+    </message>
+    <message>
+      <source>Audiolayer:</source>
+      <translation>Audio layer:</translation>
+    </message>
+    <message>
+      <source>Prüfsumme:</source>
+      <translation>Checksum:</translation>
+    </message>
+    <message>
+      <source>Bitrate:</source>
+      <translation>Bit rate:</translation>
+    </message>
+    <message>
+      <source>Samplingrate:</source>
+      <translation>Sampling rate:</translation>
+    </message>
+    <message>
+      <source>Gepuffert:</source>
+      <translation>Padded:</translation>
+    </message>
+    <message>
+      <source>freies Bit:</source>
+      <translation>Private bit:</translation>
+    </message>
+    <message>
+      <source>Modus:</source>
+      <translation>Mode:</translation>
+    </message>
+    <message>
+      <source>Erweiterung:</source>
+      <translation>Extension:</translation>
+    </message>
+    <message>
+      <source>Geschützt:</source>
+      <translation>Copyright:</translation>
+    </message>
+    <message>
+      <source>Original:</source>
+      <translation>Original:</translation>
+    </message>
+    <message>
+      <source>Betonung:</source>
+      <translation>Emphasis:</translation>
+    </message>
+    <message>
+      <source>Scannen</source>
+      <translation>Scan</translation>
+    </message>
+    <message>
+      <source>Org. Interpret:</source>
+      <translation>Orig. artist:</translation>
+    </message>
+    <message>
+      <source>Komponist:</source>
+      <translation>Composer:</translation>
+    </message>
+    <message>
+      <source>URL:</source>
+      <translation>URL:</translation>
+    </message>
+    <message>
+      <source>Copyright:</source>
+      <translation>Copyright:</translation>
+    </message>
+    <message>
+      <source>Encoder:</source>
+      <translation>Encoder:</translation>
+    </message>
+    <message>
+      <source>BPM:</source>
+      <translation>BPM:</translation>
+    </message>
+    <message>
+      <source>Synch. Pos.</source>
+      <translation>Synch. pos.</translation>
+    </message>
+    <message>
+      <source>Weitere Frames:</source>
+      <translation>Further frames:</translation>
+    </message>
+    <message>
+      <source>hinzufügen</source>
+      <translation>add</translation>
+    </message>
+    <message>
+      <source>Alle Löschen</source>
+      <translation>Delete all</translation>
+    </message>
+    <message>
+      <source>Exportieren</source>
+      <translation>Export</translation>
+    </message>
+    <message>
+      <source>Bewertung / Gruppen</source>
+      <translation>Rating / groups</translation>
+    </message>
+    <message>
+      <source>Bewertung</source>
+      <translation>Rating</translation>
+    </message>
+    <message>
+      <source>hinzuf.</source>
+      <translation>add</translation>
+    </message>
+    <message>
+      <source>entf.</source>
+      <translation>remove</translation>
+    </message>
+    <message>
+      <source>Unicode Tags</source>
+      <translation>Unicode tags</translation>
+    </message>
+    <message>
+      <source>Erkennen</source>
+      <translation>Identify</translation>
+    </message>
+    <message>
+      <source>Vorherige</source>
+      <translation>Previous</translation>
+    </message>
+    <message>
+      <source>Nächste</source>
+      <translation>Next</translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
+    </message>
+    <message>
+      <source>Abbruch</source>
+      <translation>Abort</translation>
+    </message>
+    <message>
+      <source>Alle Cover Dateien</source>
+      <translation>All cover files</translation>
+    </message>
+    <message>
+      <source>Umbenennen</source>
+      <translation>Rename</translation>
+    </message>
+    <message>
+      <source>Bitte neuen Namen eingeben:</source>
+      <translation>Please enter the new name:</translation>
+    </message>
+    <message>
+      <source>Track:</source>
+      <translation>Track:</translation>
+    </message>
+    <message>
+      <source>Titel:</source>
+      <translation>Title:</translation>
+    </message>
+    <message>
+      <source>Interpret:</source>
+      <translation>Artist:</translation>
+    </message>
+    <message>
+      <source>Album:</source>
+      <translation>Album:</translation>
+    </message>
+    <message>
+      <source>Jahr:</source>
+      <translation>Year:</translation>
+    </message>
+    <message>
+      <source>Genre:</source>
+      <translation>Genre:</translation>
+    </message>
+    <message>
+      <source>Kommentar:</source>
+      <translation>Comment:</translation>
+    </message>
+    <message>
+      <source>Löschen</source>
+      <translation>Delete</translation>
+    </message>
+    <message>
+      <source>Kopiere zu komp. Tag</source>
+      <translation>Copy to compat. tag</translation>
+    </message>
+    <message>
+      <source>Kopiere zu Tag</source>
+      <translation>Copy to tag</translation>
+    </message>
+    <message>
+      <source>Aus Dateiname</source>
+      <translation>From file name</translation>
+    </message>
+    <message>
+      <source>Tag</source>
+      <translation>Tag</translation>
+    </message>
+    <message>
+      <source>Abwärtskompatibler Tag</source>
+      <translation>Backward compatible tag</translation>
+    </message>
+    <message>
+      <source>Dateiname in die Zwischenablage kopieren</source>
+      <translation>Copy the file name to the clipboard</translation>
+    </message>
+    <message>
+      <source>(geändert)</source>
+      <translation>(changed)</translation>
+    </message>
+    <message>
+      <source>Dateiinformationen / Tageditor</source>
+      <translation>File information / tag editor</translation>
+    </message>
+    <message>
+      <source>Lese Frameheader</source>
+      <translation>Reading frame header</translation>
+    </message>
+    <message>
+      <source>Speichern wird vorbreitet</source>
+      <translation>Preparing to save</translation>
+    </message>
+    <message>
+      <source>Aktualisieren der Datei</source>
+      <translation>Updating the file</translation>
+    </message>
+    <message>
+      <source>Aktualisieren der Datei (einfacher Tag)</source>
+      <translation>Updating the file (simple tag)</translation>
+    </message>
+    <message>
+      <source>Aktualisieren der Datei (erweiterter Tag)</source>
+      <translation>Updating the file (advanced tag)</translation>
+    </message>
+    <message>
+      <source>Aktualisiere Tag:</source>
+      <translation>Updating tag:</translation>
+    </message>
+    <message>
+      <source>Oberfläche löschen</source>
+      <translation>Clearing the window</translation>
+    </message>
+    <message>
+      <source>Gruppenname</source>
+      <translation>Group name</translation>
+    </message>
+    <message>
+      <source>Bitte neuen Gruppennamen eingeben:</source>
+      <translation>Please enter the new group name:</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TTageditorFingerprintDlg</name>
+    <message>
+      <source>Titelsuche</source>
+      <translation>Title search</translation>
+    </message>
+    <message>
+      <source>Analysiere Datei</source>
+      <translation>Analysing file</translation>
+    </message>
+    <message>
+      <source>Lade Daten</source>
+      <translation>Loading data</translation>
+    </message>
+    <message>
+      <source>Durchsuche Datenbank</source>
+      <translation>Searching the database</translation>
+    </message>
+    <message>
+      <source>Keine Übereinstimmung gefunden</source>
+      <translation>No match found</translation>
+    </message>
+    <message>
+      <source>Identische Titel gefunden</source>
+      <translation>Identical titles found</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TZusatzoptionen_doppeltesuchenaehnliche</name>
     <message>
       <source>Einstellungen zur Duplikatsuche</source>
@@ -1659,6 +2128,17 @@
     <message>
       <source>Fehler beim Ausführen des Befehls: </source>
       <translation>Error running the command: </translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TfrmMain</name>
+    <message>
+      <source>Kestrelbox Tageditor</source>
+      <translation>Kestrelbox tag editor</translation>
+    </message>
+    <message>
+      <source>Mediendateien</source>
+      <translation>Media files</translation>
     </message>
   </context>
   <context>
