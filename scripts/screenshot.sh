@@ -21,5 +21,7 @@ for f in "Artist/Album/01 - Intro.mp3" "Artist/Album/02 - Song.mp3" "Artist/Albu
   printf 'x' > "$work/media/$f"
 done
 
+command -v sox >/dev/null &&
+  sox -n -r 44100 -c 2 "$work/media/Artist/Live/CD1/sample.flac" synth 3 sine 440 2>/dev/null || true
 APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/kb_screenshots" "$out" "$work/media" $lang

@@ -1627,6 +1627,14 @@
       <translation>Export</translation>
     </message>
     <message>
+      <source>Tag (weitere)</source>
+      <translation>Tag (more)</translation>
+    </message>
+    <message>
+      <source>Cover</source>
+      <translation>Cover</translation>
+    </message>
+    <message>
       <source>Bewertung / Gruppen</source>
       <translation>Rating / groups</translation>
     </message>

@@ -2,10 +2,12 @@
 // a developer can look at every page without clicking: screenshots OUTDIR MEDIAFOLDER [EN]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
 
 #include "app/application.h"
 #include "app/eula.h"
@@ -20,6 +22,7 @@
 #include "fingerprint/decoderconfig.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
+#include "foundation/fileprimitives.h"
 #include "foundation/languagecode.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
@@ -36,6 +39,7 @@
 #include "processing/assistant.h"
 #include "processing/programstart.h"
 #include "processing/statusmodel.h"
+#include "tageditor/tageditor.h"
 
 namespace {
 
@@ -131,6 +135,63 @@ int main(int argc, char** argv) {
       konfig.reject();
     });
     konfig.anzeigen();
+  }
+
+  // The tag editor on an MP3 with tags and a cover, and on a FLAC: every page.
+  {
+    const std::string mp3 = media + "/Artist/Album/tagged.mp3";
+    std::string frames;
+    for (int i = 0; i < 40; ++i) {
+      std::string frame(417, static_cast<char>(i + 1));
+      frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
+      frames += frame;
+    }
+    {
+      std::ofstream out(mp3, std::ios::binary);
+      out << frames;
+    }
+    const std::string cover = media + "/Artist/Album/front.png";
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    image.save(qs(cover));
+    TAdvancedTag tag;
+    tag.loadfromfile(mp3, true);
+    tag.supportedtags().Title = "Song of the Kestrel";
+    tag.supportedtags().Artist = "The Falconers";
+    tag.supportedtags().Album = "Open Skies";
+    tag.supportedtags().Year = "2026";
+    tag.supportedtags().genre = "Rock";
+    tag.supportedtags().v_rating = 4;
+    tag.supportedtags().v_groups = "Favourites/Car";
+    tag.SetCoverFromFile(cover, 3);
+    tag.savetofile(mp3, nullptr, true);
+    TSimpleTag v1;
+    v1.loadfromfile(mp3);
+    v1.supportedtags().Title = "Song of the Kestrel";
+    v1.supportedtags().Artist = "The Falconers";
+    v1.savetofile(mp3);
+    const std::string flac = media + "/Artist/Live/CD1/sample.flac";
+    for (const auto& [file, prefix] :
+         {std::pair{mp3, QString("tageditor-mp3")}, std::pair{flac, QString("tageditor-flac")}}) {
+      if (!fileexists(file)) continue;
+      TTageditor editor(main);
+      QTimer poll;
+      bool done = false;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done || !editor.isVisible()) return;
+        done = true;
+        auto* tabs = editor.findChild<QTabWidget*>("pcTags");
+        for (int k = 0; k < tabs->count(); ++k) {
+          if (!tabs->isTabVisible(k)) continue;
+          tabs->setCurrentIndex(k);
+          save(&editor, out + "/" + prefix + QString("-%1.png").arg(k));
+        }
+        editor.reject();
+      });
+      poll.start(50);
+      RTagEditExt ext;
+      editor.anzeigen(file, &ext, nullptr);
+    }
   }
 
   Tstatusframe& frame = statusframewindow();

@@ -290,6 +290,8 @@ TTageditor::TTageditor(QWidget* parent) : QDialog(parent) {
   coverknoepfe->addWidget(coverloeschen);
   coverknoepfe->addWidget(coverexport);
   c->addLayout(coverknoepfe);
+  seiten_->addTab(seiteW_, tr("Tag (weitere)"));
+  seiten_->addTab(seiteC_, tr("Cover"));
   seiteS_ = tagseite(false, s_);
   for (QWidget* page : {seiteA_, seiteW_, seiteC_, seiteS_}) sprachmenue(page);
 
@@ -538,7 +540,9 @@ void TTageditor::setname(const std::string& path) {
   namebar_ = qs(path);
   name_->setToolTip(namebar_);
   const QFontMetrics metrics(name_->font());
-  if (metrics.horizontalAdvance(namebar_) > name_->width() && name_->width() > 0) {
+  // The bar spans the window; before the first layout its own width is not known yet.
+  const int available = std::max(name_->width(), width() - 40);
+  if (metrics.horizontalAdvance(namebar_) > available) {
     namebar_ += "     ***     ";
     scroll_->start();
   }
