@@ -158,3 +158,40 @@ TEST(Cli, DupesSimilarAndContent) {
 
 }  // namespace
 }  // namespace kb
+
+namespace kb {
+namespace {
+
+// Exact search, automatic selection with a never-delete folder, then the log carried out: one
+// copy of each set is left, and the protected folder is untouched.
+TEST(Cli, AutoselectAndApplyLog) {
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TEnvVar appdata("APPDATA", data.path().c_str());
+  const std::vector<std::string> names = {"keep/a.mp3", "one/a.mp3", "two/a.mp3",
+                                          "one/b.mp3",  "two/b.mp3", "keep/c.mp3"};
+  for (const auto& name : names) {
+    forcefolder(ordnervon(media.file(name)));
+    test::writefile(media.file(name), std::string(4000, name[name.size() - 5]));
+  }
+  ASSERT_TRUE(runcli({"dupes", "exact", media.path()}).ok);
+  const RRun select = runcli({"autoselect", "--never-delete", media.file("keep")});
+  ASSERT_TRUE(select.ok) << select.err;
+  EXPECT_NE(select.out.find("dp_autowahl_log.txt\n3\n"), std::string::npos) << select.out;
+
+  const RRun unconfirmed = runcli({"apply-log", "--delete"});
+  EXPECT_FALSE(unconfirmed.ok);
+  EXPECT_NE(unconfirmed.err.find("--yes"), std::string::npos);
+  EXPECT_TRUE(fileexists(media.file("one/a.mp3")));
+
+  const RRun applied = runcli({"apply-log", "--delete", "--yes"});
+  ASSERT_TRUE(applied.ok) << applied.err;
+  EXPECT_TRUE(fileexists(media.file("keep/a.mp3")));
+  EXPECT_TRUE(fileexists(media.file("keep/c.mp3")));
+  EXPECT_FALSE(fileexists(media.file("one/a.mp3")));
+  EXPECT_FALSE(fileexists(media.file("two/a.mp3")));
+  EXPECT_NE(fileexists(media.file("one/b.mp3")), fileexists(media.file("two/b.mp3")));
+}
+
+}  // namespace
+}  // namespace kb

@@ -12,6 +12,7 @@
 #include "args.h"
 #include "clicommon.h"
 #include "dupescommand.h"
+#include "evaluatecommand.h"
 #include "fingerprintcommand.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
@@ -46,6 +47,12 @@ constexpr std::string_view helptext =
     "                [--decoder-cmd CMD [--pipe]] [--threads N] [--json] DIR...\n"
     "               recordings and pictures that sound or look the same; the decoder\n"
     "               settings of the settings file unless --decoder-cmd is given\n"
+    "  autoselect [--prefer-delete DIR]... [--avoid-delete DIR]... [--never-delete DIR]...\n"
+    "               keep the better file of each group of the saved search and list the\n"
+    "               others in the selection log (prints its path and the number of files)\n"
+    "  apply-log (--delete | --move TARGET [--keep-structure]) --yes\n"
+    "               delete or move the files the selection log lists (a group only while\n"
+    "               the file kept for it exists)\n"
     "  fingerprint --json [--decoder acm|file|pipe] [--cmd COMMAND] FILE...\n"
     "               content fingerprint of each file, one JSON object per line; compressed\n"
     "               audio through the codec library or an external decoder (COMMAND with\n"
@@ -116,14 +123,14 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(helptext.data(), err);
   } else {
     const std::string_view command = args.front();
-    const RArgs rest =
-        parseargs({args.begin() + 1, args.end()},
-                  {"--mode",       "--threads", "--title",     "--artist",        "--album",
-                   "--year",       "--genre",   "--comment",   "--track",         "--composer",
-                   "--orgartist",  "--url",     "--copyright", "--encoder",       "--bpm",
-                   "--rating",     "--groups",  "--cover",     "--decoder",       "--cmd",
-                   "--percent",    "--min-kb",  "--ignore",    "--audio-percent", "--image-percent",
-                   "--decoder-cmd"});
+    const RArgs rest = parseargs(
+        {args.begin() + 1, args.end()},
+        {"--mode",        "--threads",       "--title",        "--artist",        "--album",
+         "--year",        "--genre",         "--comment",      "--track",         "--composer",
+         "--orgartist",   "--url",           "--copyright",    "--encoder",       "--bpm",
+         "--rating",      "--groups",        "--cover",        "--decoder",       "--cmd",
+         "--percent",     "--min-kb",        "--ignore",       "--audio-percent", "--image-percent",
+         "--decoder-cmd", "--prefer-delete", "--avoid-delete", "--never-delete",  "--move"});
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
       status = exitok;
@@ -134,6 +141,10 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
       status = fingerprint(rest, out, err);
     } else if (command == "info") {
       status = info(rest, out, err);
+    } else if (command == "autoselect") {
+      status = autoselect(rest, out, err);
+    } else if (command == "apply-log") {
+      status = applylog(rest, out, err);
     } else if (command == "dupes") {
       status = dupes(rest, out, err);
     } else if (command == "tag") {

@@ -1,5 +1,9 @@
 #include "clicommon.h"
 
+#include <filesystem>
+
+#include "foundation/toolbox.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,8 +65,17 @@ bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> kno
   return false;
 }
 
-int scanfolders(const std::vector<std::string>& folders, bool unterverz, bool alledateitypen,
+std::string absolutefolder(const std::string& folder) {
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(folder, error);
+  if (error) return folder;
+  return excludetrailingdelim(absolute.lexically_normal().string());
+}
+
+int scanfolders(const std::vector<std::string>& given, bool unterverz, bool alledateitypen,
                 std::FILE* err) {
+  std::vector<std::string> folders;
+  for (const auto& folder : given) folders.push_back(absolutefolder(folder));
   TCliScannerView view(err);
   subdirectory().setview(&view);
   int status = exitok;

@@ -20,6 +20,10 @@ bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> kno
 
 // Reads the folders into the file list as the selection page does; progress and the scanner's
 // log go to `err`. exitfailure when a folder is missing or could not be read completely.
+// A folder given on the command line as an absolute, normalised path (the files of the file
+// list and the folder lists of the evaluation compare such paths).
+std::string absolutefolder(const std::string& folder);
+
 int scanfolders(const std::vector<std::string>& folders, bool unterverz, bool alledateitypen,
                 std::FILE* err);
 

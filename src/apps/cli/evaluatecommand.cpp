@@ -1,0 +1,84 @@
+#include "evaluatecommand.h"
+
+#include "clicommon.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "functions/duplicates/autoselect.h"
+#include "functions/duplicates/searchsupport.h"
+#include "processing/programstart.h"
+
+namespace kb::cli {
+
+namespace {
+
+// Folders as the settings dialog's folder chooser gives them: absolute, with a separator.
+std::vector<std::string> folders(const std::vector<std::string>& given) {
+  std::vector<std::string> result;
+  for (const auto& folder : given) result.push_back(includetrailingdelim(absolutefolder(folder)));
+  return result;
+}
+
+const char* nodata =
+    "Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige "
+    "Funktion nicht ausgeführt oder lieferte kein Ergebnis.";
+
+}  // namespace
+
+int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (unknownflags(args, {"--prefer-delete", "--avoid-delete", "--never-delete"}, err))
+    return exitusage;
+  if (!args.positional.empty()) {
+    std::fputs("kestrelbox-cli autoselect: takes no folders; use --prefer-delete DIR ...\n", err);
+    return exitusage;
+  }
+  if (!programstart()) return exitfailure;
+  RAutowahlVerzeichnisse lists;
+  lists.bevorzugt = folders(args.all("--prefer-delete"));
+  lists.moeglichstnicht = folders(args.all("--avoid-delete"));
+  lists.nicht = folders(args.all("--never-delete"));
+  std::int32_t groups = 0;
+  if (!fileexists(dpworkfile())) {
+    std::fprintf(err, "%s\n", tr(nodata).c_str());
+    return exitfailure;
+  }
+  if (!ladeprozess(groups)) {
+    std::fprintf(err, "%s\n", tr("Fehler beim Laden des Prozesses!").c_str());
+    return exitfailure;
+  }
+  if (!autoauswahl(lists, groups)) return exitfailure;
+  std::fprintf(out, "%s\n", dpautowahlfile().c_str());
+  std::fprintf(out, "%lld\n", static_cast<long long>(logzeilen()));
+  return exitok;
+}
+
+int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (unknownflags(args, {"--delete", "--move", "--keep-structure", "--yes"}, err))
+    return exitusage;
+  const bool remove = args.has("--delete");
+  const auto target = args.value("--move");
+  if (remove == target.has_value() || (args.has("--keep-structure") && !target)) {
+    std::fputs("kestrelbox-cli apply-log: either --delete or --move TARGET [--keep-structure]\n",
+               err);
+    return exitusage;
+  }
+  if (!args.has("--yes")) {
+    std::fputs("kestrelbox-cli apply-log: this deletes or moves media files; confirm with --yes\n",
+               err);
+    return exitusage;
+  }
+  if (!programstart()) return exitfailure;
+  if (!fileexists(dpautowahlfile())) {
+    std::fprintf(err, "%s\n", tr(nodata).c_str());
+    return exitfailure;
+  }
+  const PcbLogzeile report = [out](const std::string& line) {
+    std::fprintf(out, "%s\n", line.c_str());
+    return true;
+  };
+  const bool ok =
+      remove ? logloeschen(report) : logverschieben(*target, args.has("--keep-structure"), report);
+  return ok ? exitok : exitfailure;
+}
+
+}  // namespace kb::cli
