@@ -302,6 +302,102 @@
       <translation>The screen resolution is below a width of 800 and/or a height of 600! In this mode not all windows can be shown properly!</translation>
     </message>
     <message>
+      <source>Vorgang läuft ...</source>
+      <translation>Working ...</translation>
+    </message>
+    <message>
+      <source>Gruppe übersprungen, die behaltene Datei fehlt: %s</source>
+      <translation>Group skipped, the kept file is missing: %s</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen der Prozessdatei/Logdatei!</source>
+      <translation>Error deleting the process file/log file!</translation>
+    </message>
+    <message>
+      <source>*** Vorgang abgeschlossen</source>
+      <translation>*** Done</translation>
+    </message>
+    <message>
+      <source>Fehler beim Schreiben des Log</source>
+      <translation>Error writing the log</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen der Datei %s</source>
+      <translation>Error deleting the file %s</translation>
+    </message>
+    <message>
+      <source>Automatische Auswahl konnte nicht gestartet werden!</source>
+      <translation>The automatic selection could not be started!</translation>
+    </message>
+    <message>
+      <source>Folgende Dateien wurden als löschbare Duplikate vorhandener Dateien erkannt.</source>
+      <translation>The following files were recognised as removable duplicates of existing files.</translation>
+    </message>
+    <message>
+      <source>Es wurde jeweils die besste Datei behalten (unter Berücksichtigung aller Einstellungen)</source>
+      <translation>In each case the best file was kept (taking all settings into account)</translation>
+    </message>
+    <message>
+      <source>Sie können all diese Dateien im Aufräumfunktionen-Menü automatisch löschen oder verschieben lassen.</source>
+      <translation>You can have all these files deleted or moved automatically in the clean-up menu.</translation>
+    </message>
+    <message>
+      <source>Wollen Sie einzelne Dateien nicht löschen, entfernen Sie diese einfach aus diesem LOG,</source>
+      <translation>If you do not want to delete some files, simply remove them from this log,</translation>
+    </message>
+    <message>
+      <source>oder starten Sie die manuelle Auswahl.</source>
+      <translation>or start the manual selection.</translation>
+    </message>
+    <message>
+      <source>Zusammenfassung der Funktion finden Sie am Ende dieses Logs. (Anzahl der Dateien und Datenmenge)</source>
+      <translation>A summary (number of files and amount of data) is at the end of this log.</translation>
+    </message>
+    <message>
+      <source>automatische Auswahl</source>
+      <translation>automatic selection</translation>
+    </message>
+    <message>
+      <source>vorbereiten 1</source>
+      <translation>preparing 1</translation>
+    </message>
+    <message>
+      <source>vorbereiten 2</source>
+      <translation>preparing 2</translation>
+    </message>
+    <message>
+      <source>vorbereiten 3</source>
+      <translation>preparing 3</translation>
+    </message>
+    <message>
+      <source>Position:</source>
+      <translation>Position:</translation>
+    </message>
+    <message>
+      <source>Behaltene Datei: %s</source>
+      <translation>Kept file: %s</translation>
+    </message>
+    <message>
+      <source>Anzahl löschbare Duplikate:</source>
+      <translation>Number of removable duplicates:</translation>
+    </message>
+    <message>
+      <source>Datenmenge der Dateien:</source>
+      <translation>Amount of data of the files:</translation>
+    </message>
+    <message>
+      <source>Fehler beim Löschen</source>
+      <translation>Error deleting</translation>
+    </message>
+    <message>
+      <source>Fehler beim Verzeichnis anlegen: %s</source>
+      <translation>Error creating the folder: %s</translation>
+    </message>
+    <message>
+      <source>Fehler beim Verschieben/Umbenennen</source>
+      <translation>Error moving/renaming</translation>
+    </message>
+    <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
     </message>
@@ -834,6 +930,10 @@
       <translation>Group</translation>
     </message>
     <message>
+      <source>Fehler beim Laden des Prozesses!</source>
+      <translation>Error loading the process!</translation>
+    </message>
+    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -1008,6 +1108,58 @@
     <message>
       <source>Zurücksetzen</source>
       <translation>Reset</translation>
+    </message>
+    <message>
+      <source>Wollen Sie die Datei überschreiben?</source>
+      <translation>Do you want to overwrite the file?</translation>
+    </message>
+    <message>
+      <source>Der Suchtext wurde nicht gefunden! (Es wurde von der aktuellen Cursorposition abwärts gesucht)</source>
+      <translation>The text was not found! (The search went down from the cursor)</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde verändert, wollen Sie speichern?</source>
+      <translation>The file was changed, do you want to save it?</translation>
+    </message>
+    <message>
+      <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
+      <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
+    </message>
+    <message>
+      <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
+      <translation>Function finished - no files found!</translation>
+    </message>
+    <message>
+      <source>Automatische Auswahl abgeschlossen!</source>
+      <translation>Automatic selection finished!</translation>
+    </message>
+    <message>
+      <source>Vorgang von Benutzr abgebrochen</source>
+      <translation>Aborted by the user</translation>
+    </message>
+    <message>
+      <source>Diese Funktion löscht alle Dateien die als doppelt erkannt worden sind. (Inhalt %s)</source>
+      <translation>This function deletes all files recognised as duplicates. (Content of %s)</translation>
+    </message>
+    <message>
+      <source>ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!</source>
+      <translation>ATTENTION: the files are NOT moved to the trash!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie jetzt diese Funktion jetzt starten?</source>
+      <translation>Do you want to start this function now?</translation>
+    </message>
+    <message>
+      <source>Diese Funktion verschiebt alle Dateien die als doppelt erkannt worden sind. (Inhalt %s)</source>
+      <translation>This function moves all files recognised as duplicates. (Content of %s)</translation>
+    </message>
+    <message>
+      <source>Auswertung abschließen (Fortsetzen nicht mehr möglich)?</source>
+      <translation>Finish the evaluation (continuing is no longer possible)?</translation>
+    </message>
+    <message>
+      <source>(wenn Sie später fortsetzen wollen, schließen Sie das Menü einfach)</source>
+      <translation>(if you want to continue later, simply close the menu)</translation>
     </message>
     <message>
       <source>Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt werden!</source>
@@ -1260,6 +1412,81 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TDI_dpAuswerten</name>
+    <message>
+      <source>Ergebnis der Duplikatsuche auswerten</source>
+      <translation>Evaluate the result of the duplicate search</translation>
+    </message>
+    <message>
+      <source>man. Auswahl</source>
+      <translation>manual selection</translation>
+    </message>
+    <message>
+      <source>Mit dieser Funktion können Sie über Dialogauswahl selbst bestimmen, welche der Duplikate Sie behalten möchten, und welche nicht.</source>
+      <translation>With this function you decide yourself, file by file, which duplicates you keep and which not.</translation>
+    </message>
+    <message>
+      <source>Man. Auswahl fortsetzen</source>
+      <translation>Continue manual selection</translation>
+    </message>
+    <message>
+      <source>autom. Auswahl </source>
+      <translation>automatic selection </translation>
+    </message>
+    <message>
+      <source>bessere Dateien behalten</source>
+      <translation>keep better files</translation>
+    </message>
+    <message>
+      <source>Mit dieser Funktion können Sie automatisch eine Liste aller  entfernbaren Duplikate erstellen lassen. Es wird nichts automatisch gelöscht!</source>
+      <translation>With this function you can have a list of all removable duplicates made automatically. Nothing is deleted automatically!</translation>
+    </message>
+    <message>
+      <source>Die erstellte Liste können Sie dann betrachten und dann entscheiden ob Sie die Dateien wirklich löschen oder auch verschieben wollen.</source>
+      <translation>You can then look at the list and decide whether you really want to delete the files or move them.</translation>
+    </message>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>Autom. Auswahl starten</source>
+      <translation>Start automatic selection</translation>
+    </message>
+    <message>
+      <source>Duplikate betrachten</source>
+      <translation>View duplicates</translation>
+    </message>
+    <message>
+      <source>Duplikate verschieben</source>
+      <translation>Move duplicates</translation>
+    </message>
+    <message>
+      <source>Duplikate löschen</source>
+      <translation>Delete duplicates</translation>
+    </message>
+    <message>
+      <source>Verzeichnisstruktur im Zielpfad erzeugen</source>
+      <translation>Create the folder structure in the target folder</translation>
+    </message>
+    <message>
+      <source>Abschließen</source>
+      <translation>Finish</translation>
+    </message>
+    <message>
+      <source>Duplikate gefunden, wählen Sie eine der folgenden Möglichkeiten:</source>
+      <translation>Duplicates found, choose one of the following options:</translation>
+    </message>
+    <message>
+      <source>Es wurden keine Duplikate gefunden!</source>
+      <translation>No duplicates were found!</translation>
+    </message>
+    <message>
+      <source>noch nicht verfügbar</source>
+      <translation>not available yet</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TDI_funktion_dpdateiinformationen</name>
     <message>
       <source>Diese Funktion liest Dateinamen sowie Tags und alle anderen verfügbaren Daten der Mediendateien aus, wertet diese Informationen aus und sucht nach mehrfach vorhandenen Dateien über Ähnlichkeiten.</source>
@@ -1314,6 +1541,73 @@
     <message>
       <source>Einstellungen</source>
       <translation>Settings</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TEditorDlg</name>
+    <message>
+      <source>Editor</source>
+      <translation>Editor</translation>
+    </message>
+    <message>
+      <source>Datei</source>
+      <translation>File</translation>
+    </message>
+    <message>
+      <source>Öffnen</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Speichern</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>Speichern unter</source>
+      <translation>Save as</translation>
+    </message>
+    <message>
+      <source>Beenden</source>
+      <translation>Quit</translation>
+    </message>
+    <message>
+      <source>Bearbeiten</source>
+      <translation>Edit</translation>
+    </message>
+    <message>
+      <source>Suchern</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>Weitersuchen</source>
+      <translation>Search again</translation>
+    </message>
+    <message>
+      <source>Kopieren</source>
+      <translation>Copy</translation>
+    </message>
+    <message>
+      <source>Einfügen</source>
+      <translation>Paste</translation>
+    </message>
+    <message>
+      <source>Ausschneiden</source>
+      <translation>Cut</translation>
+    </message>
+    <message>
+      <source>Alles markieren</source>
+      <translation>Select all</translation>
+    </message>
+    <message>
+      <source>Suchen</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>Bitte Text eingeben:</source>
+      <translation>Please enter the text:</translation>
+    </message>
+    <message>
+      <source>%1 - Editor</source>
+      <translation>%1 - Editor</translation>
     </message>
   </context>
   <context>
@@ -2221,6 +2515,49 @@
     <message>
       <source>abbrechen</source>
       <translation>cancel</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tzusatzoptionen_autowahl</name>
+    <message>
+      <source>Einstellungen zur automatischen Auswahl</source>
+      <translation>Automatic selection settings</translation>
+    </message>
+    <message>
+      <source>Hier können Sie die automatische Auswahl beeinflussen, welche ohne weitere Einstellung jeweils die bessere Datei erhält.</source>
+      <translation>Here you can steer the automatic selection, which without further settings keeps the better file in each case.</translation>
+    </message>
+    <message>
+      <source>Alle Verzeichnisangaben gelten incl. ihren Unterverzeichnisen !</source>
+      <translation>All folders include their subfolders!</translation>
+    </message>
+    <message>
+      <source>in folgenden Verzeichnissen bevorzugt löschen</source>
+      <translation>preferably delete in the following folders</translation>
+    </message>
+    <message>
+      <source>In folgenden Verzeichnissen möglichst nicht löschen</source>
+      <translation>Avoid deleting in the following folders</translation>
+    </message>
+    <message>
+      <source>In folgenden Verzeichnissen überhauptnichts löschen</source>
+      <translation>Delete nothing at all in the following folders</translation>
+    </message>
+    <message>
+      <source>(erster Eintrag hat die höchste Löschpriorität)</source>
+      <translation>(the first entry has the highest deletion priority)</translation>
+    </message>
+    <message>
+      <source>Hinzufügen</source>
+      <translation>Add</translation>
+    </message>
+    <message>
+      <source>Hinzufügen eines bevorzugten Löschverzeichnisses</source>
+      <translation>Add a preferred deletion folder</translation>
+    </message>
+    <message>
+      <source>Löschen</source>
+      <translation>Delete</translation>
     </message>
   </context>
   <context>

@@ -16,6 +16,7 @@
 #include "app/pagehost.h"
 #include "app/qtbridge.h"
 #include "app/qtseams.h"
+#include "app/statusframe.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
@@ -23,6 +24,7 @@
 #include "foundation/settings.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpauswerten.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/assistant.h"
@@ -214,6 +216,54 @@ TEST_F(MainWindow, ContentSearchFromStepOneToTheSavedResult) {
                           "100% Übereinstimmung durch kleineren Datei bei Position 0%") +
                 resultrow(media.file("a/sub/noise copy.wav"), "", "", "1",
                           "100% Übereinstimmung in größeren Datei bei Position 0%"));
+  main.close();
+}
+
+// From the search to a cleaned tree: the evaluation page follows the search, the automatic
+// selection writes the log (shown in the editor), deleting leaves one copy of each set.
+TEST_F(MainWindow, CopySearchThenAutomaticSelectionAndDelete) {
+  for (const char* f : {"a/one.mp3", "a/sub/one copy.mp3"})
+    test::writefile(media.file(f), std::string(3000, '1'));
+  for (const char* f : {"a/two.flac", "a/sub/two copy.flac", "a/sub/two third.flac"})
+    test::writefile(media.file(f), std::string(3000, '2'));
+  TMainform main;
+  main.show();
+  recorder->answer(mr::yes);
+  const std::string result =
+      searchfromstepone(main, media.file("a"), "TDI_funktion_dpkopien",
+                        "Suche Kopien gleicher Dateien über Inhaltsvergleich",
+                        "dateigroessenvergleichen_start", data.path());
+  ASSERT_FALSE(result.empty());
+  auto* page = dynamic_cast<TDI_dpAuswerten*>(
+      waitfor<TCWPage>([] { return pagehost::currentpage("TDI_dpAuswerten"); }));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->findChild<QLabel*>("P_Status")->text(),
+            "Duplikate gefunden, wählen Sie eine der folgenden Möglichkeiten:");
+  EXPECT_FALSE(page->findChild<QPushButton*>("auto_loeschen")->isEnabled());
+  QString shown;
+  page->logzeigen = [&](const QString& file) { shown = file; };
+  page->findChild<QPushButton*>("auto_auswahlfortsetzen")->click();
+  EXPECT_TRUE(shown.endsWith("dp_autowahl_log.txt"));
+  EXPECT_TRUE(page->findChild<QPushButton*>("auto_loeschen")->isEnabled());
+  recorder->answer(mr::yes);
+  // The status dialog stays open after the run; close it when it appears.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TStatusdlg*>(top); d != nullptr && d->isVisible() && d->isModal())
+        d->accept();
+  });
+  closer.start(20);
+  page->findChild<QPushButton*>("auto_loeschen")->click();
+  int ones = 0;
+  int twos = 0;
+  for (const char* f : {"a/one.mp3", "a/sub/one copy.mp3"}) ones += fileexists(media.file(f));
+  for (const char* f : {"a/two.flac", "a/sub/two copy.flac", "a/sub/two third.flac"})
+    twos += fileexists(media.file(f));
+  EXPECT_EQ(ones, 1);
+  EXPECT_EQ(twos, 1);
+  EXPECT_TRUE(fileexists(media.file("a/sub/three.jpg")));
+  EXPECT_FALSE(page->findChild<QPushButton*>("auto_loeschen")->isEnabled());
   main.close();
 }
 

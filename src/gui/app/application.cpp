@@ -22,6 +22,7 @@
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpaehnlich.h"
+#include "pages/dpauswerten.h"
 #include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
@@ -59,6 +60,7 @@ void registerallpages() {
   registerdpkopien();
   registerdpaehnlich();
   registerdpinhalt();
+  registerdpauswerten();
 }
 
 namespace {
