@@ -14,6 +14,7 @@
 #include "app/formhook.h"
 #include "app/qtbridge.h"
 #include "app/statusframe.h"
+#include "auswerten/auswerten.h"
 #include "dialogs/dateiwahl.h"
 #include "dialogs/editordlg.h"
 #include "foundation/debuglog.h"
@@ -199,16 +200,23 @@ void TDI_dpAuswerten::seitenstatus() {
   imgStatusAchtung_->setVisible(prozess);
   auto_optionen_->setEnabled(prozess);
   auto_auswahlfortsetzen_->setEnabled(prozess);
-  // The manual selection needs the result browser, which is not part of the program yet.
-  man_auswahlfortsetzen_->setEnabled(false);
-  man_auswahlfortsetzen_->setToolTip(tr("noch nicht verfügbar"));
+  man_auswahlfortsetzen_->setEnabled(prozess);
   const bool log = fileexists(dpautowahlfile());
   for (QPushButton* b : {auto_betrachten_, auto_loeschen_, auto_verschieben_}) b->setEnabled(log);
 }
 
 void TDI_dpAuswerten::man_auswahlfortsetzenClick() {
   debuglog("Spezialfunktionenmenü: Verarbeitung fortsetzen (manuell)!");
-  if (!fileexists(dpworkfile())) messages().information(keinedaten());
+  if (!fileexists(dpworkfile())) {
+    messages().information(keinedaten());
+    return;
+  }
+  std::int32_t groups = 0;
+  if (!ladeprozess(groups)) {
+    messages().warning(kb::tr("Fehler beim Laden des Prozesses!"));
+    return;
+  }
+  auswertenbrowser().start(false, true);
 }
 
 void TDI_dpAuswerten::auto_auswahlfortsetzenClick() {
