@@ -20,10 +20,11 @@
 namespace kb::gui {
 namespace {
 
-void settle(const std::function<bool()>& done) {
+// Processes events until `done` holds (at most `ms`); the timer carries out navigation.
+void settle(const std::function<bool()>& done, int ms = 3000) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 3000)
+  while (!done() && timer.elapsed() < ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
