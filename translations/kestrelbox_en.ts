@@ -398,6 +398,18 @@
       <translation>Error moving/renaming</translation>
     </message>
     <message>
+      <source>Die Dateien haben verschiedene Dateitypen, da die Zieldatei die alte Dateierweiterung behält wird sie hier im Menü nach Abschluss der Funktion nicht mehr angezeigt!</source>
+      <translation>The files have different types; since the target takes the source's extension, it will no longer be shown in this menu once the function has finished!</translation>
+    </message>
+    <message>
+      <source>Datei konnte nicht kopiert werden!</source>
+      <translation>The file could not be copied!</translation>
+    </message>
+    <message>
+      <source>Fehler beim Speichern des Tag</source>
+      <translation>Error saving the tag</translation>
+    </message>
+    <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
     </message>
@@ -962,6 +974,38 @@
       <translation>Error converting the fingerprint entry: %s %s</translation>
     </message>
     <message>
+      <source>Keine Daten</source>
+      <translation>No data</translation>
+    </message>
+    <message>
+      <source>Datei entsprechen Suchparametern gefunden</source>
+      <translation>File matching the search found</translation>
+    </message>
+    <message>
+      <source>Doppelte Dateien gefunden</source>
+      <translation>Duplicate files found</translation>
+    </message>
+    <message>
+      <source>%d kByte/sec, %d Hz, %d Kanäle</source>
+      <translation>%d kbyte/s, %d Hz, %d channels</translation>
+    </message>
+    <message>
+      <source>%d Hz, %d Kanäle</source>
+      <translation>%d Hz, %d channels</translation>
+    </message>
+    <message>
+      <source>%d kBit, %d Hz, %d Kanäle</source>
+      <translation>%d kbit, %d Hz, %d channels</translation>
+    </message>
+    <message>
+      <source>Wertung:</source>
+      <translation>Rating:</translation>
+    </message>
+    <message>
+      <source>Gruppe:</source>
+      <translation>Group:</translation>
+    </message>
+    <message>
       <source>Ja</source>
       <translation>Yes</translation>
     </message>
@@ -1110,6 +1154,74 @@
       <translation>Reset</translation>
     </message>
     <message>
+      <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
+      <translation>Function finished - no files found!</translation>
+    </message>
+    <message>
+      <source>Größe %s x %s, Erstellt %s</source>
+      <translation>Size %s x %s, created %s</translation>
+    </message>
+    <message>
+      <source>Keine weiteren Dateien!</source>
+      <translation>No further files!</translation>
+    </message>
+    <message>
+      <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
+      <translation>% not found, perhaps it was deleted or moved!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
+      <translation>Do you really want to delete "%s" irrevocably?</translation>
+    </message>
+    <message>
+      <source>(Shortcut:ENTF-Taste)</source>
+      <translation>(shortcut: Delete key)</translation>
+    </message>
+    <message>
+      <source>Es existiert bereits nurnoch diese eine Datei!</source>
+      <translation>Only this one file is left already!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen unwiederruflich löschen?</source>
+      <translation>Do you really want to keep only this file and delete the others irrevocably?</translation>
+    </message>
+    <message>
+      <source>(Shortcut:EINF-Taste)</source>
+      <translation>(shortcut: Insert key)</translation>
+    </message>
+    <message>
+      <source>Datei kann nicht auf sich selbst geschoben werden, bitte wählen Sie einen anderen Ordner</source>
+      <translation>A file cannot be moved onto itself, please choose another folder</translation>
+    </message>
+    <message>
+      <source>Wollen Sie die Datei wirklich nach %s verschieben?</source>
+      <translation>Do you really want to move the file to %s?</translation>
+    </message>
+    <message>
+      <source>Zieldatei: "%s" existiert bereits, wollen Sie die Datei ersetzen?</source>
+      <translation>Target file "%s" exists already, do you want to replace it?</translation>
+    </message>
+    <message>
+      <source>Datei konnte nicht verschoben werden!</source>
+      <translation>The file could not be moved!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie mit den unten angegebenen Optionen folgende Dateien ersetzen?</source>
+      <translation>Do you want to replace the following files with the options below?</translation>
+    </message>
+    <message>
+      <source>durch</source>
+      <translation>by</translation>
+    </message>
+    <message>
+      <source>OK !</source>
+      <translation>OK!</translation>
+    </message>
+    <message>
+      <source>Funktion nicht möglich solange noch Daten geladen werden!</source>
+      <translation>Not possible while data is still being loaded!</translation>
+    </message>
+    <message>
       <source>Wollen Sie die Datei überschreiben?</source>
       <translation>Do you want to overwrite the file?</translation>
     </message>
@@ -1124,10 +1236,6 @@
     <message>
       <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
       <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
-    </message>
-    <message>
-      <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
-      <translation>Function finished - no files found!</translation>
     </message>
     <message>
       <source>Automatische Auswahl abgeschlossen!</source>
@@ -1480,10 +1588,6 @@
     <message>
       <source>Es wurden keine Duplikate gefunden!</source>
       <translation>No duplicates were found!</translation>
-    </message>
-    <message>
-      <source>noch nicht verfügbar</source>
-      <translation>not available yet</translation>
     </message>
   </context>
   <context>
@@ -2224,6 +2328,129 @@
     <message>
       <source>95% findet stark veränderte Dateien nicht, hat aber dafür eine  Fehlerquote von so gut wie 0. Für das Ausschließen von Serienbildern muss ein höherer Wert  verwendet werden.</source>
       <translation>95% does not find strongly modified files but has an error rate of practically 0. To leave out burst shots a higher value must be used.</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::Tauswerten</name>
+    <message>
+      <source>Ergebnis einer Aufräumfunktion abarbeiten</source>
+      <translation>Work through the result of a clean-up function</translation>
+    </message>
+    <message>
+      <source>Dieser Vorgang kann jederzeit unterbrochen und zu einem späteren Zeitpunkt fortgesetzt werden.</source>
+      <translation>This can be interrupted at any time and continued later.</translation>
+    </message>
+    <message>
+      <source>Öffnen</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Löschen</source>
+      <translation>Delete</translation>
+    </message>
+    <message>
+      <source>Behalten</source>
+      <translation>Keep</translation>
+    </message>
+    <message>
+      <source>Verschieben</source>
+      <translation>Move</translation>
+    </message>
+    <message>
+      <source>Ersetzen</source>
+      <translation>Replace</translation>
+    </message>
+    <message>
+      <source>Tag-Editor    </source>
+      <translation>Tag editor    </translation>
+    </message>
+    <message>
+      <source>Verzeichnis</source>
+      <translation>Folder</translation>
+    </message>
+    <message>
+      <source>Zwischenabl.</source>
+      <translation>Clipboard</translation>
+    </message>
+    <message>
+      <source>ersetzen Option</source>
+      <translation>replace option</translation>
+    </message>
+    <message>
+      <source>Datei + Tag</source>
+      <translation>File + tag</translation>
+    </message>
+    <message>
+      <source>Datei mit Tag vollständig ersetzen</source>
+      <translation>Replace the file completely, with its tag</translation>
+    </message>
+    <message>
+      <source>Datei - Tag</source>
+      <translation>File - tag</translation>
+    </message>
+    <message>
+      <source>Datei ersetzen, aber Tag behalten</source>
+      <translation>Replace the file but keep the tag</translation>
+    </message>
+    <message>
+      <source>nur Tag</source>
+      <translation>tag only</translation>
+    </message>
+    <message>
+      <source>nur Tag ersetzen </source>
+      <translation>replace the tag only </translation>
+    </message>
+    <message>
+      <source>Vorschau</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>Zurück</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>Nächstes</source>
+      <translation>Next</translation>
+    </message>
+    <message>
+      <source>Springen</source>
+      <translation>Jump</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Springe zu anderer Abfrageposition</source>
+      <translation>Jump to another position</translation>
+    </message>
+    <message>
+      <source>Bitte neue Abfrageposition eingeben:</source>
+      <translation>Please enter the new position:</translation>
+    </message>
+    <message>
+      <source>- lade Daten, bitte warten -</source>
+      <translation>- loading data, please wait -</translation>
+    </message>
+    <message>
+      <source>Laden abgebrochen!</source>
+      <translation>Loading aborted!</translation>
+    </message>
+    <message>
+      <source>Datei:</source>
+      <translation>File:</translation>
+    </message>
+    <message>
+      <source>Tags:</source>
+      <translation>Tags:</translation>
+    </message>
+    <message>
+      <source>Info:</source>
+      <translation>Info:</translation>
+    </message>
+    <message>
+      <source>Datei entfernt / verschoben / umbenannt</source>
+      <translation>File removed / moved / renamed</translation>
     </message>
   </context>
   <context>
