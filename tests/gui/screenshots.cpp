@@ -18,6 +18,7 @@
 #include "app/qtseams.h"
 #include "app/scannerwindow.h"
 #include "app/statusframe.h"
+#include "auswerten/auswerten.h"
 #include "dialogs/konfig.h"
 #include "fingerprint/decoderconfig.h"
 #include "foundation/constants.h"
@@ -30,6 +31,8 @@
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "functions/duplicates/autoselect.h"
+#include "functions/duplicates/searchsupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpaehnlich.h"
 #include "pages/dpinhalt.h"
@@ -39,6 +42,7 @@
 #include "processing/assistant.h"
 #include "processing/programstart.h"
 #include "processing/statusmodel.h"
+#include "tables/workinglists.h"
 #include "tageditor/tageditor.h"
 
 namespace {
@@ -123,6 +127,26 @@ int main(int argc, char** argv) {
   afpoptionen().show();
   save(&afpoptionen(), out + "/content-options.png");
   afpoptionen().hide();
+
+  // Step 5 with a saved result, and the result browser on its first group.
+  {
+    ar_doppelt_clear();
+    ar_doppelt_addpair(media + "/Artist/Album/01 - Intro.mp3", "", "", media + "/Other/clip.mp4",
+                       "", "", "", "");
+    ar_doppelt_addpair(media + "/Artist/Album/01 - Intro.mp3", "", "",
+                       media + "/Artist/Album/02 - Song.mp3", "", "", "98% Übereinstimmung", "");
+    savedoppelt();
+    assistant::setchosenfunction("TDI_funktion_dpkopien");
+    pagehost::showcontentpage("TDI_dpAuswerten");
+    save(main, out + "/step5-evaluation.png");
+    std::int32_t groups = 0;
+    ladeprozess(groups);
+    Tauswerten& browser = auswertenbrowser();
+    browser.start(false, false);
+    browser.waehle(0);
+    save(&browser, out + "/browser.png");
+    browser.close();
+  }
 
   // The decoder settings as the FFmpeg preset fills them, both tabs.
   {

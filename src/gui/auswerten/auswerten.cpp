@@ -58,11 +58,13 @@ QString label(const QString& text) {
   return "       " + text;
 }
 
-// Draws a picture preview at the right edge of its cell and the line between two blocks.
+// Draws a picture preview at the right edge of its cell, the line between two blocks, and in
+// column 0 a marker for the rows of the file opened last (1) and of the other files (2).
 class TBlockDelegate : public QStyledItemDelegate {
  public:
-  TBlockDelegate(QObject* parent, const std::map<std::string, QPixmap>& previews)
-      : QStyledItemDelegate(parent), previews_(previews) {}
+  TBlockDelegate(QObject* parent, const std::map<std::string, QPixmap>& previews,
+                 std::function<int(const std::string& path)> marker)
+      : QStyledItemDelegate(parent), previews_(previews), marker_(std::move(marker)) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
@@ -75,6 +77,19 @@ class TBlockDelegate : public QStyledItemDelegate {
         painter->drawPixmap(option.rect.right() - 8 - it->second.width(), option.rect.top(),
                             it->second);
     }
+    if (index.column() == 0) {
+      const std::string path = ss(model->index(index.row(), 1).data(Qt::UserRole).toString());
+      const int marker = path.empty() ? 0 : marker_(path);
+      if (marker != 0) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(marker == 1 ? QColor(30, 120, 220) : QColor(160, 160, 160));
+        const int d = 8;
+        painter->drawEllipse(option.rect.left() + 6, option.rect.center().y() - d / 2, d, d);
+        painter->restore();
+      }
+    }
     if (index.row() > 0 && model->index(index.row(), colindex).data() !=
                                model->index(index.row() - 1, colindex).data()) {
       painter->save();
@@ -86,6 +101,7 @@ class TBlockDelegate : public QStyledItemDelegate {
 
  private:
   const std::map<std::string, QPixmap>& previews_;
+  std::function<int(const std::string&)> marker_;
 };
 
 }  // namespace
@@ -119,7 +135,12 @@ Tauswerten::Tauswerten(QWidget* parent) : QDialog(parent) {
   wahlgrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   wahlgrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   wahlgrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  wahlgrid_->setItemDelegate(new TBlockDelegate(wahlgrid_, fPreviewList_));
+  wahlgrid_->setItemDelegate(
+      new TBlockDelegate(wahlgrid_, fPreviewList_, [this](const std::string& path) {
+        if (wahlgrid_->currentRow() < 0) return 0;
+        if (path == fabgespieltedatei_) return 1;
+        return path == gewaehltedatei() ? 0 : 2;
+      }));
   wahlgrid_->installEventFilter(this);
   wahlgrid_->viewport()->installEventFilter(this);
   layout->addWidget(wahlgrid_, 1);
