@@ -36,6 +36,17 @@ std::string keinedaten() {
       "vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.");
 }
 
+// The saved result into the duplicate list; tells the user why when there is none.
+bool prozessladen(std::int32_t& groups) {
+  if (!fileexists(dpworkfile())) {
+    messages().information(keinedaten());
+    return false;
+  }
+  if (ladeprozess(groups)) return true;
+  messages().warning(kb::tr("Fehler beim Laden des Prozesses!"));
+  return false;
+}
+
 }  // namespace
 
 Tzusatzoptionen_autowahl::Tzusatzoptionen_autowahl(QWidget* parent) : QDialog(parent) {
@@ -207,29 +218,14 @@ void TDI_dpAuswerten::seitenstatus() {
 
 void TDI_dpAuswerten::man_auswahlfortsetzenClick() {
   debuglog("Spezialfunktionenmenü: Verarbeitung fortsetzen (manuell)!");
-  if (!fileexists(dpworkfile())) {
-    messages().information(keinedaten());
-    return;
-  }
   std::int32_t groups = 0;
-  if (!ladeprozess(groups)) {
-    messages().warning(kb::tr("Fehler beim Laden des Prozesses!"));
-    return;
-  }
-  auswertenbrowser().start(false, true);
+  if (prozessladen(groups)) auswertenbrowser().start(false, true);
 }
 
 void TDI_dpAuswerten::auto_auswahlfortsetzenClick() {
   debuglog("Spezialfunktionenmenü: Verarbeitung fortsetzen! (manuell)");
-  if (!fileexists(dpworkfile())) {
-    messages().information(keinedaten());
-    return;
-  }
   std::int32_t groups = 0;
-  if (!ladeprozess(groups)) {
-    messages().warning(kb::tr("Fehler beim Laden des Prozesses!"));
-    return;
-  }
+  if (!prozessladen(groups)) return;
   pagehost::functionstarted();
   pagehost::refreshall();
   try {
