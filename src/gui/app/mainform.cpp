@@ -241,7 +241,9 @@ void TMainform::buildmenus() {
   });
 }
 
-void TMainform::sprache(const QString& code) { sprachewaehlen(ss(code)); }
+void TMainform::sprache(const QString& code) {
+  sprachewaehlen(ss(code));
+}
 
 void TMainform::sprachcodeeingeben() {
   bool ok = false;
@@ -253,7 +255,9 @@ void TMainform::sprachcodeeingeben() {
   sprache(qs(normsprachcode(ss(entered))));
 }
 
-void TMainform::sprachezuruecksetzen() { gui::sprachezuruecksetzen(); }
+void TMainform::sprachezuruecksetzen() {
+  gui::sprachezuruecksetzen();
+}
 
 void TMainform::hilfe() {
   const std::string manual = programfile(konst::handbuch);
