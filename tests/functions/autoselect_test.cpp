@@ -139,6 +139,21 @@ TEST_F(AutoSelect, DeletingCarriesOutWhatRemainsOfTheLog) {
                                       "*** Vorgang abgeschlossen"}));
 }
 
+TEST_F(AutoSelect, AnAbortKeepsTheLog) {
+  const auto a = make("a.mp3", 10);
+  const auto b = make("b.mp3", 20);
+  const auto c = make("c.mp3", 10);
+  result({{b, a}, {b, c}});
+  std::int32_t groups = 0;
+  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_TRUE(autoauswahl({}, groups));
+  int lines = 0;
+  EXPECT_FALSE(logloeschen([&](const std::string&) { return ++lines < 2; }));
+  EXPECT_FALSE(fileexists(a));  // the first line was carried out before the stop
+  EXPECT_TRUE(fileexists(c));
+  EXPECT_TRUE(fileexists(dpautowahlfile()));
+}
+
 TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   test::TTempDir target;
   // Four files of one name in four folders, each kept against a larger copy.

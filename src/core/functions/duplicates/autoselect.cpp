@@ -137,12 +137,14 @@ bool fuehreaus(const PcbLogzeile& melde, const std::function<bool(const std::str
     }
     if (!ok) break;
   }
+  // An aborted run keeps the log, so that the rest can still be carried out.
+  if (!ok) return false;
   if (::unlink(dpautowahlfile().c_str()) != 0)
     messages().warning(tr("Fehler beim Löschen der Prozessdatei/Logdatei!") + std::string(CR) +
                        errortext(errno));
   melde("");
   melde(tr("*** Vorgang abgeschlossen"));
-  return ok;
+  return true;
 }
 
 std::string zeitstempel() {

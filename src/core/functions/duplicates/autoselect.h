@@ -38,7 +38,7 @@ using PcbLogzeile = std::function<bool(const std::string& zeile)>;
 // Deletes (or moves into `ziel`, with the folders of the files below it when `mitverzeichnissen`)
 // the files listed in the log. The lines of a group are carried out only while the file kept
 // for that group ("Behaltene Datei: ...") still exists; otherwise the group is skipped with a
-// report line. The log is deleted afterwards. False after an abort.
+// report line. The log is deleted afterwards; after an abort it stays and the result is false.
 bool logloeschen(const PcbLogzeile& melde);
 bool logverschieben(const std::string& ziel, bool mitverzeichnissen, const PcbLogzeile& melde);
 
