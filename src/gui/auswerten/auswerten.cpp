@@ -466,8 +466,9 @@ void Tauswerten::btnloeschenClick() {
 }
 
 void Tauswerten::btnnurdiesesbehaltenClick() {
+  // The one action that also works while a group is loading.
   const std::string path = gewaehltedatei();
-  if (path.empty() || !fauswerten_stoped_) return;
+  if (path.empty()) return;
   std::vector<std::string> andere;
   for (const std::int32_t row : gruppenzeilen(ftrnr_)) {
     const std::string other(ar_doppelt().getcellRaw(doppelt::pfad, row));
