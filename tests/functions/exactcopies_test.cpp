@@ -64,15 +64,7 @@ TEST_F(ExactCopies, VanishedFilesAreSkippedAndNothingFoundSavesNothing) {
 
 TEST_F(ExactCopies, TagsAreLeftOutInTheModeWithoutTags) {
   // The same frames behind ID3v2 tags of different sizes; one copy also has an ID3v1 tag.
-  std::string frames;
-  for (int i = 0; i < 20; ++i) {
-    std::string frame(417, static_cast<char>(i));
-    frame[0] = '\xFF';
-    frame[1] = '\xFB';
-    frame[2] = '\x90';
-    frame[3] = '\x00';
-    frames += frame;
-  }
+  const std::string frames = test::mpegframes(20);
   auto id3v2 = [](int payload) {
     std::string tag = "ID3\x03\x00\x00" + std::string(4, '\0') + std::string(payload, 'x');
     tag[9] = static_cast<char>(payload & 0x7F);

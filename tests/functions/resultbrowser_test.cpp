@@ -13,14 +13,8 @@ class ResultBrowser : public test::TSearchFixture {
  protected:
   // An MP3 of recognisable frames with an ID3v2 title.
   std::string mp3(const std::string& name, char fill, const std::string& title) {
-    std::string frames;
-    for (int i = 0; i < 10; ++i) {
-      std::string frame(417, fill);
-      frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
-      frames += frame;
-    }
     const std::string path = media.file(name);
-    test::writefile(path, frames);
+    test::writefile(path, test::mpegframes(10, fill));
     TAdvancedTag tag;
     tag.loadfromfile(path, false);
     tag.supportedtags().Title = title;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/qtbridge.h"
+#include "gui/guisupport.h"
 #include "support/testsupport.h"
 
 namespace kb::gui {
@@ -15,14 +16,7 @@ namespace {
 
 // Opens the file, runs `act` once the window shows.
 void shown(TEditorDlg& editor, const std::string& file, const std::function<void()>& act) {
-  QTimer poll;
-  bool done = false;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done || !editor.isVisible()) return;
-    done = true;
-    act();
-  });
-  poll.start(10);
+  TWhenShown when(editor, act);
   editor.Anzeigen(qs(file));
 }
 

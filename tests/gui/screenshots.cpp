@@ -33,6 +33,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/autoselect.h"
 #include "functions/duplicates/searchsupport.h"
+#include "gui/guisupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpaehnlich.h"
 #include "pages/dpinhalt.h"
@@ -199,11 +200,7 @@ int main(int argc, char** argv) {
          {std::pair{mp3, QString("tageditor-mp3")}, std::pair{flac, QString("tageditor-flac")}}) {
       if (!fileexists(file)) continue;
       TTageditor editor(main);
-      QTimer poll;
-      bool done = false;
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done || !editor.isVisible()) return;
-        done = true;
+      TWhenShown when(editor, [&] {
         auto* tabs = editor.findChild<QTabWidget*>("pcTags");
         for (int k = 0; k < tabs->count(); ++k) {
           if (!tabs->isTabVisible(k)) continue;
@@ -212,7 +209,6 @@ int main(int argc, char** argv) {
         }
         editor.reject();
       });
-      poll.start(50);
       RTagEditExt ext;
       editor.anzeigen(file, &ext, nullptr);
     }

@@ -19,6 +19,7 @@
 #include "fingerprint/afpmemory.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
+#include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
@@ -26,17 +27,6 @@
 
 namespace kb::gui {
 namespace {
-
-// 20 MPEG-1 layer III frames of 417 bytes: audio the readers recognise.
-std::string mpegframes() {
-  std::string frames;
-  for (int i = 0; i < 20; ++i) {
-    std::string frame(417, static_cast<char>(i + 1));
-    frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
-    frames += frame;
-  }
-  return frames;
-}
 
 template <class T>
 T* child(QWidget& parent, const char* name) {
@@ -61,7 +51,7 @@ class TagEditor : public ::testing::Test {
   // An MP3 with an ID3v2 tag (title, artist, one cover) and an ID3v1 tag.
   std::string taggedmp3(const std::string& name) {
     const std::string path = dir.file(name);
-    test::writefile(path, mpegframes());
+    test::writefile(path, test::mpegframes(20));
     TAdvancedTag tag;
     tag.loadfromfile(path, true);
     tag.supportedtags().Title = "Old Title";
@@ -78,14 +68,7 @@ class TagEditor : public ::testing::Test {
   // Shows the editor on `file`, runs `act` once it is open.
   bool edit(TTageditor& editor, const std::string& file, RTagEditExt* ext,
             const std::function<void()>& act) {
-    QTimer poll;
-    bool done = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (done || !editor.isVisible()) return;
-      done = true;
-      act();
-    });
-    poll.start(10);
+    TWhenShown when(editor, act);
     return editor.anzeigen(file, ext, nullptr);
   }
 
@@ -132,7 +115,8 @@ TEST_F(TagEditor, ChangesExactlyTheEditedFieldsAndKeepsTheAudio) {
   ASSERT_TRUE(v1.loadfromfile(mp3));
   EXPECT_EQ(v1.supportedtags().Title, "V1 Title");
   EXPECT_EQ(v1.supportedtags().genre, "");  // the empty item writes genre 255
-  EXPECT_NE(test::readfile(mp3).find(mpegframes()), std::string::npos);  // the audio is intact
+  EXPECT_NE(test::readfile(mp3).find(test::mpegframes(20)),
+            std::string::npos);  // the audio is intact
 
   std::string unused;
   if (runprocess(std::vector<std::string>{"/usr/bin/python3", "-c", "import mutagen"}, unused,

@@ -86,6 +86,16 @@ std::string pcmwav(int channels, int bits, int rate, std::string_view data) {
          le16(bits) + "data" + le32(size) + std::string(data);
 }
 
+std::string mpegframes(int count, char fill) {
+  std::string frames;
+  for (int i = 0; i < count; ++i) {
+    std::string frame(417, fill != 0 ? fill : static_cast<char>(i + 1));
+    frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
+    frames += frame;
+  }
+  return frames;
+}
+
 std::string swellingnoise(int seconds) {
   std::string samples;
   std::uint32_t noise = 1;

@@ -59,6 +59,9 @@ std::string runtool(const std::vector<std::string>& args);
 bool havetool(const char* tool);
 // A canonical 44-byte-header PCM WAV around `data`.
 std::string pcmwav(int channels, int bits, int rate, std::string_view data);
+// `count` MPEG-1 layer III frames of 417 bytes (128 kbit/s, 44.1 kHz) that the readers
+// recognise: after each header the frame holds `fill`, or its number + 1 when fill is 0.
+std::string mpegframes(int count, char fill = 0);
 // Mono 16-bit samples of 8 kHz noise whose loudness steps every half second, `seconds` long: a
 // recording with a fingerprint, made without tools.
 std::string swellingnoise(int seconds);

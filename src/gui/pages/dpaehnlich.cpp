@@ -136,13 +136,11 @@ void Tzusatzoptionen_dateienignorieren::setwoerter(const RIgnoreWords& words) {
 }
 
 TZusatzoptionen_doppeltesuchenaehnliche& aehnlichoptionen() {
-  static auto* dialog = new TZusatzoptionen_doppeltesuchenaehnliche();
-  return *dialog;
+  return einmaligerdialog<TZusatzoptionen_doppeltesuchenaehnliche>();
 }
 
 Tzusatzoptionen_dateienignorieren& ignorieroptionen() {
-  static auto* dialog = new Tzusatzoptionen_dateienignorieren();
-  return *dialog;
+  return einmaligerdialog<Tzusatzoptionen_dateienignorieren>();
 }
 
 TDI_funktion_dpdateiinformationen::TDI_funktion_dpdateiinformationen(QWidget* parent)

@@ -113,8 +113,7 @@ RAutowahlVerzeichnisse Tzusatzoptionen_autowahl::verzeichnisse() const {
 }
 
 Tzusatzoptionen_autowahl& autowahloptionen() {
-  static auto* dialog = new Tzusatzoptionen_autowahl();
-  return *dialog;
+  return einmaligerdialog<Tzusatzoptionen_autowahl>();
 }
 
 TDI_dpAuswerten::TDI_dpAuswerten(QWidget* parent) : TCWPage("TDI_dpAuswerten", parent) {

@@ -109,8 +109,7 @@ RInhaltOptionen TZusatzoptionen_doppeltesuchenafp::optionen() const {
 }
 
 TZusatzoptionen_doppeltesuchenafp& afpoptionen() {
-  static auto* dialog = new TZusatzoptionen_doppeltesuchenafp();
-  return *dialog;
+  return einmaligerdialog<TZusatzoptionen_doppeltesuchenafp>();
 }
 
 TDI_funktion_dpinhaltsvergleich::TDI_funktion_dpinhaltsvergleich(QWidget* parent)

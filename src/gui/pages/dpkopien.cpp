@@ -64,8 +64,7 @@ RKopienOptionen Tzusatzoptionen_kopienfinden::optionen() const {
 }
 
 Tzusatzoptionen_kopienfinden& kopienoptionen() {
-  static auto* dialog = new Tzusatzoptionen_kopienfinden();
-  return *dialog;
+  return einmaligerdialog<Tzusatzoptionen_kopienfinden>();
 }
 
 TDI_funktion_dpkopien::TDI_funktion_dpkopien(QWidget* parent)

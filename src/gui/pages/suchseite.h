@@ -39,6 +39,13 @@ class TSuchseite : public TCWPage {
   QHBoxLayout* buttons_;
 };
 
+// A settings dialog that exists once for the program's lifetime (its values last until the end).
+template <class T>
+T& einmaligerdialog() {
+  static auto* dialog = new T();
+  return *dialog;
+}
+
 // The "Ok" button at the end of a settings dialog, which closes it.
 void okbutton(QDialog* dialog, QBoxLayout* layout);
 

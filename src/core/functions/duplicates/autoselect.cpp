@@ -89,38 +89,11 @@ std::int32_t score(std::int32_t row) {
       parseint64(ar_doppelt().getcellRaw(doppelt::markierung, row)).value_or(0));
 }
 
-// The groups of the log: the file lines before each "Behaltene Datei:" comment, with that kept
-// file; lines after the last such comment have no kept file.
-struct RLoggruppe {
-  std::vector<std::string> dateien;
-  std::string behalten;
-  bool mitbehalten = false;
-};
-
-std::vector<RLoggruppe> leselog(std::int64_t& alle) {
-  std::vector<RLoggruppe> gruppen(1);
-  alle = 0;
-  TTextFileReader reader(dpautowahlfile());
-  while (!reader.EndOfFile()) {
-    const std::string line = reader.ReadLine();
-    ++alle;
-    if (isfileline(line)) {
-      gruppen.back().dateien.push_back(line);
-    } else if (line.rfind(keptprefix, 0) == 0) {
-      gruppen.back().behalten = line.substr(keptprefix.size());
-      gruppen.back().mitbehalten = true;
-      gruppen.emplace_back();
-    }
-  }
-  return gruppen;
-}
-
 // The walk over the log shared by deleting and moving: each file line whose group may be carried
 // out goes to `tue`. After the walk the log is deleted.
 bool fuehreaus(const PcbLogzeile& melde, const std::function<bool(const std::string&)>& tue) {
   melde(tr("Vorgang läuft ..."));
-  std::int64_t alle = 0;
-  const std::vector<RLoggruppe> gruppen = leselog(alle);
+  const std::vector<RLoggruppe> gruppen = leselog(dpautowahlfile());
   bool ok = true;
   for (const RLoggruppe& gruppe : gruppen) {
     if (gruppe.dateien.empty()) continue;
@@ -157,6 +130,22 @@ std::string zeitstempel() {
 }
 
 }  // namespace
+
+std::vector<RLoggruppe> leselog(const std::string& file) {
+  std::vector<RLoggruppe> gruppen(1);
+  TTextFileReader reader(file);
+  while (!reader.EndOfFile()) {
+    const std::string line = reader.ReadLine();
+    if (isfileline(line)) {
+      gruppen.back().dateien.push_back(line);
+    } else if (line.rfind(keptprefix, 0) == 0) {
+      gruppen.back().behalten = line.substr(keptprefix.size());
+      gruppen.back().mitbehalten = true;
+      gruppen.emplace_back();
+    }
+  }
+  return gruppen;
+}
 
 void autowahllog(int kind, const std::string& text) {
   try {

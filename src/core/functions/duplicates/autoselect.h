@@ -32,6 +32,15 @@ bool ladeprozess(std::int32_t& maxtrnr);
 // could not be deleted, or the user aborted).
 bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtrnr);
 
+// The groups of a selection log: the file lines before each "Behaltene Datei:" comment, with
+// that kept file; lines after the last such comment have no kept file.
+struct RLoggruppe {
+  std::vector<std::string> dateien;
+  std::string behalten;
+  bool mitbehalten = false;
+};
+std::vector<RLoggruppe> leselog(const std::string& file);
+
 // What carrying out the log reports, line by line; returning false stops after that line.
 using PcbLogzeile = std::function<bool(const std::string& zeile)>;
 
