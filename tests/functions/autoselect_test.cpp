@@ -154,6 +154,17 @@ TEST_F(AutoSelect, AnAbortKeepsTheLog) {
   EXPECT_TRUE(fileexists(dpautowahlfile()));
 }
 
+// An editor that drops the byte-order mark leaves a log that is refused as a whole.
+TEST_F(AutoSelect, ALogWithoutItsMarkIsRefusedAndNothingIsDeleted) {
+  const auto a = make("a.mp3", 10);
+  const auto b = make("b.mp3", 20);
+  test::writefile(dpautowahlfile(), a + "\r\n# Behaltene Datei: " + b + "\r\n");
+  EXPECT_EQ(logzeilen(), 0);
+  EXPECT_THROW(logloeschen([](const std::string&) { return true; }), ETextFileError);
+  EXPECT_TRUE(fileexists(a));
+  EXPECT_TRUE(fileexists(dpautowahlfile()));
+}
+
 TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   test::TTempDir target;
   // Four files of one name in four folders, each kept against a larger copy.

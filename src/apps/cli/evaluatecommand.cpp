@@ -1,6 +1,8 @@
 #include "evaluatecommand.h"
 
 #include "clicommon.h"
+
+#include <exception>
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"

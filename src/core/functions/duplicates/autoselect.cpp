@@ -164,9 +164,13 @@ void autowahllog(int kind, const std::string& text) {
 std::int64_t logzeilen() {
   std::int64_t count = 0;
   if (!fileexists(dpautowahlfile())) return 0;
-  TTextFileReader reader(dpautowahlfile());
-  while (!reader.EndOfFile())
-    if (isfileline(reader.ReadLine())) ++count;
+  try {
+    TTextFileReader reader(dpautowahlfile());
+    while (!reader.EndOfFile())
+      if (isfileline(reader.ReadLine())) ++count;
+  } catch (const std::exception&) {
+    return 0;  // carrying the log out reports why it cannot be read
+  }
   return count;
 }
 

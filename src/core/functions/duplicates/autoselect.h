@@ -20,7 +20,7 @@ struct RAutowahlVerzeichnisse {
 
 // The log writer: kind 0 a file line, 1 a comment ("# " + text), 2 a blank line.
 void autowahllog(int kind, const std::string& text);
-// Lines of the log that are neither blank nor comments.
+// Lines of the log that are neither blank nor comments (0 when it cannot be read).
 std::int64_t logzeilen();
 
 // Loads the process file into the duplicate list (dropping an empty last row); false when
@@ -48,6 +48,7 @@ using PcbLogzeile = std::function<bool(const std::string& zeile)>;
 // the files listed in the log. The lines of a group are carried out only while the file kept
 // for that group ("Behaltene Datei: ...") still exists; otherwise the group is skipped with a
 // report line. The log is deleted afterwards; after an abort it stays and the result is false.
+// A log that cannot be read (a text file without its byte-order mark) raises ETextFileError.
 bool logloeschen(const PcbLogzeile& melde);
 bool logverschieben(const std::string& ziel, bool mitverzeichnissen, const PcbLogzeile& melde);
 
