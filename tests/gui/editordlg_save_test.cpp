@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QPlainTextEdit>
 #include <QTest>
+
 #include <cstdio>
 
 #include "app/qtbridge.h"
@@ -73,6 +76,39 @@ TEST(EditorDlgSave, FailedSaveKeepsTheWindowAndTheEditedText) {
       << warnings[0];
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(test::readfile(log), "\xEF\xBB\xBF# kopf\r\n/m/drei.mp3\r\n");
+}
+
+// Saving through a temporary file must not turn a linked log into a copy or change its mode.
+TEST(EditorDlgSave, SaveWritesThroughALinkAndKeepsTheMode) {
+  test::TTempDir dir;
+  test::TRecorder recorder;
+  const std::string real = dir.file("real.txt");
+  const std::string link = dir.file("log.txt");
+  test::writefile(real,
+                  "\xEF\xBB\xBF"
+                  "eins\r\n");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  TEditorDlg editor;
+  TWhenShown when(editor, [&] {
+    QPlainTextEdit* edit = editor.edit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, "s");
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    recorder->answer(mr::no);  // in case the save did not happen
+    QTest::keyClick(&editor, Qt::Key_Escape);
+  });
+  editor.Anzeigen(qs(link));
+  EXPECT_TRUE(recorder->entries().empty());
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(test::readfile(real),
+            "\xEF\xBB\xBF"
+            "einss\r\n");
 }
 
 }  // namespace
