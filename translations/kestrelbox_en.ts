@@ -398,6 +398,14 @@
       <translation>Error moving/renaming</translation>
     </message>
     <message>
+      <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
+      <translation>% not found, perhaps it was deleted or moved!</translation>
+    </message>
+    <message>
+      <source>%s hat nicht mehr die Größe aus dem Suchergebnis, möglicherweise wurde sie verändert oder ersetzt! Die Datei bleibt unangetastet.</source>
+      <translation>%s no longer has the size recorded in the search result; it may have been changed or replaced! The file is left untouched.</translation>
+    </message>
+    <message>
       <source>Die Dateien haben verschiedene Dateitypen, da die Zieldatei die alte Dateierweiterung behält wird sie hier im Menü nach Abschluss der Funktion nicht mehr angezeigt!</source>
       <translation>The files have different types; since the target takes the source's extension, it will no longer be shown in this menu once the function has finished!</translation>
     </message>
@@ -540,6 +548,14 @@
     <message>
       <source>Fehler beim Konvertieren des AFP Cache: %s %s</source>
       <translation>Error converting the fingerprint cache: %s %s</translation>
+    </message>
+    <message>
+      <source>%s ist dieselbe Datei wie die behaltene und wird nicht gelöscht!</source>
+      <translation>%s is the same file as the kept one and is not deleted!</translation>
+    </message>
+    <message>
+      <source>Datei konnte nicht verschoben werden!</source>
+      <translation>The file could not be moved!</translation>
     </message>
     <message>
       <source>Restzeit:</source>
@@ -1166,10 +1182,6 @@
       <translation>No further files!</translation>
     </message>
     <message>
-      <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
-      <translation>% not found, perhaps it was deleted or moved!</translation>
-    </message>
-    <message>
       <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
       <translation>Do you really want to delete "%s" irrevocably?</translation>
     </message>
@@ -1202,10 +1214,6 @@
       <translation>Target file "%s" exists already, do you want to replace it?</translation>
     </message>
     <message>
-      <source>Datei konnte nicht verschoben werden!</source>
-      <translation>The file could not be moved!</translation>
-    </message>
-    <message>
       <source>Wollen Sie mit den unten angegebenen Optionen folgende Dateien ersetzen?</source>
       <translation>Do you want to replace the following files with the options below?</translation>
     </message>
@@ -1224,6 +1232,10 @@
     <message>
       <source>Wollen Sie die Datei überschreiben?</source>
       <translation>Do you want to overwrite the file?</translation>
+    </message>
+    <message>
+      <source>Die Datei %s konnte nicht gespeichert werden!</source>
+      <translation>The file %s could not be saved!</translation>
     </message>
     <message>
       <source>Der Suchtext wurde nicht gefunden! (Es wurde von der aktuellen Cursorposition abwärts gesucht)</source>

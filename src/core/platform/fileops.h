@@ -13,6 +13,9 @@ std::int64_t dateigroesse(const std::string& datei);
 bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool failifexists);
 // Copies a file with its mode and modification time. `failifexists`: fails when `ziel` exists.
 bool dateikopieren(const std::string& quelle, const std::string& ziel, bool failifexists);
+// Whether the two paths name one file (same device and inode: a linked folder, a bind mount, a
+// hard link); false when either cannot be examined.
+bool gleichedatei(const std::string& a, const std::string& b);
 // Clears the read-only state (owner write bit missing) of a file; failures are swallowed.
 void removereadonly(const std::string& datei);
 

@@ -1,7 +1,5 @@
 #include "auswerten/auswerten.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,7 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <cerrno>
 #include <exception>
 
 #include "app/formhook.h"
@@ -340,12 +337,18 @@ void Tauswerten::blockhinzufuegen(std::int32_t row) {
   wahlgrid_->item(first + 2, 1)->setText(qs(infozeile(row)));
 }
 
-std::string Tauswerten::gewaehltedatei() const {
+std::int32_t Tauswerten::gewaehltezeile() const {
   const int row = wahlgrid_->currentRow();
-  if (row < 0 || wahlgrid_->item(row, colindex) == nullptr) return std::string();
+  if (row < 0 || wahlgrid_->item(row, colindex) == nullptr) return -1;
   bool ok = false;
   const int index = wahlgrid_->item(row, colindex)->text().toInt(&ok);
-  if (!ok) return std::string();
+  if (!ok || index < 0 || index >= ar_doppelt().rowcount()) return -1;
+  return index;
+}
+
+std::string Tauswerten::gewaehltedatei() const {
+  const std::int32_t index = gewaehltezeile();
+  if (index < 0) return std::string();
   return std::string(ar_doppelt().getcellRaw(doppelt::pfad, index));
 }
 
@@ -405,14 +408,9 @@ void Tauswerten::timer() {
 }
 
 bool Tauswerten::bereit() {
-  const std::string path = gewaehltedatei();
   wahlgrid_->viewport()->update();
   if (!fauswerten_stoped_) return false;
-  if (!path.empty() && existiert(path)) return true;
-  messages().warning(
-      path +
-      kb::tr("% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!").substr(1));
-  return false;
+  return aktionen_.pruefe(gewaehltezeile());
 }
 
 void Tauswerten::btnabspielenClick() {
@@ -447,6 +445,7 @@ void Tauswerten::btntageditClick() {
   ext.d_dbpath = includetrailingdelim(programvalues().datafolder);
   ext.d_ininame = settingsfilename(programvalues().datafolder);
   fTageditor_->anzeigen(path, &ext, nullptr);
+  aktionen_.geaendert(path);
   transaktionladen();
 }
 
@@ -459,21 +458,17 @@ void Tauswerten::btnloeschenClick() {
               std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:ENTF-Taste)"),
           4, mb::ja | mb::nein, 101) != mr::yes)
     return;
-  if (::unlink(path.c_str()) != 0)
-    messages().warning(formattext(kb::tr("Fehler beim Löschen der Datei %s"), {path}) +
-                       std::string(CR) + errortext(errno));
+  aktionen_.loesche(gewaehltezeile());
   transaktionladen();
 }
 
 void Tauswerten::btnnurdiesesbehaltenClick() {
   // The one action that also works while a group is loading.
-  const std::string path = gewaehltedatei();
-  if (path.empty()) return;
-  std::vector<std::string> andere;
-  for (const std::int32_t row : gruppenzeilen(ftrnr_)) {
-    const std::string other(ar_doppelt().getcellRaw(doppelt::pfad, row));
-    if (other != path && existiert(other)) andere.push_back(other);
-  }
+  const std::int32_t row = gewaehltezeile();
+  if (row < 0) return;
+  wahlgrid_->viewport()->update();
+  if (!aktionen_.pruefe(row)) return;
+  const std::vector<std::int32_t> andere = aktionen_.andere(row);
   if (andere.empty()) {
     messages().warning(kb::tr("Es existiert bereits nurnoch diese eine Datei!"));
     return;
@@ -484,10 +479,7 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
                              kb::tr("(Shortcut:EINF-Taste)"),
                          4, mb::ja | mb::nein, 102) != mr::yes)
     return;
-  for (const auto& other : andere)
-    if (::unlink(other.c_str()) != 0)
-      messages().warning(formattext(kb::tr("Fehler beim Löschen der Datei %s"), {other}) +
-                         std::string(CR) + errortext(errno));
+  aktionen_.behalte(row, andere);
   transaktionladen();
 }
 
@@ -504,7 +496,7 @@ void Tauswerten::btnverschiebenClick() {
     if (folder.isEmpty()) return;
     FZielPfad_ = includetrailingdelim(ss(folder));
     target = FZielPfad_ + dateinamevon(path);
-    if (target == path) {
+    if (target == path || gleichedatei(target, path)) {
       messages().information(
           kb::tr("Datei kann nicht auf sich selbst geschoben werden, bitte "
                  "wählen Sie einen anderen Ordner"));
@@ -515,19 +507,16 @@ void Tauswerten::btnverschiebenClick() {
             4, mb::ja | mb::nein, 104) != mr::yes)
       return;
   }
-  bool moved = true;
   if (fileexists(target)) {
     if (messages().meldung(
             formattext(kb::tr("Zieldatei: \"%s\" existiert bereits, wollen Sie die Datei "
                               "ersetzen?"),
                        {target}),
             4, mb::ja | mb::nein, 105) == mr::yes)
-      moved = dateiverschieben(path, target, false);
+      aktionen_.verschiebe(gewaehltezeile(), target, true);
   } else {
-    moved = dateiverschieben(path, target, true);
+    aktionen_.verschiebe(gewaehltezeile(), target, false);
   }
-  if (!moved)
-    messages().warning(kb::tr("Datei konnte nicht verschoben werden!") + errortext(errno));
   transaktionladen();
 }
 
@@ -541,7 +530,7 @@ void Tauswerten::btnersetzenClick() {
     std::string source;
     for (const std::int32_t row : rows) {
       const std::string candidate(ar_doppelt().getcellRaw(doppelt::pfad, row));
-      if (candidate == selected || !existiert(candidate)) continue;
+      if (candidate == selected || aktionen_.zustand(row) != RDateiZustand::vorhanden) continue;
       if (messages().meldung(
               kb::tr("Wollen Sie mit den unten angegebenen Optionen folgende Dateien ersetzen?") +
                   std::string(LFCR) + "\"" + selected + "\"" + std::string(LFCR) + kb::tr("durch") +
@@ -556,6 +545,7 @@ void Tauswerten::btnersetzenClick() {
                           : eopt2_->isChecked() ? RErsetzen::dateiohnetag
                                                 : RErsetzen::nurtag;
     ersetze(selected, source, art, settings().unicodetagserzeugen);
+    aktionen_.geaendert(ersatzname(selected, source));
     transaktionladen();
     messages().information(kb::tr("OK !"));
   } catch (const std::exception& e) {
@@ -633,6 +623,7 @@ void Tauswerten::closeEvent(QCloseEvent* event) {
     fPreviewList_.clear();
     meldungmemory().clear();
     fTageditor_.reset();
+    aktionen_.vergessen();
   }
   QDialog::closeEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "auswerten/dragdropsource.h"
+#include "functions/duplicates/resultbrowser.h"
 
 class QLabel;
 class QProgressBar;
@@ -50,6 +51,8 @@ class Tauswerten : public QDialog {
   std::int32_t gruppen() const { return fmaxtrnr_; }
   QTableWidget* grid() const { return wahlgrid_; }
   std::string gewaehltedatei() const;
+  // The row of the loaded list the selected grid row shows; -1 when none.
+  std::int32_t gewaehltezeile() const;
   void waehle(std::int32_t listrow);
 
   // Folder choice and jump input (tests replace them).
@@ -68,6 +71,7 @@ class Tauswerten : public QDialog {
   bool bereit();
   bool existiert(const std::string& path);
 
+  TAuswertenAktionen aktionen_;
   TDragDropSource FDragDropQuelle_;
   std::unique_ptr<TTageditor> fTageditor_;
   std::string FZielPfad_;

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -126,28 +127,32 @@ void TEditorDlg::actOeffnen() {
   }
 }
 
-void TEditorDlg::actSpeichern() {
+bool TEditorDlg::actSpeichern() {
   if (fFilename_.isEmpty()) {
     const QString chosen = speicherndialog(this);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return false;
     if (QFileInfo::exists(chosen) &&
         !messages().confirmation(kb::tr("Wollen Sie die Datei überschreiben?")))
-      return;
+      return false;
     fFilename_ = chosen;
-  }
-  QFile file(fFilename_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    messages().warning(ss(file.errorString()));
-    return;
   }
   QString text = edit_->toPlainText();
   text.replace("\n", "\r\n");
   if (!text.isEmpty()) text += "\r\n";
-  file.write("\xEF\xBB\xBF");
-  file.write(text.toUtf8());
-  file.close();
+  // Written beside the file and renamed into place: a failed save leaves the previous file whole.
+  QSaveFile file(fFilename_);
+  file.setDirectWriteFallback(true);
+  const bool saved = file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF") == 3 &&
+                     file.write(text.toUtf8()) >= 0 && file.commit();
+  if (!saved) {
+    messages().warning(
+        formattext(kb::tr("Die Datei %s konnte nicht gespeichert werden!"), {ss(fFilename_)}) +
+        std::string(CR) + ss(file.errorString()));
+    return false;
+  }
   fChanged_ = false;
   caption();
+  return true;
 }
 
 void TEditorDlg::actSuchen() {
@@ -178,10 +183,12 @@ bool TEditorDlg::maybesave() {
   if (!fChanged_) return true;
   const int answer = messages().meldung(kb::tr("Die Datei wurde verändert, wollen Sie speichern?"),
                                         3, mb::ja | mb::nein | mb::abbrechen, 0);
-  if (answer == mr::yes)
-    actSpeichern();
-  else if (answer != mr::no)
+  // A save that did not happen keeps the window open with the text.
+  if (answer == mr::yes) {
+    if (!actSpeichern()) return false;
+  } else if (answer != mr::no) {
     return false;
+  }
   fChanged_ = false;
   return true;
 }

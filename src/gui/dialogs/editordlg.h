@@ -16,7 +16,8 @@ class TEditorDlg : public QDialog {
   // Opens `filename` (when given) and shows the window modally.
   void Anzeigen(const QString& filename);
   void actOeffnen();
-  void actSpeichern();
+  // False when nothing was saved (cancelled, or the file could not be written).
+  bool actSpeichern();
   void actSuchen();
   QPlainTextEdit* edit() const { return edit_; }
   bool changed() const { return fChanged_; }

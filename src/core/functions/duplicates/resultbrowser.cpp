@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -31,6 +32,38 @@ std::string format(const char* pattern, long a, long b, long c) {
   char text[128];
   std::snprintf(text, sizeof text, pattern, a, b, c);
   return text;
+}
+
+std::string zeilenpfad(std::int32_t row) {
+  const TdynGrid& list = ar_doppelt();
+  if (row < 0 || row >= list.rowcount()) return std::string();
+  return std::string(list.getcellRaw(doppelt::pfad, row));
+}
+
+std::int32_t zeilengruppe(std::int32_t row) {
+  const TdynGrid& list = ar_doppelt();
+  if (row < 0 || row >= list.rowcount()) return 0;
+  return parseint32(list.getcellRaw(doppelt::gruppe, row)).value_or(0);
+}
+
+void warnezustand(RDateiZustand zustand, const std::string& path) {
+  if (zustand == RDateiZustand::fehlt)
+    messages().warning(
+        path +
+        tr("% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!").substr(1));
+  else if (zustand == RDateiZustand::veraendert)
+    messages().warning(formattext(tr("%s hat nicht mehr die Größe aus dem Suchergebnis, "
+                                     "möglicherweise wurde sie verändert oder ersetzt! Die Datei "
+                                     "bleibt unangetastet."),
+                                  {path}));
+}
+
+// The length of the UTF-8 character at the start of `text` (1 for a byte that starts none).
+std::size_t zeichenlaenge(std::string_view text) {
+  std::size_t n = 1;
+  if ((static_cast<unsigned char>(text[0]) & 0xC0) != 0xC0) return n;
+  while (n < text.size() && n < 4 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  return n;
 }
 
 void warnedelete(const std::string& path) {
@@ -133,7 +166,7 @@ std::string kurzpfad(const std::string& path,
   if (passt(path)) return path;
   std::string rest = path;
   while (!rest.empty()) {
-    rest[0] = ' ';
+    rest.replace(0, zeichenlaenge(rest), " ");
     rest = trim(rest);
     if (passt(".." + rest)) break;
   }
@@ -193,6 +226,80 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
       speichere(simple, advanced, ziel);
       break;
   }
+}
+
+RDateiZustand TAuswertenAktionen::zustand(std::int32_t row) const {
+  const std::string path = zeilenpfad(row);
+  if (path.empty() || !fileexists(path)) return RDateiZustand::fehlt;
+  const std::int64_t size = dateigroesse(path);
+  return passendegroesse(path, size, ar_doppelt().getcellRaw(doppelt::groesse, row))
+             ? RDateiZustand::vorhanden
+             : RDateiZustand::veraendert;
+}
+
+bool TAuswertenAktionen::passendegroesse(const std::string& path, std::int64_t size,
+                                         std::string_view stored) const {
+  // The searches that read no sizes leave the column blank: then only the existence counts.
+  const auto recorded = parseint64(trim(stored));
+  if (!recorded || *recorded == size) return true;
+  const auto own = eigene_.find(path);
+  return own != eigene_.end() && own->second == size;
+}
+
+bool TAuswertenAktionen::pruefe(std::int32_t row) const {
+  const RDateiZustand state = zustand(row);
+  warnezustand(state, zeilenpfad(row));
+  return state == RDateiZustand::vorhanden;
+}
+
+void TAuswertenAktionen::geaendert(const std::string& path) {
+  eigene_[path] = dateigroesse(path);
+}
+
+bool TAuswertenAktionen::loesche(std::int32_t row) const {
+  if (!pruefe(row)) return false;
+  const std::string path = zeilenpfad(row);
+  if (::unlink(path.c_str()) == 0) return true;
+  messages().warning(formattext(tr("Fehler beim Löschen der Datei %s"), {path}) + std::string(CR) +
+                     errortext(errno));
+  return false;
+}
+
+std::vector<std::int32_t> TAuswertenAktionen::andere(std::int32_t row) const {
+  std::vector<std::int32_t> rows;
+  const std::string kept = zeilenpfad(row);
+  if (kept.empty()) return rows;
+  std::vector<std::string> seen{kept};
+  for (const std::int32_t other : gruppenzeilen(zeilengruppe(row))) {
+    const std::string path = zeilenpfad(other);
+    if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+    seen.push_back(path);
+    if (fileexists(path) && !gleichedatei(kept, path)) rows.push_back(other);
+  }
+  return rows;
+}
+
+void TAuswertenAktionen::behalte(std::int32_t row, const std::vector<std::int32_t>& andere) const {
+  // Without the kept file every copy would go.
+  if (!pruefe(row)) return;
+  const std::string kept = zeilenpfad(row);
+  for (const std::int32_t other : andere) {
+    const std::string path = zeilenpfad(other);
+    if (path == kept || gleichedatei(kept, path)) {
+      messages().warning(formattext(
+          tr("%s ist dieselbe Datei wie die behaltene und wird nicht gelöscht!"), {path}));
+      continue;
+    }
+    loesche(other);
+  }
+}
+
+bool TAuswertenAktionen::verschiebe(std::int32_t row, const std::string& ziel,
+                                    bool ersetzen) const {
+  if (!pruefe(row)) return false;
+  if (dateiverschieben(zeilenpfad(row), ziel, !ersetzen)) return true;
+  messages().warning(tr("Datei konnte nicht verschoben werden!") + errortext(errno));
+  return false;
 }
 
 }  // namespace kb

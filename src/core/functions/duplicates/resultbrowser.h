@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ std::string infozeile(std::int32_t row);
 // The tag line of a file (the tag readers' error text when one cannot load it); `vorspann` is
 // what the line starts with (the size of a picture).
 std::string tagzeile(const std::string& path, const std::string& vorspann);
-// The path shortened until `passt` accepts it: ".." + its tail.
+// The path shortened until `passt` accepts it: ".." + its tail, cut between characters.
 std::string kurzpfad(const std::string& path, const std::function<bool(const std::string&)>& passt);
 
 // Replaces `ziel` (the selected file) by `quelle`, another member of its group.
@@ -32,5 +33,38 @@ std::string ersatzname(const std::string& ziel, const std::string& quelle);
 // Carries out the replacement; every failure is reported to the user as a warning, the rest of
 // the work goes on. `unicode` decides how an advanced tag is written.
 void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, bool unicode);
+
+// Whether the path of a row still names the file the result recorded.
+enum class RDateiZustand { vorhanden, fehlt, veraendert };
+
+// The browser's actions on the files of the loaded list (open, delete, keep only this, move ...).
+// Before one touches a file it checks that the row's path still names the file the result
+// recorded: a regular file of the stored size (column 2; a blank size is not checked), or of the
+// size this browser left when it changed the file itself. A file that fails is never touched.
+class TAuswertenAktionen {
+ public:
+  RDateiZustand zustand(std::int32_t row) const;
+  // The state of `row`; unless it is there, the user is warned ("% nicht gefunden ...").
+  bool pruefe(std::int32_t row) const;
+  // The browser changed the file itself (tag editor, replacement): its size now is accepted too.
+  void geaendert(const std::string& path);
+  void vergessen() { eigene_.clear(); }
+
+  // Deletes the file of `row`; false (and a warning) when it was not deleted.
+  bool loesche(std::int32_t row) const;
+  // The other members of the group of `row` that keeping only it would delete: those whose file
+  // exists and is not the kept file itself under another path.
+  std::vector<std::int32_t> andere(std::int32_t row) const;
+  // Keeps the file of `row` and deletes `andere`, each checked again just before: one that is
+  // the kept file, is gone or has changed is skipped with a warning. Nothing is deleted when the
+  // kept file itself is not there.
+  void behalte(std::int32_t row, const std::vector<std::int32_t>& andere) const;
+  // Moves the file of `row` to `ziel`, replacing an existing one only with `ersetzen`.
+  bool verschiebe(std::int32_t row, const std::string& ziel, bool ersetzen) const;
+
+ private:
+  bool passendegroesse(const std::string& path, std::int64_t size, std::string_view stored) const;
+  std::map<std::string, std::int64_t> eigene_;
+};
 
 }  // namespace kb

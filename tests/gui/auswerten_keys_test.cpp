@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/qtbridge.h"
+#include "auswerten/auswerten.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/meldung.h"
+#include "foundation/messages.h"
+#include "foundation/toolbox.h"
+#include "mediainfo/filetypes.h"
+#include "support/testsupport.h"
+#include "tables/workinglists.h"
+
+namespace kb::gui {
+namespace {
+
+// Records like the test recorder, but a numbered question goes through the real dialog rules:
+// one whose "Ja" was remembered is answered without being shown (nor recorded).
+class TMerkendeMessages : public TRecordingMessages {
+ public:
+  int meldung(std::string_view text, int art, int schaltflaechen, int nummer) override {
+    return meldungablauf(text, art, schaltflaechen, nummer, meldungmemory(),
+                         [&](const RMeldungDialog&, bool& checked) {
+                           checked = false;
+                           return TRecordingMessages::meldung(text, art, schaltflaechen, nummer);
+                         });
+  }
+};
+
+bool warten(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+constexpr const char* inhalt = "recording of two thousand bytes";
+
+class BrowserKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initfiletypes("", "", "");
+    ar_doppelt_init();
+    meldungmemory().clear();
+    forcefolder(dir.file("m"));
+    for (const char* name : {"a1.mp3", "a2.mp3", "a3.mp3"}) {
+      files[name] = dir.file(std::string("m/") + name);
+      test::writefile(files[name], inhalt);
+    }
+  }
+  void TearDown() override { browser.close(); }
+  // One group of the given files (in list order), each with the size the search recorded.
+  void zeige(const std::vector<std::string>& group) {
+    ar_doppelt_clear();
+    const std::string size = std::to_string(std::string(inhalt).size());
+    for (std::size_t i = 1; i < group.size(); ++i)
+      ar_doppelt_addpair(group[0], "", size, group[i], "", size, "", "");
+    ar_doppelt_removesparerow();
+    browser.start(false, false);
+    ASSERT_TRUE(warten([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
+  }
+  // Clicks the path cell of the file's block, as the user selects it.
+  void waehlemitmaus(const std::string& path) {
+    QTableWidget* grid = browser.grid();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      const QTableWidgetItem* item = grid->item(r, 1);
+      if (item == nullptr || ss(item->data(Qt::UserRole).toString()) != path) continue;
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+      ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == path; })) << path;
+      return;
+    }
+    FAIL() << "not shown: " << path;
+  }
+
+  test::TTempDir dir;
+  std::shared_ptr<TMerkendeMessages> recorder = std::make_shared<TMerkendeMessages>();
+  TMessagesScope scope{recorder};
+  std::map<std::string, std::string> files;
+  Tauswerten browser;
+};
+
+// The keys reach the actions even where the buttons are disabled: each must refuse a selected
+// file that is gone, and "keep only this" must then never delete the remaining copies.
+TEST_F(BrowserKeys, KeysOnAMissingFileTouchNothing) {
+  const std::string notfound =
+      files["a1.mp3"] + " nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!";
+  const struct {
+    Qt::Key key;
+    bool remembered;  // the question was answered "Ja" with "zukünftig nicht mehr anzeigen"
+  } cases[] = {
+      {Qt::Key_Insert, false}, {Qt::Key_Insert, true},     {Qt::Key_Delete, false},
+      {Qt::Key_Delete, true},  {Qt::Key_Backspace, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    SCOPED_TRACE(c.remembered);
+    for (const auto& [name, path] : files) test::writefile(path, inhalt);
+    meldungmemory().clear();
+    recorder->clear();
+    zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+    browser.ordnerwaehlen = [&](QWidget*) { return qs(dir.path()); };
+    waehlemitmaus(files["a1.mp3"]);
+    ASSERT_EQ(::unlink(files["a1.mp3"].c_str()), 0);  // deleted outside the program
+    if (c.remembered) {
+      meldungmemory().remember(101, mr::yes);
+      meldungmemory().remember(102, mr::yes);
+    } else {
+      recorder->answer(mr::yes);
+    }
+    QTest::keyClick(browser.grid(), c.key);
+    EXPECT_TRUE(warten([&] { return !recorder->warnings().empty(); }));
+    EXPECT_EQ(recorder->warnings(), std::vector<std::string>{notfound});
+    EXPECT_TRUE(fileexists(files["a2.mp3"]));
+    EXPECT_TRUE(fileexists(files["a3.mp3"]));
+    EXPECT_TRUE(recorder->texts(TRecordingMessages::RKind::meldung).empty());
+    browser.close();
+  }
+}
+
+TEST_F(BrowserKeys, KeepOnlyThisSparesChangedMembersAndTheKeptFileUnderAnotherPath) {
+  // m_link is the folder m under a second name: m_link/a1.mp3 is the kept file itself.
+  ASSERT_EQ(::symlink(dir.file("m").c_str(), dir.file("m_link").c_str()), 0);
+  const std::string alias = dir.file("m_link/a1.mp3");
+  zeige({files["a1.mp3"], alias, files["a2.mp3"], files["a3.mp3"]});
+  waehlemitmaus(files["a1.mp3"]);
+  test::writefile(files["a3.mp3"], "a3 was rewritten after the search");
+  meldungmemory().remember(102, mr::yes);
+  QTest::keyClick(browser.grid(), Qt::Key_Insert);
+  EXPECT_TRUE(warten([&] { return !fileexists(files["a2.mp3"]); }));
+  EXPECT_TRUE(fileexists(files["a1.mp3"]));
+  EXPECT_TRUE(fileexists(alias));
+  EXPECT_EQ(test::readfile(files["a3.mp3"]), "a3 was rewritten after the search");
+  EXPECT_EQ(recorder->warnings(),
+            std::vector<std::string>{files["a3.mp3"] +
+                                     " hat nicht mehr die Größe aus dem Suchergebnis, "
+                                     "möglicherweise wurde sie verändert oder ersetzt! Die Datei "
+                                     "bleibt unangetastet."});
+
+  // Only the kept file is left, under two names: nothing more to delete.
+  recorder->clear();
+  ASSERT_EQ(::unlink(files["a3.mp3"].c_str()), 0);
+  waehlemitmaus(alias);
+  QTest::keyClick(browser.grid(), Qt::Key_Insert);
+  EXPECT_TRUE(warten([&] { return !recorder->warnings().empty(); }));
+  EXPECT_EQ(recorder->warnings(),
+            std::vector<std::string>{"Es existiert bereits nurnoch diese eine Datei!"});
+  EXPECT_TRUE(fileexists(files["a1.mp3"]));
+}
+
+}  // namespace
+}  // namespace kb::gui
