@@ -91,6 +91,9 @@ TEST(EditorDlgSave, SaveWritesThroughALinkAndKeepsTheMode) {
   ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
   TEditorDlg editor;
   TWhenShown when(editor, [&] {
+    // Ctrl+S is a window shortcut: it reaches the editor only once its window is active.
+    editor.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
     QPlainTextEdit* edit = editor.edit();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
