@@ -54,7 +54,7 @@ void printgroups(const std::vector<RGroup>& groups, bool json, std::FILE* out) {
     for (const auto& group : groups) {
       writer.begin().member("group", parseint64(group.number).value_or(0)).beginarray("files");
       for (const auto& [path, detail] : group.files)
-        writer.begin().member("path", path).member("detail", detail).end();
+        writer.begin().pathmember("path", path).member("detail", detail).end();
       writer.endarray().end();
     }
     writer.endarray();
