@@ -20,6 +20,7 @@
 #include "foundation/stderrmessages.h"
 #include "foundation/texts.h"
 #include "infocommand.h"
+#include "json.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
@@ -65,9 +66,10 @@ constexpr std::string_view helptext =
     "          [--cover IMG[:TYPE]] [--clear-covers] [--no-unicode]\n"
     "  tag kill FILE\n"
     "               change or remove the tag of a file (MP3 and FLAC are written)\n"
-    "  scan [--flat] [--all-types] DIR...\n"
+    "  scan [--flat] [--all-types] [--json] DIR...\n"
     "               list the files a selection of these folders takes in, one per line\n"
-    "               (--flat: without subfolders; --all-types: not only media files)\n"
+    "               (--flat: without subfolders; --all-types: not only media files;\n"
+    "               --json: one object per line, also for names with line breaks)\n"
     "  --help       show this help\n"
     "  --version    show the program version\n"
     "\n"
@@ -78,7 +80,7 @@ constexpr std::string_view helptext =
 namespace {
 
 int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--flat", "--all-types"}, err)) return exitusage;
+  if (unknownflags(args, {"--flat", "--all-types", "--json"}, err)) return exitusage;
   if (args.positional.empty()) {
     std::fputs("kestrelbox-cli scan: at least one folder is needed\n", err);
     return exitusage;
@@ -89,7 +91,11 @@ int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
   const TdynGrid& files = ar_Dateien();
   for (std::int32_t r = 0; r < files.rowcount(); ++r) {
     const std::string_view path = files.getcellRaw(dateien::pfad, r);
-    if (!path.empty()) std::fprintf(out, "%.*s\n", static_cast<int>(path.size()), path.data());
+    if (path.empty()) continue;
+    if (args.has("--json"))
+      std::fprintf(out, "%s\n", TJson().begin().pathmember("path", path).end().text().c_str());
+    else
+      std::fprintf(out, "%.*s\n", static_cast<int>(path.size()), path.data());
   }
   return status;
 }
@@ -151,6 +157,9 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
       status = tag(rest, out, err);
     } else if (command == "scan") {
       status = scan(rest, out, err);
+    } else if (command.size() > 1 && command.front() == '-') {
+      std::fprintf(err, "kestrelbox-cli: unknown option: %s (see kestrelbox-cli --help)\n",
+                   std::string(command).c_str());
     } else {
       std::fprintf(err, "kestrelbox-cli: unknown command '%s'\n\n", std::string(command).c_str());
       std::fputs(helptext.data(), err);
