@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/fileprimitives.h"
 #include "platform/process.h"
+#include "support/filesizelimit.h"
 #include "support/testsupport.h"
 
 namespace kb {
@@ -93,6 +95,43 @@ TEST(CliUsage, AMissingAppdataFolderIsCreated) {
   ASSERT_TRUE(run.ok) << run.err;
   EXPECT_EQ(run.out, media.file("a.mp3") + "\n");
   EXPECT_TRUE(directoryexists(appdatafolder + "/Kestrelbox/Backup"));
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+// A disk that fills up while the search result is saved: no shortened result file is left that
+// would load as a valid result with groups missing, nothing is left beside it, and the command
+// fails.
+TEST(CliSave, AResultThatCannotBeSavedIsNoResult) {
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TEnvVar appdata("APPDATA", data.path().c_str());
+  const std::string longname(120, 'n');
+  for (int k = 0; k < 300; ++k)
+    for (const char* copy : {"a", "b"})
+      test::writefile(media.file(std::string(copy) + longname + std::to_string(k) + ".mp3"),
+                      "recording " + std::to_string(k));
+  ASSERT_TRUE(cli({"scan", media.path()}).ok);  // the data folder and its settings exist
+  RRun run;
+  {
+    test::TFileSizeLimit limit(32 * 1024);  // the result takes about 90 KB
+    run = cli({"dupes", "exact", media.path()});
+  }
+  EXPECT_FALSE(run.ok);
+  EXPECT_NE(run.err.find("process exit code 1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Prozess konnte nicht gespeichert werden!"), std::string::npos) << run.err;
+  EXPECT_FALSE(fileexists(data.file("Kestrelbox/dp_work.tmp")));
+  for (const auto& entry : std::filesystem::directory_iterator(data.file("Kestrelbox")))
+    EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "Kestrelbox.ini")
+        << entry.path();
+
+  const RRun saved = cli({"dupes", "exact", media.path()});
+  ASSERT_TRUE(saved.ok) << saved.err;
+  EXPECT_GT(test::readfile(data.file("Kestrelbox/dp_work.tmp")).size(), 64u * 1024u);
 }
 
 }  // namespace
