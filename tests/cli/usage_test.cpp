@@ -84,6 +84,36 @@ TEST(CliUsage, AMisspeltOptionIsNamed) {
   EXPECT_EQ(test::readfile(file), content);
 }
 
+// COMMAND --help shows that command's part of the help on stdout, wherever --help stands, and
+// runs nothing.
+TEST(CliUsage, EveryCommandHasItsHelp) {
+  struct RCase {
+    std::vector<std::string> args;
+    std::vector<const char*> shown;
+    const char* notshown;
+  } const cases[] = {
+      {{"dupes", "exact", "--help"},
+       {"dupes exact [--mode", "dupes content", "--audio-percent"},
+       "tag set"},
+      {{"tag", "set", "song.mp3", "--help"},
+       {"tag set FILE", "--clear-covers", "tag kill"},
+       "dupes"},
+      {{"info", "-h"}, {"info --json FILE..."}, "fingerprint"},
+      {{"scan", "--help"}, {"scan [--flat]", "--json"}, "autoselect"},
+      {{"autoselect", "--help"}, {"--never-delete DIR"}, "apply-log"},
+      {{"apply-log", "--help", "--delete"}, {"--keep-structure"}, "scan"},
+      {{"fingerprint", "--help"}, {"--decoder acm|file|pipe"}, "info --json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const RRun run = cli(c.args);
+    EXPECT_TRUE(run.ok) << run.err;
+    EXPECT_EQ(run.out.rfind("Usage: kestrelbox-cli", 0), 0u) << run.out;
+    for (const char* text : c.shown) EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(c.notshown), std::string::npos) << run.out;
+  }
+}
+
 // APPDATA naming a folder that does not exist yet: the command creates it and runs.
 TEST(CliUsage, AMissingAppdataFolderIsCreated) {
   test::TTempDir data;

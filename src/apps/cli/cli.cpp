@@ -65,15 +65,40 @@ constexpr std::string_view helptext =
     "          [--copyright C] [--encoder E] [--bpm B] [--rating 0-5] [--groups G]\n"
     "          [--cover IMG[:TYPE]] [--clear-covers] [--no-unicode]\n"
     "  tag kill FILE\n"
-    "               change or remove the tag of a file (MP3 and FLAC are written)\n"
+    "               change or remove the tag of a file (MP3, FLAC and WMA are written)\n"
     "  scan [--flat] [--all-types] [--json] DIR...\n"
     "               list the files a selection of these folders takes in, one per line\n"
     "               (--flat: without subfolders; --all-types: not only media files;\n"
     "               --json: one object per line, also for names with line breaks)\n"
-    "  --help       show this help\n"
+    "  --help       show this help (COMMAND --help: the help of one command)\n"
     "  --version    show the program version\n"
     "\n"
     "Progress and messages go to stderr. Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+
+// The lines of the help that describe `command` (its entries and their continuation lines),
+// under the usage line and above the closing note; empty for a command the help does not know.
+std::string commandhelp(std::string_view command) {
+  std::string lines;
+  bool inentry = false;
+  std::string_view rest = helptext;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view line =
+        rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+    rest.remove_prefix(line.size());
+    const bool entry = line.size() > 2 && line.substr(0, 2) == "  " && line[2] != ' ';
+    const bool continuation = line.size() > 3 && line.substr(0, 3) == "   ";
+    if (entry) {
+      const std::string_view name = line.substr(2, line.find_first_of(" \n", 2) - 2);
+      inentry = name == command;
+    }
+    if ((entry || continuation) && inentry) lines += line;
+  }
+  if (lines.empty()) return lines;
+  const std::string_view usage = helptext.substr(0, helptext.find('\n') + 1);
+  const std::string_view note = helptext.substr(helptext.rfind('\n', helptext.size() - 2) + 1);
+  return std::string(usage) + "\n" + lines + "\n" + std::string(note);
+}
 
 }  // namespace
 
@@ -137,8 +162,12 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
          "--rating",      "--groups",        "--cover",        "--decoder",       "--cmd",
          "--percent",     "--min-kb",        "--ignore",       "--audio-percent", "--image-percent",
          "--decoder-cmd", "--prefer-delete", "--avoid-delete", "--never-delete",  "--move"});
+    const std::string help = commandhelp(command);
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
+      status = exitok;
+    } else if (!help.empty() && (rest.has("--help") || rest.has("-h"))) {
+      std::fputs(help.c_str(), out);
       status = exitok;
     } else if (command == "--version") {
       std::fprintf(out, "kestrelbox-cli %s\n", GetAppVersionStr(true).c_str());
