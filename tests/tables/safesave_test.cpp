@@ -108,6 +108,27 @@ TEST(SafeSave, ACompleteWriteReplacesTheFileInPlace) {
   }
 }
 
+// A writer whose write failed keeps failing: closing it does not put a shortened file in place
+// nor report success, whether the writer was starting a new file or appending.
+TEST(SafeSave, AWriterThatFailedSaysSoWhenClosed) {
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "append" : "new file");
+    test::TTempDir dir;
+    const std::string file = dir.file("dp_autowahl_log.txt");
+    test::writefile(file, "\xEF\xBB\xBFold\r\n");
+    TTextFileWriter writer(file, append);
+    {
+      test::TFileSizeLimit limit(16 * 1024);
+      EXPECT_THROW(for (int r = 0; r < 100000; ++r)
+                       writer.WriteLine("/music/album/track " + std::to_string(r)),
+                   ETextFileError);
+    }
+    EXPECT_THROW(writer.close(), ETextFileError);
+    if (!append) EXPECT_EQ(test::readfile(file), "\xEF\xBB\xBFold\r\n");
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"dp_autowahl_log.txt"});
+  }
+}
+
 // The temporary file is always a new one: a link planted under a name that a writer might pick
 // does not redirect the write.
 TEST(SafeSave, APlantedLinkIsNotFollowed) {

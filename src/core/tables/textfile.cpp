@@ -111,7 +111,7 @@ TTextFileWriter::TTextFileWriter(const std::string& filename, bool appendfile)
 }
 
 TTextFileWriter::~TTextFileWriter() {
-  if (failed_ || std::uncaught_exceptions() > exceptions_) {
+  if (error_ != 0 || std::uncaught_exceptions() > exceptions_) {
     replacing_.discard();
     if (fd_ >= 0) ::close(fd_);
     return;
@@ -129,19 +129,22 @@ void TTextFileWriter::WriteLine(std::string_view s) {
   if (buffer_.size() >= chunk) flush();
 }
 
+void TTextFileWriter::failed(int error) {
+  error_ = error;
+  replacing_.discard();
+  fail(filename_, error);
+}
+
 void TTextFileWriter::write(std::string_view data) {
+  if (error_ != 0) fail(filename_, error_);
   if (replacing_.isopen()) {
-    if (replacing_.write(data)) return;
-    failed_ = true;
-    fail(filename_, replacing_.error());
+    if (!replacing_.write(data)) failed(replacing_.error());
+    return;
   }
   while (!data.empty()) {
     const ssize_t n = ::write(fd_, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      fail(filename_, n < 0 ? errno : ENOSPC);
-    }
+    if (n <= 0) failed(n < 0 ? errno : ENOSPC);
     data.remove_prefix(static_cast<std::size_t>(n));
   }
 }
@@ -153,21 +156,16 @@ void TTextFileWriter::flush() {
 }
 
 void TTextFileWriter::close() {
-  if (failed_) {
-    replacing_.discard();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    return;
-  }
   if (replacing_.isopen()) {
     flush();
-    if (!replacing_.commit()) {
-      failed_ = true;
-      fail(filename_, replacing_.error());
-    }
+    if (!replacing_.commit()) failed(replacing_.error());
     return;
   }
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    // A write failed before: the file stays as it was, and closing says so again.
+    if (error_ != 0) fail(filename_, error_);
+    return;
+  }
   try {
     flush();
   } catch (...) {

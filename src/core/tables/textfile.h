@@ -67,12 +67,14 @@ class TTextFileWriter : public TTextFileBase {
  private:
   void flush();
   void write(std::string_view data);
+  // Records the failure (the new file is dropped) and throws.
+  [[noreturn]] void failed(int error);
 
   int fd_ = -1;  // append mode
   TReplacingFile replacing_;
   std::string filename_;
   std::string buffer_;
-  bool failed_ = false;
+  int error_ = 0;  // of the first failed write; a new file is then never put in place
   int exceptions_ = 0;
 };
 
