@@ -79,7 +79,7 @@ TEST(Cli, ScanListsTheMediaFilesOfTheFolders) {
   EXPECT_NE(run.err.find("process exit code 1"), std::string::npos);
 
   run = runcli({"scan", "--deep", media.path()});
-  EXPECT_NE(run.err.find("unknown option '--deep'"), std::string::npos);
+  EXPECT_NE(run.err.find("unknown option: --deep"), std::string::npos);
   EXPECT_NE(run.err.find("process exit code 2"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/stderrmessages.h"
 #include "foundation/texts.h"
 #include "infocommand.h"
+#include "json.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
@@ -64,21 +65,47 @@ constexpr std::string_view helptext =
     "          [--copyright C] [--encoder E] [--bpm B] [--rating 0-5] [--groups G]\n"
     "          [--cover IMG[:TYPE]] [--clear-covers] [--no-unicode]\n"
     "  tag kill FILE\n"
-    "               change or remove the tag of a file (MP3 and FLAC are written)\n"
-    "  scan [--flat] [--all-types] DIR...\n"
+    "               change or remove the tag of a file (MP3, FLAC and WMA are written)\n"
+    "  scan [--flat] [--all-types] [--json] DIR...\n"
     "               list the files a selection of these folders takes in, one per line\n"
-    "               (--flat: without subfolders; --all-types: not only media files)\n"
-    "  --help       show this help\n"
+    "               (--flat: without subfolders; --all-types: not only media files;\n"
+    "               --json: one object per line, also for names with line breaks)\n"
+    "  --help       show this help (COMMAND --help: the help of one command)\n"
     "  --version    show the program version\n"
     "\n"
     "Progress and messages go to stderr. Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+
+// The lines of the help that describe `command` (its entries and their continuation lines),
+// under the usage line and above the closing note; empty for a command the help does not know.
+std::string commandhelp(std::string_view command) {
+  std::string lines;
+  bool inentry = false;
+  std::string_view rest = helptext;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view line =
+        rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+    rest.remove_prefix(line.size());
+    const bool entry = line.size() > 2 && line.substr(0, 2) == "  " && line[2] != ' ';
+    const bool continuation = line.size() > 3 && line.substr(0, 3) == "   ";
+    if (entry) {
+      const std::string_view name = line.substr(2, line.find_first_of(" \n", 2) - 2);
+      inentry = name == command;
+    }
+    if ((entry || continuation) && inentry) lines += line;
+  }
+  if (lines.empty()) return lines;
+  const std::string_view usage = helptext.substr(0, helptext.find('\n') + 1);
+  const std::string_view note = helptext.substr(helptext.rfind('\n', helptext.size() - 2) + 1);
+  return std::string(usage) + "\n" + lines + "\n" + std::string(note);
+}
 
 }  // namespace
 
 namespace {
 
 int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--flat", "--all-types"}, err)) return exitusage;
+  if (unknownflags(args, {"--flat", "--all-types", "--json"}, err)) return exitusage;
   if (args.positional.empty()) {
     std::fputs("kestrelbox-cli scan: at least one folder is needed\n", err);
     return exitusage;
@@ -89,7 +116,11 @@ int scan(const RArgs& args, std::FILE* out, std::FILE* err) {
   const TdynGrid& files = ar_Dateien();
   for (std::int32_t r = 0; r < files.rowcount(); ++r) {
     const std::string_view path = files.getcellRaw(dateien::pfad, r);
-    if (!path.empty()) std::fprintf(out, "%.*s\n", static_cast<int>(path.size()), path.data());
+    if (path.empty()) continue;
+    if (args.has("--json"))
+      std::fprintf(out, "%s\n", TJson().begin().pathmember("path", path).end().text().c_str());
+    else
+      std::fprintf(out, "%.*s\n", static_cast<int>(path.size()), path.data());
   }
   return status;
 }
@@ -131,8 +162,12 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
          "--rating",      "--groups",        "--cover",        "--decoder",       "--cmd",
          "--percent",     "--min-kb",        "--ignore",       "--audio-percent", "--image-percent",
          "--decoder-cmd", "--prefer-delete", "--avoid-delete", "--never-delete",  "--move"});
+    const std::string help = commandhelp(command);
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(helptext.data(), out);
+      status = exitok;
+    } else if (!help.empty() && (rest.has("--help") || rest.has("-h"))) {
+      std::fputs(help.c_str(), out);
       status = exitok;
     } else if (command == "--version") {
       std::fprintf(out, "kestrelbox-cli %s\n", GetAppVersionStr(true).c_str());
@@ -151,6 +186,9 @@ int runcli(int argc, char** argv, std::FILE* out, std::FILE* err) {
       status = tag(rest, out, err);
     } else if (command == "scan") {
       status = scan(rest, out, err);
+    } else if (command.size() > 1 && command.front() == '-') {
+      std::fprintf(err, "kestrelbox-cli: unknown option: %s (see kestrelbox-cli --help)\n",
+                   std::string(command).c_str());
     } else {
       std::fprintf(err, "kestrelbox-cli: unknown command '%s'\n\n", std::string(command).c_str());
       std::fputs(helptext.data(), err);

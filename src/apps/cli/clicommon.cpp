@@ -58,7 +58,7 @@ bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> kno
   for (const auto& [name, value] : args.values) given.push_back(name);
   for (const auto& flag : given) {
     if (std::find(known.begin(), known.end(), flag) == known.end()) {
-      std::fprintf(err, "kestrelbox-cli: unknown option '%s'\n", flag.c_str());
+      std::fprintf(err, "kestrelbox-cli: unknown option: %s\n", flag.c_str());
       return true;
     }
   }

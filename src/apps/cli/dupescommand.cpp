@@ -12,6 +12,7 @@
 #include "foundation/texts.h"
 #include "functions/duplicates/contentsearch.h"
 #include "functions/duplicates/exactcopies.h"
+#include "functions/duplicates/searchsupport.h"
 #include "functions/duplicates/similarsearch.h"
 #include "json.h"
 #include "processing/cliprogress.h"
@@ -54,7 +55,7 @@ void printgroups(const std::vector<RGroup>& groups, bool json, std::FILE* out) {
     for (const auto& group : groups) {
       writer.begin().member("group", parseint64(group.number).value_or(0)).beginarray("files");
       for (const auto& [path, detail] : group.files)
-        writer.begin().member("path", path).member("detail", detail).end();
+        writer.begin().pathmember("path", path).member("detail", detail).end();
       writer.endarray().end();
     }
     writer.endarray();
@@ -102,6 +103,9 @@ int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, s
   }
   statusframe().setview(nullptr);
   if (!started || !finished) status = exitfailure;
+  // A result that could not be saved (full disk) is no result: what is printed comes from the
+  // saved file, and the evaluation reads it too.
+  if (started && !doppeltgespeichert()) status = exitfailure;
   printgroups(savedgroups(), args.has("--json"), out);
   return status;
 }

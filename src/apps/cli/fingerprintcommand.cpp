@@ -53,10 +53,10 @@ int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err) {
     RAFP afp;
     const bool made = afpdecoder.AFPDecode(file, afp);
     if (!made && !afpdecoder.LastError().empty()) status = exitfailure;
-    std::fprintf(out, "{\"path\":%s,\"type\":%s,\"p1\":%s,\"p2\":%s,\"error\":%s}\n",
-                 TJson::quote(file).c_str(), TJson::quote(made ? typname(afp) : "").c_str(),
-                 series(afp.p1).c_str(), series(afp.p2).c_str(),
-                 TJson::quote(afpdecoder.LastError()).c_str());
+    std::fprintf(out, "{%s,\"type\":%s,\"p1\":%s,\"p2\":%s,\"error\":%s}\n",
+                 TJson::quotepath("path", file).c_str(),
+                 TJson::quote(made ? typname(afp) : "").c_str(), series(afp.p1).c_str(),
+                 series(afp.p2).c_str(), TJson::quote(afpdecoder.LastError()).c_str());
   }
   return status;
 }

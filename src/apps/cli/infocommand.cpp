@@ -11,24 +11,39 @@ namespace kb::cli {
 
 namespace {
 
+const char* formatname(RHeaderInfFormat format) {
+  switch (format) {
+    case RHeaderInfFormat::HIF_MPEG:
+      return "mpeg";
+    case RHeaderInfFormat::HIF_FLAC:
+      return "flac";
+    case RHeaderInfFormat::HIF_WAV:
+      return "wav";
+    default:
+      return "unknown";
+  }
+}
+
 void media(TJson& json, const std::string& path) {
   RHeaderinf h;
   const bool result = TMediaInfo::ReadFrameHeader(path, false, false, nullptr, h);
-  const bool ok = result && h.FormatReadOk;
-  std::string format = "unknown";
+  // The MPEG scanner ends "read" also when it found no frame at all (a file of zeros named
+  // ".mp3"); that is no information about the file.
+  const bool ok = result && h.FormatReadOk &&
+                  (h.Format != RHeaderInfFormat::HIF_MPEG || h.Mpeg.headerreadcount > 0);
+  // The reader the extension chose, also when the file turned out not to be of its format.
+  const std::string format = formatname(h.Format);
   std::int64_t bitrate = 0;
   std::int64_t samplerate = 0;
   std::int64_t channels = 0;
   if (ok) {
     switch (h.Format) {
       case RHeaderInfFormat::HIF_MPEG:
-        format = "mpeg";
         bitrate = h.Mpeg.bitrate;
         samplerate = h.Mpeg.samplingrate;
         channels = h.Mpeg.channels;
         break;
       case RHeaderInfFormat::HIF_FLAC:
-        format = "flac";
         samplerate = h.Flac.samlingRate;
         channels = h.Flac.channels;
         if (h.TimeSec > 0)
@@ -37,7 +52,6 @@ void media(TJson& json, const std::string& path) {
               0.5);
         break;
       case RHeaderInfFormat::HIF_WAV:
-        format = "wav";
         samplerate = h.Wave.WaveFormatEx.nSamplesPerSec;
         channels = h.Wave.WaveFormatEx.nChannels;
         bitrate = (h.Wave.WaveFormatEx.nAvgBytesPerSec * 8 + 500) / 1000;
@@ -137,7 +151,7 @@ std::string advanced(TJson& json, const std::string& path) {
 
 std::string infojson(const std::string& path) {
   TJson json;
-  json.begin().member("path", path);
+  json.begin().pathmember("path", path);
   const bool exists = fileexists(path);
   json.member("exists", exists).member("size", exists ? dateigroesse(path) : std::int64_t{0});
   std::string error;

@@ -1,5 +1,8 @@
 #include "tagcommand.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "clicommon.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
@@ -33,13 +36,24 @@ constexpr RField fields[] = {
     {"--groups", &RAdvancedTags::v_groups},
 };
 
+const std::initializer_list<std::string_view> setoptions = {
+    "--title", "--artist",   "--album",     "--year",  "--genre",        "--comment",
+    "--track", "--composer", "--orgartist", "--url",   "--copyright",    "--encoder",
+    "--bpm",   "--rating",   "--groups",    "--cover", "--clear-covers", "--no-unicode"};
+
+// Whether the command line changes anything of the tag; --no-unicode alone only says how.
+bool changesfields(const RArgs& args) {
+  for (const auto& f : fields)
+    if (args.value(f.option)) return true;
+  return args.value("--rating") || !args.all("--cover").empty() || args.has("--clear-covers");
+}
+
 int set(const RArgs& args, const std::string& file, std::FILE* err) {
-  if (unknownflags(args,
-                   {"--title", "--artist", "--album", "--year", "--genre", "--comment", "--track",
-                    "--composer", "--orgartist", "--url", "--copyright", "--encoder", "--bpm",
-                    "--rating", "--groups", "--cover", "--clear-covers", "--no-unicode"},
-                   err))
+  if (!changesfields(args)) {
+    std::fputs("kestrelbox-cli tag set: no field to set (see --help); the file is left as it is\n",
+               err);
     return exitusage;
+  }
   if (!programstart()) return exitfailure;
   TAdvancedTag tag;
   if (!tag.loadfromfile(file, true)) {
@@ -89,6 +103,10 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
 
 int tag(const RArgs& args, std::FILE* out, std::FILE* err) {
   (void)out;
+  // A misspelt option is named as such, also when its value then looks like a third argument.
+  const bool kill = !args.positional.empty() && args.positional.front() == "kill";
+  if (unknownflags(args, kill ? std::initializer_list<std::string_view>{} : setoptions, err))
+    return exitusage;
   if (args.positional.size() != 2) {
     std::fputs("kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE\n", err);
     return exitusage;
@@ -97,7 +115,6 @@ int tag(const RArgs& args, std::FILE* out, std::FILE* err) {
   const std::string& file = args.positional[1];
   if (action == "set") return set(args, file, err);
   if (action == "kill") {
-    if (unknownflags(args, {}, err)) return exitusage;
     if (!programstart()) return exitfailure;
     TAdvancedTag tag;
     if (!tag.kill(file, nullptr)) {

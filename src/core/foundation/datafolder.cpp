@@ -63,9 +63,10 @@ std::string appdatabase(bool anlegen) {
       if (home.empty()) return std::string();
       base = pfadplus(home, ".local/share");
     }
-    // A new account may not have its XDG data folder yet; the program still has to start.
-    if (anlegen && !directoryexists(base)) forcefolder(base);
   }
+  // A new account may not have its data folder yet, nor the folder a script names in APPDATA;
+  // the program still has to start.
+  if (anlegen && !directoryexists(base)) forcefolder(base);
   return directoryexists(base) ? base : std::string();
 }
 

@@ -1,14 +1,11 @@
 #include "foundation/inifile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 
+#include "foundation/replacingfile.h"
 #include "foundation/texts.h"
 
 namespace kb {
@@ -20,18 +17,6 @@ std::string singleline(std::string_view text) {
   std::replace_if(
       result.begin(), result.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return result;
-}
-
-bool writeall(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -194,16 +179,8 @@ bool TIniFile::updatefile() const {
     }
   }
 
-  // A crash while writing must not leave a half settings file: write beside it, then rename.
-  const std::string temp = filename_ + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool ok = writeall(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), filename_.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  // A crash or a full disk while writing must not leave a half settings file.
+  return replacefile(filename_, text);
 }
 
 std::string quotestohash(std::string_view text) {

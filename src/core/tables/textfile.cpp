@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
@@ -98,17 +99,23 @@ bool TTextFileReader::EndOfFile() {
 }
 
 TTextFileWriter::TTextFileWriter(const std::string& filename, bool appendfile)
-    : filename_(filename) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (appendfile ? O_APPEND : O_TRUNC);
-  fd_ = ::open(filename.c_str(), flags, 0644);
-  if (fd_ < 0) fail(filename, errno);
-  if (!appendfile) {
-    buffer_ = bom;
-    flush();
+    : filename_(filename), exceptions_(std::uncaught_exceptions()) {
+  if (appendfile) {
+    fd_ = ::open(filename.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND, 0644);
+    if (fd_ < 0) fail(filename, errno);
+    return;
   }
+  if (!replacing_.open(filename)) fail(filename, replacing_.error());
+  buffer_ = bom;
+  flush();
 }
 
 TTextFileWriter::~TTextFileWriter() {
+  if (error_ != 0 || std::uncaught_exceptions() > exceptions_) {
+    replacing_.discard();
+    if (fd_ >= 0) ::close(fd_);
+    return;
+  }
   try {
     close();
   } catch (const ETextFileError&) {
@@ -122,23 +129,43 @@ void TTextFileWriter::WriteLine(std::string_view s) {
   if (buffer_.size() >= chunk) flush();
 }
 
-void TTextFileWriter::flush() {
-  std::string_view data = buffer_;
+void TTextFileWriter::failed(int error) {
+  error_ = error;
+  replacing_.discard();
+  fail(filename_, error);
+}
+
+void TTextFileWriter::write(std::string_view data) {
+  if (error_ != 0) fail(filename_, error_);
+  if (replacing_.isopen()) {
+    if (!replacing_.write(data)) failed(replacing_.error());
+    return;
+  }
   while (!data.empty()) {
     const ssize_t n = ::write(fd_, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int saved = errno;
-      buffer_.clear();
-      fail(filename_, saved);
-    }
+    if (n <= 0) failed(n < 0 ? errno : ENOSPC);
     data.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void TTextFileWriter::flush() {
+  const std::string data = std::move(buffer_);
   buffer_.clear();
+  write(data);
 }
 
 void TTextFileWriter::close() {
-  if (fd_ < 0) return;
+  if (replacing_.isopen()) {
+    flush();
+    if (!replacing_.commit()) failed(replacing_.error());
+    return;
+  }
+  if (fd_ < 0) {
+    // A write failed before: the file stays as it was, and closing says so again.
+    if (error_ != 0) fail(filename_, error_);
+    return;
+  }
   try {
     flush();
   } catch (...) {

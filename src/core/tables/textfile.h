@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/replacingfile.h"
+
 // Line-oriented UTF-8 text files with byte-order mark and CR LF line ends: the layer under the
 // table file format and the selection log. Failures are thrown as ETextFileError; the callers
 // (the table's load and save) catch them and report.
@@ -47,23 +49,33 @@ class TTextFileReader : public TTextFileBase {
 
 class TTextFileWriter : public TTextFileBase {
  public:
-  // Creates (or truncates) the file and writes the byte-order mark; with `appendfile` the file is
-  // opened for appending and nothing is written.
+  // Starts a new file with the byte-order mark. It is written beside the file's name and takes
+  // its place only when closed after a complete write, so a failure keeps the previous file.
+  // With `appendfile` the existing file is opened for appending and nothing is written.
   TTextFileWriter(const std::string& filename, bool appendfile);
+  // Closes as `close` does, unless a write failed or an exception is on its way: then a new
+  // file is dropped and the previous one stays.
   ~TTextFileWriter();
   TTextFileWriter(const TTextFileWriter&) = delete;
   TTextFileWriter& operator=(const TTextFileWriter&) = delete;
 
   void WriteLine(std::string_view s);
-  // Writes what is buffered and closes the file; throws when that fails.
+  // Writes what is buffered and closes the file (a new file replaces the previous one now);
+  // throws when that fails.
   void close();
 
  private:
   void flush();
+  void write(std::string_view data);
+  // Records the failure (the new file is dropped) and throws.
+  [[noreturn]] void failed(int error);
 
-  int fd_ = -1;
+  int fd_ = -1;  // append mode
+  TReplacingFile replacing_;
   std::string filename_;
   std::string buffer_;
+  int error_ = 0;  // of the first failed write; a new file is then never put in place
+  int exceptions_ = 0;
 };
 
 }  // namespace kb

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -35,13 +36,24 @@ bool deleteprocessfiles() {
   return true;
 }
 
+namespace {
+std::atomic<bool> gespeichert{true};
+}  // namespace
+
 void savedoppelt() {
   ar_doppelt_removesparerow();
   TdynGrid& result = ar_doppelt();
+  gespeichert = true;
   if (result.rowcount() > 0 && !result.getcellRaw(doppelt::pfad, 0).empty()) {
-    if (!result.savetofile(dpworkfile(), konst::doppeltkennung))
+    if (!result.savetofile(dpworkfile(), konst::doppeltkennung)) {
+      gespeichert = false;
       messages().warning(tr("Prozess konnte nicht gespeichert werden!"));
+    }
   }
+}
+
+bool doppeltgespeichert() {
+  return gespeichert;
 }
 
 bool filelistready() {

@@ -27,6 +27,9 @@ std::string dpautowahlfile();
 bool deleteprocessfiles();
 // The end of every duplicate search: removes the spare row and saves the duplicate list.
 void savedoppelt();
+// False when the last savedoppelt could not write the list (a full disk): the search then has no
+// result, which the CLI reports as a failure.
+bool doppeltgespeichert();
 
 // The file list holds at least one path; otherwise the user is told and the result is false.
 bool filelistready();
