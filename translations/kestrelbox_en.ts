@@ -1130,8 +1130,8 @@
       <translation>(please give it when you contact technical support)</translation>
     </message>
     <message>
-      <source>Verwaltung von Mediensammlungen: Duplikate finden, sortieren, Tags bearbeiten, konvertieren und synchronisieren.</source>
-      <translation>Media collection manager: find duplicates, sort, edit tags, convert and synchronise.</translation>
+      <source>Verwaltung von Mediensammlungen: Duplikate finden und auswerten, Tags bearbeiten. Sortieren, Umbenennen, Konvertieren und Synchronisieren sind noch nicht enthalten.</source>
+      <translation>Media collection manager: finding and evaluating duplicates, editing tags. Sorting, renaming, converting and synchronising are not included yet.</translation>
     </message>
     <message>
       <source>Die Hilfedatei wurde auf Ihrem lokalen Rechner nicht gefunden, bitte gehen Sie auf die Webseite, dort finden Sie eine Kopie der Dokumentation!</source>

@@ -236,8 +236,9 @@ void TMainform::buildmenus() {
     QMessageBox::about(this, tr("Programminformationen"),
                        qs(std::string(konst::produktname) + " " + programvalues().versiontext +
                           "\n" + programvalues().builddate + "\n\n" +
-                          kb::tr("Verwaltung von Mediensammlungen: Duplikate finden, sortieren, "
-                                 "Tags bearbeiten, konvertieren und synchronisieren.")));
+                          kb::tr("Verwaltung von Mediensammlungen: Duplikate finden und auswerten, "
+                                 "Tags bearbeiten. Sortieren, Umbenennen, Konvertieren und "
+                                 "Synchronisieren sind noch nicht enthalten.")));
   });
 }
 
