@@ -100,7 +100,7 @@ TEST(ContentSearchPage, FilesWithoutFingerprintAreShownAtTheEnd) {
     EXPECT_EQ(button->text().toStdString(), "Schließen");
     EXPECT_TRUE(fileexists(pfadplus(pfadplus(data.path(), "Kestrelbox"), "dp_work.tmp")));
     button->click();
-    EXPECT_FALSE(frame.isVisible());
+    EXPECT_NE(poll<Tstatusframe>([&] { return frame.isVisible() ? nullptr : &frame; }), nullptr);
     main.close();
   }
   setuidispatcher(nullptr);
