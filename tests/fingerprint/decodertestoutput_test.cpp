@@ -46,6 +46,15 @@ TEST(DecoderTestOutput, PlantedLinkIsNotFollowedAndNothingStays) {
     EXPECT_EQ(test::readfile(victim), "keep me");
     EXPECT_EQ(entries(dir.path()), before);
 
+    // The output name does not exist before the decoder runs: one that never overwrites works.
+    recorder->clear();
+    decodertestfile(R"(sh -c "set -C; cat \"$1\" > \"$2\"" sh %i %o)",
+                    workingfolder ? includetrailingdelim(dir.path()) : "", input);
+    ASSERT_EQ(recorder->entries().size(), 1u);
+    EXPECT_NE(recorder->entries()[0].text.find("(Ausgabedaten sind PCM)"), std::string::npos)
+        << recorder->entries()[0].text;
+    EXPECT_EQ(entries(dir.path()), before);
+
     // A decoder that fails leaves nothing either.
     recorder->clear();
     decodertestfile("sh -c \"exit 3\" %i %o", workingfolder ? includetrailingdelim(dir.path()) : "",

@@ -1,5 +1,6 @@
 #include "fingerprint/decoderconfig.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,15 +162,15 @@ void decodertestfile(const std::string& command, const std::string& tempdirtext,
     messages().warning(formattext(tr("Das Angegebene Verzeichnis %s existiert nicht!"), {folder}));
     return;
   }
-  // A fresh name, created here exclusively: a name known in advance in a shared folder could be
-  // a planted link that redirects the decoder's write.
-  std::string output = folder + "TestOut_XXXXXX.Wav";
-  const int fd = ::mkstemps(output.data(), 4);
-  if (fd < 0) {
+  // The output goes into a folder created here exclusively: a fixed name in a shared folder could
+  // be a planted link that redirects the decoder's write, and the name inside the new folder does
+  // not exist yet, so a decoder that refuses to overwrite works too.
+  std::string workfolder = folder + "TestOut_XXXXXX";
+  if (::mkdtemp(workfolder.data()) == nullptr) {
     messages().information(tr("Decode Fehler") + std::string(CR) + std::strerror(errno));
     return;
   }
-  ::close(fd);
+  const std::string output = includetrailingdelim(workfolder) + "TestOut.Wav";
   const auto start = std::chrono::steady_clock::now();
   std::string fehlertext;
   if (runprocess(buildcommand(command, input, output), fehlertext, timeoutms)) {
@@ -182,7 +183,9 @@ void decodertestfile(const std::string& command, const std::string& tempdirtext,
   } else {
     messages().information(tr("Decode Fehler") + std::string(CR) + fehlertext);
   }
-  if (fileexists(output) && ::unlink(output.c_str()) != 0)
+  struct stat st {};
+  const bool written = ::lstat(output.c_str(), &st) == 0;
+  if ((written && ::unlink(output.c_str()) != 0) || ::rmdir(workfolder.c_str()) != 0)
     messages().warning(tr("Fehler beim Löschen der temporären Datei"));
 }
 

@@ -51,8 +51,8 @@ std::string ffmpegdecodercmd(std::string_view ffmpeg);
 void ffmpegpreset(RSettings& settings, std::string_view ffmpeg);
 
 // `tempdirtext` is the working folder as the dialog shows it (empty: the system's temporary
-// folder); the output file is a new file of a unique name "TestOut_*.Wav" in it, removed at the
-// end.
+// folder); the output file is "TestOut.Wav" in a new folder of a unique name made in it, both
+// removed at the end.
 void decodertestfile(const std::string& command, const std::string& tempdirtext,
                      const std::string& input);
 // `pipeparam` stands for "%o".
