@@ -183,6 +183,25 @@ TEST_F(DupesContent, UnusableDecoderOptionsAreRefusedBeforeTheRun) {
   EXPECT_NE(run.err.find("process exit code 1"), std::string::npos) << run.err;
 }
 
+TEST(CliFingerprint, UnusableDecoderCommandIsWrongUsage) {
+  test::TTempDir dir;
+  const std::string wav = dir.file("noise.wav");
+  test::writefile(wav, test::pcmwav(1, 16, 8000, test::swellingnoise(30)));
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--decoder", "pipe", "--cmd", "ffmpeg"},
+        std::vector<std::string>{"--decoder", "file", "--cmd", "cp %i"},
+        std::vector<std::string>{"--decoder", "pipe", "--cmd", "kb-no-such-decoder %i"}}) {
+    std::vector<std::string> args = {"fingerprint", "--json"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(wav);
+    const RCliRun run = cli(args);
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.err.find("--cmd needs a program that exists"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("process exit code 2"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
 // A FIFO would block the reader for ever: it is refused like any file that is not regular.
 TEST(CliFingerprint, FileThatIsNotRegularIsRefused) {
   test::TTempDir dir;
