@@ -210,12 +210,12 @@
       <translation>The folder %s does not exist!</translation>
     </message>
     <message>
-      <source>Die Deocoder Ausgabedatei konnte nicht gelesen werden</source>
-      <translation>The decoder's output file could not be read</translation>
-    </message>
-    <message>
       <source>Decode Fehler</source>
       <translation>Decoding error</translation>
+    </message>
+    <message>
+      <source>Die Deocoder Ausgabedatei konnte nicht gelesen werden</source>
+      <translation>The decoder's output file could not be read</translation>
     </message>
     <message>
       <source>Fehler beim Löschen der temporären Datei</source>
@@ -594,6 +594,18 @@
       <translation>Decoding/analysing files</translation>
     </message>
     <message>
+      <source>MIDI-Dateien werden nicht nach Inhalt verglichen</source>
+      <translation>MIDI files are not compared by content</translation>
+    </message>
+    <message>
+      <source>kein Fingerabdruck</source>
+      <translation>no fingerprint</translation>
+    </message>
+    <message>
+      <source>Datei existiert nicht</source>
+      <translation>File does not exist</translation>
+    </message>
+    <message>
       <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
       <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
     </message>
@@ -608,6 +620,14 @@
     <message>
       <source>Vergleiche Daten</source>
       <translation>Comparing data</translation>
+    </message>
+    <message>
+      <source>%s von %s Dateien konnten nicht analysiert werden</source>
+      <translation>%s of %s files could not be analysed</translation>
+    </message>
+    <message>
+      <source>Sie wurden mit keiner anderen Datei verglichen.</source>
+      <translation>They were not compared with any other file.</translation>
     </message>
     <message>
       <source>%s existiert nicht!</source>
@@ -864,10 +884,6 @@
     <message>
       <source>Fehler beim Copy/Move</source>
       <translation>Error while copying/moving</translation>
-    </message>
-    <message>
-      <source>Datei existiert nicht</source>
-      <translation>File does not exist</translation>
     </message>
     <message>
       <source>Datei %s hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!</source>

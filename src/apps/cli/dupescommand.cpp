@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "clicommon.h"
+#include "fingerprint/decoderconfig.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
@@ -84,9 +85,10 @@ bool numberoption(const RArgs& args, const char* command, std::string_view optio
 }
 
 // Scans the folders, runs the search to its end with the progress on stderr and prints the
-// saved result. `start` receives the hooks and says whether the search started.
+// saved result. `start` receives the hooks and says whether the search started; `report` runs
+// after a search that started, before the result is printed.
 int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, std::FILE* out,
-              std::FILE* err) {
+              std::FILE* err, const std::function<void()>& report = {}) {
   if (!programstart()) return exitfailure;
   int status = scanfolders(args.positional, true, args.has("--all-types"), err);
   TCliProgressView view(err, ::isatty(::fileno(err)) != 0);
@@ -102,6 +104,7 @@ int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, s
     if (loop != nullptr) loop->rununtil([&] { return done; });
   }
   statusframe().setview(nullptr);
+  if (started && report) report();
   if (!started || !finished) status = exitfailure;
   // A result that could not be saved (full disk) is no result: what is printed comes from the
   // saved file, and the evaluation reads it too.
@@ -164,37 +167,118 @@ int similar(const RArgs& args, std::FILE* out, std::FILE* err) {
       err);
 }
 
+// Checks the decoder options before anything runs; false (after the message) with the exit
+// status in `status` when they do not give a usable decoder.
+bool decoderoptionsok(const RArgs& args, int& status, std::FILE* err) {
+  const auto command = args.value("--decoder-cmd");
+  status = exitusage;
+  if (args.has("--pipe") && !command) {
+    std::fputs("kestrelbox-cli dupes content: --pipe goes with --decoder-cmd\n", err);
+    return false;
+  }
+  if (command && args.has("--preset-ffmpeg")) {
+    std::fputs("kestrelbox-cli dupes content: --decoder-cmd or --preset-ffmpeg, not both\n", err);
+    return false;
+  }
+  if (args.has("--preset-ffmpeg") && programonpath("ffmpeg").empty()) {
+    std::fputs("kestrelbox-cli dupes content: --preset-ffmpeg: no ffmpeg on PATH\n", err);
+    status = exitfailure;
+    return false;
+  }
+  if (!command) return true;
+  const char* problem = nullptr;
+  switch (pruefedecoderbefehl(*command, args.has("--pipe"))) {
+    case RDecoderBefehl::ok:
+      return true;
+    case RDecoderBefehl::leer:
+      problem = "the command is empty";
+      break;
+    case RDecoderBefehl::ohneeingabe:
+      problem = "the command has no %i for the input file";
+      break;
+    case RDecoderBefehl::ohneausgabe:
+      problem = "the command has no %o for the output file (without --pipe it writes a file)";
+      break;
+    case RDecoderBefehl::programmfehlt:
+      problem = "its program cannot be found";
+      break;
+  }
+  std::fprintf(err, "kestrelbox-cli dupes content: --decoder-cmd: %s\n", problem);
+  return false;
+}
+
+// The decoder of the run: the settings file's (read by the program start) unless an option names
+// another one.
+RDecoderEinstellungen rundecoder(const RArgs& args) {
+  RDecoderEinstellungen decoder = RDecoderEinstellungen::fromsettings();
+  if (args.has("--preset-ffmpeg"))
+    return RDecoderEinstellungen::ffmpeg(programonpath("ffmpeg"), decoder.tempdir);
+  if (const auto command = args.value("--decoder-cmd")) {
+    decoder.verwenden = true;
+    decoder.cmd = *command;
+    decoder.pipemodus = args.has("--pipe");
+    if (decoder.pipeoutparam.empty()) decoder.pipeoutparam = "pipe:1";
+  }
+  return decoder;
+}
+
+// Every file that got no fingerprint with the reason (JSON lines with --json, the result on
+// stdout keeps its documented form), then their count.
+void reportunanalysed(bool json, bool external, std::FILE* err) {
+  const std::vector<RNichtAnalysiert> list = contentsearch().nichtanalysiert();
+  bool codecs = false;
+  bool tooshort = false;
+  for (const auto& entry : list) {
+    if (json) {
+      TJson line;
+      line.begin().member("path", entry.datei).member("error", entry.grund).end();
+      std::fprintf(err, "%s\n", line.text().c_str());
+    } else {
+      std::fprintf(err, "kestrelbox-cli dupes content: not fingerprinted: %s: %s\n",
+                   entry.datei.c_str(), entry.grund.c_str());
+    }
+    codecs = codecs || entry.grund == "acm decode init error";
+    tooshort = tooshort || entry.grund == "decode result fehler (length)";
+  }
+  std::fprintf(err, "kestrelbox-cli dupes content: %zu of %d files could not be fingerprinted\n",
+               list.size(), contentsearch().dateienanzahl());
+  if (codecs && !external)
+    std::fputs(
+        "kestrelbox-cli dupes content: the built-in decoders read WAV and MP3 only; "
+        "--preset-ffmpeg or --decoder-cmd decodes other formats\n",
+        err);
+  if (tooshort)
+    std::fputs(
+        "kestrelbox-cli dupes content: \"decode result fehler (length)\": too little audio for a "
+        "fingerprint (less than about 19 seconds, or nothing the decoder could read)\n",
+        err);
+}
+
 int content(const RArgs& args, std::FILE* out, std::FILE* err) {
   if (unknownflags(args,
                    {"--audio-percent", "--image-percent", "--no-store", "--decoder-cmd", "--pipe",
-                    "--threads", "--json", "--all-types"},
+                    "--preset-ffmpeg", "--threads", "--json", "--all-types"},
                    err))
     return exitusage;
   RInhaltOptionen options;
   options.gespeicherteverwenden = !args.has("--no-store");
+  options.nichtanalysiertprotokollieren = false;  // reported below
   if (!numberoption(args, "content", "--audio-percent", 1, 100, options.prozentaudio, err) ||
       !numberoption(args, "content", "--image-percent", 1, 100, options.prozentimage, err) ||
       !numberoption(args, "content", "--threads", 1, maxthreads, options.threads, err) ||
       !needfolders(args, "content", err))
     return exitusage;
-  if (args.has("--pipe") && !args.value("--decoder-cmd")) {
-    std::fputs("kestrelbox-cli dupes content: --pipe goes with --decoder-cmd\n", err);
-    return exitusage;
-  }
+  int status = exitok;
+  if (!decoderoptionsok(args, status, err)) return status;
+  bool external = false;
   return runsearch(
       args,
       [&](RSuchHooks hooks) {
-        // The settings file is read by the program start, so the decoder is chosen here.
-        RDecoderEinstellungen decoder = RDecoderEinstellungen::fromsettings();
-        if (const auto command = args.value("--decoder-cmd")) {
-          decoder.verwenden = true;
-          decoder.cmd = *command;
-          decoder.pipemodus = args.has("--pipe");
-          if (decoder.pipeoutparam.empty()) decoder.pipeoutparam = "pipe:1";
-        }
+        const RDecoderEinstellungen decoder = rundecoder(args);
+        external = decoder.verwenden;
         return contentsearch().start(options, decoder, hooks, false);
       },
-      out, err);
+      out, err, [&] { reportunanalysed(args.has("--json"), external, err); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "clicommon.h"
 #include "fingerprint/afpdecoder.h"
+#include "fingerprint/decoderconfig.h"
 #include "foundation/datafolder.h"
 #include "foundation/toolbox.h"
 #include "json.h"
@@ -40,11 +41,19 @@ int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err) {
         err);
     return exitusage;
   }
+  const std::string command = args.value("--cmd").value_or("ffmpeg -v error -y -i %i -f wav %o");
+  if (decoder != "acm" && pruefedecoderbefehl(command, decoder == "pipe") != RDecoderBefehl::ok) {
+    std::fputs(
+        "kestrelbox-cli fingerprint: --cmd needs a program that exists, %i for the file and (with "
+        "--decoder file) %o for the output\n",
+        err);
+    return exitusage;
+  }
   TAFPDecoder afpdecoder;
   afpdecoder.setDecodertype(decoder == "acm"    ? RAfpDecodertype::dtACM
                             : decoder == "file" ? RAfpDecodertype::dtExtFile
                                                 : RAfpDecodertype::dtExtPipe);
-  afpdecoder.setExtDecodercmd(args.value("--cmd").value_or("ffmpeg -v error -y -i %i -f wav %o"));
+  afpdecoder.setExtDecodercmd(command);
   afpdecoder.setExtDecoderPipeOutParam("pipe:1");
   // The image decoder program sits beside this one.
   afpdecoder.setImgDecoderDir(getprogramfolder());

@@ -1,12 +1,19 @@
 // ImgDecoder FILE SIZE pipe:1
 // Writes the image FILE, scaled to SIZE x SIZE pixels, as an uncompressed 24-bit bitmap with a
 // 54-byte header to standard output. Any failure: a message on standard error, exit code 1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,10 +72,36 @@ int main(int argc, char** argv) {
   // Image plugins need an application object; no display is used.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  QImageReader reader(QString::fromLocal8Bit(argv[1]));
+  // The name is opened by its bytes: a name that is not valid in the locale's encoding would not
+  // survive the way through a QString.
+  const int fd = ::open(argv[1], O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::string(argv[1]) + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(std::string(argv[1]) + ": not a regular file");
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return fail(file.errorString().toStdString());
+  }
+  // The extension helps formats that cannot be told by their content.
+  const QByteArray name(argv[1]);
+  const qsizetype dot = name.lastIndexOf('.');
+  const QByteArray suffix =
+      dot >= 0 && name.indexOf('/', dot) < 0 ? name.mid(dot + 1).toLower() : QByteArray();
+  QImageReader reader(&file, suffix);
   reader.setAutoTransform(true);
   QImage image = reader.read();
-  if (image.isNull()) return fail(reader.errorString().toStdString());
+  if (image.isNull()) {
+    // A wrong extension: the content decides.
+    file.seek(0);
+    QImageReader bycontent(&file);
+    bycontent.setAutoTransform(true);
+    image = bycontent.read();
+    if (image.isNull()) return fail(reader.errorString().toStdString());
+  }
   image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
               .convertToFormat(QImage::Format_RGB888);
   const std::vector<std::uint8_t> out = bitmap(image);

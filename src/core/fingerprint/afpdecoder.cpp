@@ -1,5 +1,7 @@
 #include "fingerprint/afpdecoder.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -25,6 +27,11 @@ bool TAFPDecoder::AFPDecode(const std::string& datei, RAFP& resafp) {
     FAnalysis.processsamples(run, count, rate);
   };
   try {
+    // A FIFO or a device would block the reader or the decoder program (or never end); a
+    // missing file is left to the decoders, which say so in their own words.
+    struct stat st {};
+    if (::stat(datei.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      throw std::runtime_error("not a regular file");
     if (isimagefile(datei)) {
       if (FAFPDecoder_img.ExtDecoderPath().empty()) return false;
       resafp.typ = u'I';

@@ -1,10 +1,14 @@
 #include "fingerprint/decoderconfig.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "fingerprint/afpdecoder.h"
 #include "fingerprint/afpdecoder_ext.h"
@@ -75,7 +79,37 @@ void RDecoderEinstellungen::configure(TAFPDecoder& decoder, const std::string& i
   if (!tempdir.empty() && directoryexists(tempdir)) decoder.setTempDir(tempdir);
 }
 
-std::string ffmpegprogram() {
+RDecoderEinstellungen RDecoderEinstellungen::ffmpeg(std::string_view ffmpeg, std::string tempdir) {
+  return {true, true, ffmpegdecodercmd(ffmpeg), "pipe:1", std::move(tempdir)};
+}
+
+bool programmvorhanden(std::string_view program) {
+  const auto executable = [](const std::string& path) {
+    return fileexists(path) && ::access(path.c_str(), X_OK) == 0;
+  };
+  if (program.empty()) return false;
+  if (program.find('/') != std::string_view::npos) return executable(std::string(program));
+  return !programonpath(program).empty();
+}
+
+RDecoderBefehl pruefedecoderbefehl(std::string_view cmd, bool pipemodus) {
+  const std::vector<std::string> args = splitcommandline(cmd);
+  if (args.empty()) return RDecoderBefehl::leer;
+  // The placeholders count in the arguments only, in either letter case.
+  const auto has = [&args](char letter) {
+    return std::any_of(args.begin() + 1, args.end(), [letter](const std::string& arg) {
+      for (std::size_t k = 0; k + 1 < arg.size(); ++k)
+        if (arg[k] == '%' && (arg[k + 1] | 0x20) == letter) return true;
+      return false;
+    });
+  };
+  if (!has('i')) return RDecoderBefehl::ohneeingabe;
+  if (!pipemodus && !has('o')) return RDecoderBefehl::ohneausgabe;
+  if (!programmvorhanden(args.front())) return RDecoderBefehl::programmfehlt;
+  return RDecoderBefehl::ok;
+}
+
+std::string programonpath(std::string_view name) {
   const char* path = std::getenv("PATH");
   std::string_view rest = path != nullptr ? path : "";
   while (!rest.empty()) {
@@ -83,17 +117,26 @@ std::string ffmpegprogram() {
     const std::string_view folder = rest.substr(0, colon);
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     if (folder.empty()) continue;
-    const std::string candidate = includetrailingdelim(folder) + "ffmpeg";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    const std::string candidate = includetrailingdelim(folder) + std::string(name);
+    if (fileexists(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
-  return "/usr/bin/ffmpeg";
+  return {};
+}
+
+std::string ffmpegprogram() {
+  const std::string found = programonpath("ffmpeg");
+  return found.empty() ? "/usr/bin/ffmpeg" : found;
+}
+
+std::string ffmpegdecodercmd(std::string_view ffmpeg) {
+  return "\"" + std::string(ffmpeg) + "\" -loglevel quiet -i \"%i\" -f wav -fs 250000000 -y \"%o\"";
 }
 
 void ffmpegpreset(RSettings& s, std::string_view ffmpeg) {
   const std::string program = "\"" + std::string(ffmpeg) + "\"";
   s.extdecoderverwenden = true;
   s.extdecoderpipemodus = true;
-  s.extdecodercmd = program + " -loglevel quiet -i \"%i\" -f wav -fs 250000000 -y \"%o\"";
+  s.extdecodercmd = ffmpegdecodercmd(ffmpeg);
   s.extdecoderpipeoutparam = "pipe:1";
   s.extencodercmd = program;
   s.extencoderparamfrei = "-loglevel quiet";
@@ -119,7 +162,15 @@ void decodertestfile(const std::string& command, const std::string& tempdirtext,
     messages().warning(formattext(tr("Das Angegebene Verzeichnis %s existiert nicht!"), {folder}));
     return;
   }
-  const std::string output = folder + "TestOut.Wav";
+  // The output goes into a folder created here exclusively: a fixed name in a shared folder could
+  // be a planted link that redirects the decoder's write, and the name inside the new folder does
+  // not exist yet, so a decoder that refuses to overwrite works too.
+  std::string workfolder = folder + "TestOut_XXXXXX";
+  if (::mkdtemp(workfolder.data()) == nullptr) {
+    messages().information(tr("Decode Fehler") + std::string(CR) + std::strerror(errno));
+    return;
+  }
+  const std::string output = includetrailingdelim(workfolder) + "TestOut.Wav";
   const auto start = std::chrono::steady_clock::now();
   std::string fehlertext;
   if (runprocess(buildcommand(command, input, output), fehlertext, timeoutms)) {
@@ -132,7 +183,9 @@ void decodertestfile(const std::string& command, const std::string& tempdirtext,
   } else {
     messages().information(tr("Decode Fehler") + std::string(CR) + fehlertext);
   }
-  if (fileexists(output) && ::unlink(output.c_str()) != 0)
+  struct stat st {};
+  const bool written = ::lstat(output.c_str(), &st) == 0;
+  if ((written && ::unlink(output.c_str()) != 0) || ::rmdir(workfolder.c_str()) != 0)
     messages().warning(tr("Fehler beim Löschen der temporären Datei"));
 }
 

@@ -133,7 +133,9 @@ void Tstatusframe::finish(bool close) {
 
 void Tstatusframe::closeEvent(QCloseEvent* event) {
   statusframe().closequery();
-  QDialog::closeEvent(event);
+  // Not QDialog's handler: it would call reject(), which closes again, and that nested close is
+  // refused, so the frame would never go.
+  event->accept();
 }
 
 void Tstatusframe::reject() {

@@ -125,13 +125,15 @@ bool TContentSearch::afpdecodestarten() {
              "wird empfohlen einen externen Decoder zu verwenden. Wollen Sie trotzdem "
              "fortsetzen?")))
     return false;
-  if (decoder_.verwenden && decoder_.cmd.empty()) {
+  if (decoder_.verwenden &&
+      pruefedecoderbefehl(decoder_.cmd, decoder_.pipemodus) != RDecoderBefehl::ok) {
     messages().warning(
         tr("Der Decoder wurde nicht richtig konfiguriert, bitte prüfen Sie die Einstellungen"));
     return false;
   }
   if (!comp_) comp_ = std::make_unique<TAFPComp>();
   comp_->afploadsetup(ar_Dateien().rowcount());
+  gruende_.assign(static_cast<std::size_t>(std::max(ar_Dateien().rowcount(), 0)), std::string());
   store_.reset();
   TStatusModel& frame = statusframe();
   if (optionen_.gespeicherteverwenden) {
@@ -177,24 +179,32 @@ bool TContentSearch::decodeitem(std::int32_t row, Rthreadrundata& data, bool& do
     RAFP afp = RAFP::blank();
     bool decode = true;
     if (store_ && store_->Get(path, afp)) decode = false;
+    std::string& grund = gruende_[static_cast<std::size_t>(row)];
     if (extinlist(path, filetypes().ftmidi)) {
       decode = false;
       afp.typ = u' ';
       files.setcell(dateien::groesse, row, "");
+      grund = tr("MIDI-Dateien werden nicht nach Inhalt verglichen");
     }
     if (decode) {
       debuglog("Dateianalyse " + path);
       if (fileexists(path)) {
         ++decoded_;
-        if (!worker.decoder.AFPDecode(path, afp)) afp.typ = u' ';
+        if (!worker.decoder.AFPDecode(path, afp)) {
+          afp.typ = u' ';
+          grund = worker.decoder.LastError().empty() ? tr("kein Fingerabdruck")
+                                                     : worker.decoder.LastError();
+        }
       } else {
         afp.typ = u' ';
         files.setcell(dateien::groesse, row, "");
+        grund = tr("Datei existiert nicht");
       }
       if (store_ && afp.typ != u' ') store_->Add(path, afp);
     }
     if (afp.typ != u' ') comp_->afpload(row, afp);
   } catch (const std::exception& e) {
+    gruende_[static_cast<std::size_t>(row)] = e.what();
     notiere(data, dosynexec, path, e.what());
   }
   return true;
@@ -281,7 +291,31 @@ void TContentSearch::comparisonstatus(std::int32_t pos, std::int32_t max, bool f
   comp_.reset();
   lengths_.clear();
   running_ = false;
+  if (optionen_.nichtanalysiertprotokollieren) protokolliere();
   finishsearch(pos, max, finished, failed, hooks_);
+}
+
+std::vector<RNichtAnalysiert> TContentSearch::nichtanalysiert() const {
+  std::vector<RNichtAnalysiert> list;
+  const TdynGrid& files = ar_Dateien();
+  const auto rows = std::min<std::size_t>(gruende_.size(), std::max(files.rowcount(), 0));
+  for (std::size_t r = 0; r < rows; ++r)
+    if (!gruende_[r].empty())
+      list.push_back({std::string(files.getcellRaw(dateien::pfad, static_cast<std::int32_t>(r))),
+                      gruende_[r]});
+  return list;
+}
+
+// Every file without a fingerprint and their count go into the status log, which keeps the frame
+// open at the end so that the user sees what the search left out.
+void TContentSearch::protokolliere() const {
+  const std::vector<RNichtAnalysiert> list = nichtanalysiert();
+  if (list.empty()) return;
+  TStatusModel& frame = statusframe();
+  for (const auto& entry : list) frame.addlog(entry.datei, entry.grund);
+  frame.addlog(formattext(tr("%s von %s Dateien konnten nicht analysiert werden"),
+                          {std::to_string(list.size()), std::to_string(dateienanzahl())}),
+               tr("Sie wurden mit keiner anderen Datei verglichen."));
 }
 
 void TContentSearch::ended(bool finished) {

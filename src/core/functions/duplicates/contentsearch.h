@@ -40,6 +40,15 @@ struct RInhaltOptionen {
   std::int32_t prozentaudio = 85;     // 75..100
   std::int32_t prozentimage = 95;     // 75..100
   int threads = 0;                    // 0: one per processor
+  // The files without a fingerprint go into the status log at the end of the run (a front end
+  // that reports them itself switches this off).
+  bool nichtanalysiertprotokollieren = true;
+};
+
+// A file of the file list that got no fingerprint in the last run, and why.
+struct RNichtAnalysiert {
+  std::string datei;
+  std::string grund;
 };
 
 class TContentSearch {
@@ -52,6 +61,12 @@ class TContentSearch {
   void release();
   // Fingerprints made by decoding a file in the last run (not taken from the store).
   std::int64_t decoded() const { return decoded_; }
+  // The files of the last run that got no fingerprint (failed decoding, vanished files, MIDI
+  // files), in the order of the file list. A file the decoding never reached (an abort) is not
+  // among them.
+  std::vector<RNichtAnalysiert> nichtanalysiert() const;
+  // Files of the file list in the last run.
+  std::int32_t dateienanzahl() const { return static_cast<std::int32_t>(gruende_.size()); }
 
  private:
   bool afpdecodestarten();
@@ -61,6 +76,7 @@ class TContentSearch {
   void decodingstatus(std::int32_t pos, std::int32_t max, bool finished, bool failed);
   void comparisonstatus(std::int32_t pos, std::int32_t max, bool finished, bool failed);
   void ended(bool finished);
+  void protokolliere() const;
 
   RInhaltOptionen optionen_;
   RDecoderEinstellungen decoder_;
@@ -70,6 +86,9 @@ class TContentSearch {
   std::unique_ptr<TAFPmemory> store_;
   std::atomic<std::int64_t> decoded_{0};
   TLengthIndex lengths_;
+  // Per row of the file list: why it has no fingerprint, empty when it has one (or was not
+  // reached). Each worker writes only the rows of its items.
+  std::vector<std::string> gruende_;
 };
 
 TContentSearch& contentsearch();
