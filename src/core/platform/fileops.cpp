@@ -119,6 +119,13 @@ bool dateikopieren(const std::string& quelle, const std::string& ziel, bool fail
   return failifexists ? copytonew(quelle, ziel) : copyreplacing(quelle, ziel);
 }
 
+bool gleichedatei(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 void removereadonly(const std::string& datei) {
   struct stat st {};
   if (::stat(datei.c_str(), &st) != 0) return;
