@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -338,6 +339,37 @@ TEST_F(LogCheck, AChangedFileTakesNoPartInTheSelection) {
   for (const auto& line : loglines())
     if (!line.empty() && line[0] != '#') files.push_back(line);
   EXPECT_EQ(files, std::vector<std::string>{d});
+}
+
+// The origin record lives and goes with the process file.
+TEST_F(LogCheck, TheOriginRecordGoesWithTheProcessFile) {
+  const auto a = make("a.mp3", "same");
+  const auto b = make("b.mp3", "same");
+  result({{a, b}}, RErgebnisart::groesse);
+  EXPECT_TRUE(fileexists(dpherkunftfile()));
+  EXPECT_EQ(ergebnisart(), RErgebnisart::groesse);
+  std::int32_t groups = 0;
+  EXPECT_TRUE(ladeprozess(groups));  // the process file reads as before
+  EXPECT_EQ(groups, 1);
+  result({{a, b}}, RErgebnisart::inhalt);
+  EXPECT_EQ(ergebnisart(), RErgebnisart::inhalt);
+  result({{a, b}}, RErgebnisart::aehnlich);
+  EXPECT_EQ(ergebnisart(), RErgebnisart::aehnlich);
+  savedoppelt();  // the kind stated by a search is used up by its result
+  EXPECT_EQ(ergebnisart(), RErgebnisart::sonstige);
+
+  EXPECT_TRUE(deleteprocessfiles());
+  EXPECT_FALSE(fileexists(dpherkunftfile()));
+  EXPECT_EQ(ergebnisart(), RErgebnisart::unbekannt);
+
+  result({{a, b}}, RErgebnisart::groesse);
+  auswertungabschliessen();
+  EXPECT_FALSE(fileexists(dpherkunftfile()));
+  int archived = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(pfadplus(programvalues().datafolder, "Backup")))
+    archived += entry.path().filename().string().rfind("dp_work_herkunft.tmp20", 0) == 0;
+  EXPECT_EQ(archived, 1);
 }
 
 }  // namespace
