@@ -147,6 +147,24 @@ class TLogpuffer {
 
 // ---- Carrying out the log ----
 
+// Why a result of this kind vouches for sizes only; empty when it vouches for more.
+std::string risikotext(RErgebnisart art) {
+  switch (art) {
+    case RErgebnisart::groesse:
+      return tr(
+          "Das Ergebnis der Duplikatsuche stammt aus der Suche nur nach gleicher "
+          "Dateigröße (sehr unsicher): der Inhalt der Dateien wurde nicht verglichen, "
+          "Dateien gleicher Größe können verschiedene Aufnahmen sein.");
+    case RErgebnisart::unbekannt:
+      return tr(
+          "Es ist nicht bekannt, mit welcher Suche das Ergebnis der Duplikatsuche erstellt "
+          "wurde: es kann aus der Suche nur nach gleicher Dateigröße (sehr unsicher) "
+          "stammen, dann wurde der Inhalt der Dateien nicht verglichen.");
+    default:
+      return {};
+  }
+}
+
 // One row of the saved result.
 struct RErgebniszeile {
   std::int64_t gruppe = 0;
@@ -251,7 +269,7 @@ RLogergebnis fuehreaus(const PcbLogzeile& melde, bool groessebestaetigt,
   RErgebnisindex index;
   if (!ladeergebnis(index, ergebnis.verweigert)) return ergebnis;
   const RErgebnisart art = ergebnisart();
-  if (const std::string risiko = groessenrisiko(); !risiko.empty() && !groessebestaetigt) {
+  if (const std::string risiko = risikotext(art); !risiko.empty() && !groessebestaetigt) {
     ergebnis.verweigert = risiko;
     return ergebnis;
   }
@@ -536,20 +554,7 @@ bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtr
 }
 
 std::string groessenrisiko() {
-  switch (ergebnisart()) {
-    case RErgebnisart::groesse:
-      return tr(
-          "Das Ergebnis der Duplikatsuche stammt aus der Suche nur nach gleicher "
-          "Dateigröße (sehr unsicher): der Inhalt der Dateien wurde nicht verglichen, "
-          "Dateien gleicher Größe können verschiedene Aufnahmen sein.");
-    case RErgebnisart::unbekannt:
-      return tr(
-          "Es ist nicht bekannt, mit welcher Suche das Ergebnis der Duplikatsuche erstellt "
-          "wurde: es kann aus der Suche nur nach gleicher Dateigröße (sehr unsicher) "
-          "stammen, dann wurde der Inhalt der Dateien nicht verglichen.");
-    default:
-      return {};
-  }
+  return risikotext(ergebnisart());
 }
 
 RLogergebnis logloeschen(const PcbLogzeile& melde, bool groessebestaetigt) {
