@@ -187,5 +187,38 @@ TEST_F(ApplyLogPage, SkippedLinesAreShownAndStayInTheLog) {
   EXPECT_TRUE(page->findChild<QPushButton*>("auto_loeschen")->isEnabled());
 }
 
+// Moving with the folder structure: a file whose place in the target is taken is reported with
+// its target and stays in the log; the others are moved.
+TEST_F(ApplyLogPage, AFailedMoveIsShownWithItsTarget) {
+  const auto keep = make("a/keep.mp3", std::string(3000, 'k'));
+  const auto copy = make("b/copy.mp3", std::string(3000, 'k'));
+  const auto keep2 = make("a/keep2.mp3", std::string(2000, 'l'));
+  const auto copy2 = make("c/copy2.mp3", std::string(2000, 'l'));
+  ar_doppelt_clear();
+  ar_doppelt_addpair(keep, "", "3000", copy, "", "3000", "", "");
+  ar_doppelt_addpair(keep2, "", "2000", copy2, "", "2000", "", "");
+  merkeergebnisart(RErgebnisart::inhalt);
+  savedoppelt();
+  select();
+  const std::string occupied = target.path() + copy;
+  forcefolder(ordnervon(occupied));
+  test::writefile(occupied, "already here");
+  TStatusReader status;
+  recorder->answer(mr::yes);
+  click("auto_verschieben");
+  EXPECT_EQ(targetasked, 1);
+  EXPECT_TRUE(settle([&] { return !status.text.empty(); }));
+  EXPECT_TRUE(fileexists(copy));
+  EXPECT_EQ(test::readfile(occupied), "already here");
+  EXPECT_TRUE(fileexists(target.path() + copy2));
+  EXPECT_NE(status.text.find(copy + " -> " + occupied), std::string::npos) << status.text;
+  EXPECT_NE(status.text.find("Nicht ausgeführte Einträge: 1 (sie bleiben im Log)"),
+            std::string::npos)
+      << status.text;
+  const std::string left = test::readfile(dpautowahlfile());
+  EXPECT_NE(left.find("\r\n" + copy + "\r\n"), std::string::npos);
+  EXPECT_EQ(left.find("\r\n" + copy2 + "\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kb::gui
