@@ -200,6 +200,33 @@ TEST_F(ApplyLog, LinesAddedByHandAreSkipped) {
   }
 }
 
+// The kept file was replaced after the search: its copies are no longer copies of anything kept.
+TEST_F(ApplyLog, AKeptFileReplacedSinceTheSearchProtectsItsCopies) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::string message;
+  } cases[] = {
+      {"same size", std::string(4000, 'r'),
+       "Übersprungen (Inhalt weicht von der behaltenen Datei ab): "},
+      {"other size", "short",
+       "Gruppe übersprungen, die Größe der behaltenen Datei weicht vom Ergebnis der "
+       "Duplikatsuche ab: "},
+  };
+  for (const auto& c : cases) {
+    const auto keep = make("a/keep.mp3", std::string(4000, 'k'));
+    const auto copy = make("b/copy.mp3", std::string(4000, 'k'));
+    select();
+    ASSERT_TRUE(contains(test::readfile(log()), "# Behaltene Datei: " + keep));
+    test::writefile(keep, c.content);
+    const RRun run = cli({"apply-log", "--delete", "--yes"});
+    EXPECT_EQ(run.code, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_TRUE(contains(run.err, c.message)) << c.name << run.err;
+    EXPECT_EQ(test::readfile(copy), std::string(4000, 'k')) << c.name;
+  }
+}
+
 // A folder reached through a symbolic link holds the same files, not copies of them.
 TEST_F(ApplyLog, TheOnlyCopyReachedThroughALinkedFolderStays) {
   const auto only = make("music/only_copy.mp3", std::string(5000, 'm'));
