@@ -302,6 +302,18 @@
       <translation>The screen resolution is below a width of 800 and/or a height of 600! In this mode not all windows can be shown properly!</translation>
     </message>
     <message>
+      <source>Behaltene Datei: %s</source>
+      <translation>Kept file: %s</translation>
+    </message>
+    <message>
+      <source>Das Ergebnis der Duplikatsuche (%s) fehlt, die Einträge des Logs können nicht geprüft werden. Es wurde nichts ausgeführt.</source>
+      <translation>The result of the duplicate search (%s) is missing, so the entries of the log cannot be checked. Nothing was done.</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Prozesses!</source>
+      <translation>Error loading the process!</translation>
+    </message>
+    <message>
       <source>Vorgang läuft ...</source>
       <translation>Working ...</translation>
     </message>
@@ -310,16 +322,32 @@
       <translation>Group skipped, the kept file is missing: %s</translation>
     </message>
     <message>
+      <source>Gruppe übersprungen, die behaltene Datei ist nicht im Ergebnis der Duplikatsuche: %s</source>
+      <translation>Group skipped, the kept file is not in the result of the duplicate search: %s</translation>
+    </message>
+    <message>
+      <source>Gruppe übersprungen, die Größe der behaltenen Datei weicht vom Ergebnis der Duplikatsuche ab: %s</source>
+      <translation>Group skipped, the size of the kept file differs from the result of the duplicate search: %s</translation>
+    </message>
+    <message>
+      <source>Übersprungen (%s): %s</source>
+      <translation>Skipped (%s): %s</translation>
+    </message>
+    <message>
       <source>Fehler beim Löschen der Prozessdatei/Logdatei!</source>
       <translation>Error deleting the process file/log file!</translation>
     </message>
     <message>
-      <source>*** Vorgang abgeschlossen</source>
-      <translation>*** Done</translation>
-    </message>
-    <message>
       <source>Fehler beim Schreiben des Log</source>
       <translation>Error writing the log</translation>
+    </message>
+    <message>
+      <source>Nicht ausgeführte Einträge: %d (sie bleiben im Log)</source>
+      <translation>Entries not carried out: %d (they stay in the log)</translation>
+    </message>
+    <message>
+      <source>*** Vorgang abgeschlossen</source>
+      <translation>*** Done</translation>
     </message>
     <message>
       <source>Fehler beim Löschen der Datei %s</source>
@@ -370,12 +398,12 @@
       <translation>preparing 3</translation>
     </message>
     <message>
-      <source>Position:</source>
-      <translation>Position:</translation>
+      <source>Größe weicht vom Ergebnis der Duplikatsuche ab</source>
+      <translation>size differs from the result of the duplicate search</translation>
     </message>
     <message>
-      <source>Behaltene Datei: %s</source>
-      <translation>Kept file: %s</translation>
+      <source>Position:</source>
+      <translation>Position:</translation>
     </message>
     <message>
       <source>Anzahl löschbare Duplikate:</source>
@@ -974,10 +1002,6 @@
       <translation>Group</translation>
     </message>
     <message>
-      <source>Fehler beim Laden des Prozesses!</source>
-      <translation>Error loading the process!</translation>
-    </message>
-    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -1004,6 +1028,38 @@
     <message>
       <source>Fehler beim Konvertieren des AFP Datensatzes: %s %s</source>
       <translation>Error converting the fingerprint entry: %s %s</translation>
+    </message>
+    <message>
+      <source>Das Ergebnis der Duplikatsuche stammt aus der Suche nur nach gleicher Dateigröße (sehr unsicher): der Inhalt der Dateien wurde nicht verglichen, Dateien gleicher Größe können verschiedene Aufnahmen sein.</source>
+      <translation>The result of the duplicate search comes from the search by equal file size only (very unsafe): the contents of the files were not compared, and files of equal size can be different recordings.</translation>
+    </message>
+    <message>
+      <source>Es ist nicht bekannt, mit welcher Suche das Ergebnis der Duplikatsuche erstellt wurde: es kann aus der Suche nur nach gleicher Dateigröße (sehr unsicher) stammen, dann wurde der Inhalt der Dateien nicht verglichen.</source>
+      <translation>It is not known which search produced the result of the duplicate search: it may come from the search by equal file size only (very unsafe), in which case the contents of the files were not compared.</translation>
+    </message>
+    <message>
+      <source>kein absoluter Pfad</source>
+      <translation>not an absolute path</translation>
+    </message>
+    <message>
+      <source>die behaltene Datei selbst</source>
+      <translation>the kept file itself</translation>
+    </message>
+    <message>
+      <source>nicht in der Gruppe der behaltenen Datei im Ergebnis der Duplikatsuche</source>
+      <translation>not in the kept file's group in the result of the duplicate search</translation>
+    </message>
+    <message>
+      <source>die behaltene Datei fehlt oder wurde verändert</source>
+      <translation>the kept file is missing or was changed</translation>
+    </message>
+    <message>
+      <source>dieselbe Datei wie die behaltene Datei</source>
+      <translation>the same file as the kept file</translation>
+    </message>
+    <message>
+      <source>Inhalt weicht von der behaltenen Datei ab</source>
+      <translation>content differs from the kept file</translation>
     </message>
     <message>
       <source>Keine Daten</source>
@@ -1268,6 +1324,10 @@
     <message>
       <source>Automatische Auswahl abgeschlossen!</source>
       <translation>Automatic selection finished!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie die Dateien trotzdem löschen bzw. verschieben?</source>
+      <translation>Do you want to delete or move the files anyway?</translation>
     </message>
     <message>
       <source>Vorgang von Benutzr abgebrochen</source>

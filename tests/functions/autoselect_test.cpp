@@ -123,20 +123,26 @@ TEST_F(AutoSelect, DeletingCarriesOutWhatRemainsOfTheLog) {
   }
   ::unlink(b2.c_str());
   std::vector<std::string> reported;
-  EXPECT_TRUE(logloeschen([&](const std::string& line) {
+  const RLogergebnis result = logloeschen([&](RLogmeldung, const std::string& line) {
     reported.push_back(line);
     return true;
-  }));
+  });
+  EXPECT_FALSE(result.vollstaendig());  // b1 was not carried out
+  EXPECT_EQ(result.erledigt, 1);
+  EXPECT_EQ(result.nichterledigt, 1);
   EXPECT_FALSE(fileexists(a1));
   EXPECT_TRUE(fileexists(a2));
   EXPECT_TRUE(fileexists(a3));
   EXPECT_TRUE(fileexists(b1));  // the last copy of b stays
-  EXPECT_FALSE(fileexists(dpautowahlfile()));
   EXPECT_TRUE(fileexists(dpworkfile()));
-  EXPECT_EQ(reported,
-            (std::vector<std::string>{"Vorgang läuft ...", a1,
-                                      "Gruppe übersprungen, die behaltene Datei fehlt: " + b2, "",
-                                      "*** Vorgang abgeschlossen"}));
+  // The log keeps what was not carried out, without what was.
+  lines.erase(std::find(lines.begin(), lines.end(), a1));
+  EXPECT_EQ(loglines(), lines);
+  EXPECT_EQ(
+      reported,
+      (std::vector<std::string>{
+          "Vorgang läuft ...", a1, "Gruppe übersprungen, die behaltene Datei fehlt: " + b2, "",
+          "Nicht ausgeführte Einträge: 1 (sie bleiben im Log)", "*** Vorgang abgeschlossen"}));
 }
 
 TEST_F(AutoSelect, AnAbortKeepsTheLog) {
@@ -148,7 +154,8 @@ TEST_F(AutoSelect, AnAbortKeepsTheLog) {
   ASSERT_TRUE(ladeprozess(groups));
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
-  EXPECT_FALSE(logloeschen([&](const std::string&) { return ++lines < 2; }));
+  EXPECT_TRUE(
+      logloeschen([&](RLogmeldung, const std::string&) { return ++lines < 2; }).abgebrochen);
   EXPECT_FALSE(fileexists(a));  // the first line was carried out before the stop
   EXPECT_TRUE(fileexists(c));
   EXPECT_TRUE(fileexists(dpautowahlfile()));
@@ -160,7 +167,9 @@ TEST_F(AutoSelect, ALogWithoutItsMarkIsRefusedAndNothingIsDeleted) {
   const auto b = make("b.mp3", 20);
   test::writefile(dpautowahlfile(), a + "\r\n# Behaltene Datei: " + b + "\r\n");
   EXPECT_EQ(logzeilen(), 0);
-  EXPECT_THROW(logloeschen([](const std::string&) { return true; }), ETextFileError);
+  EXPECT_EQ(logloeschen([](RLogmeldung, const std::string&) { return true; }).verweigert,
+            "Datei " + dpautowahlfile() +
+                " hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!");
   EXPECT_TRUE(fileexists(a));
   EXPECT_TRUE(fileexists(dpautowahlfile()));
 }
@@ -181,10 +190,10 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   ASSERT_TRUE(ladeprozess(groups));
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
-  EXPECT_TRUE(logverschieben(target.path(), false, [&](const std::string&) {
-    ++lines;
-    return true;
-  }));
+  EXPECT_TRUE(logverschieben(target.path(), false, [&](RLogmeldung, const std::string&) {
+                ++lines;
+                return true;
+              }).vollstaendig());
   for (const char* name : {"song.mp3", "song(2).mp3", "song(3).mp3", "song(4).mp3"})
     EXPECT_TRUE(fileexists(target.file(name))) << name;
   for (const auto& go : listed) EXPECT_FALSE(fileexists(go));
@@ -199,10 +208,10 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   forcefolder(ordnervon(target.path() + occupied));
   test::writefile(target.path() + occupied, "already here");
   std::vector<std::string> reported;
-  EXPECT_TRUE(logverschieben(target.path(), true, [&](const std::string& line) {
-    reported.push_back(line);
-    return true;
-  }));
+  EXPECT_FALSE(logverschieben(target.path(), true, [&](RLogmeldung, const std::string& line) {
+                 reported.push_back(line);
+                 return true;
+               }).vollstaendig());  // the occupied target is reported and the line stays
   EXPECT_TRUE(fileexists(rebuilt));
   EXPECT_TRUE(fileexists(occupied));  // not moved
   EXPECT_EQ(test::readfile(target.path() + occupied), "already here");

@@ -55,7 +55,7 @@ int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
 }
 
 int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--delete", "--move", "--keep-structure", "--yes"}, err))
+  if (unknownflags(args, {"--delete", "--move", "--keep-structure", "--trust-size", "--yes"}, err))
     return exitusage;
   const bool remove = args.has("--delete");
   const auto target = args.value("--move");
@@ -74,13 +74,29 @@ int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "%s\n", tr(nodata).c_str());
     return exitfailure;
   }
-  const PcbLogzeile report = [out](const std::string& line) {
-    std::fprintf(out, "%s\n", line.c_str());
+  const bool trustsize = args.has("--trust-size");
+  if (const std::string risk = groessenrisiko(); !risk.empty() && !trustsize) {
+    std::fprintf(err,
+                 "%s\nkestrelbox-cli apply-log: nothing was done; carry the log out anyway with "
+                 "--trust-size\n",
+                 risk.c_str());
+    return exitusage;
+  }
+  // Only the files carried out go to standard output; the course of the run and every line
+  // not carried out go to standard error.
+  const PcbLogzeile report = [out, err](RLogmeldung art, const std::string& line) {
+    std::fprintf(art == RLogmeldung::erledigt ? out : err, "%s\n", line.c_str());
     return true;
   };
-  const bool ok =
-      remove ? logloeschen(report) : logverschieben(*target, args.has("--keep-structure"), report);
-  return ok ? exitok : exitfailure;
+  const RLogergebnis result = remove
+                                  ? logloeschen(report, trustsize)
+                                  : logverschieben(absolutefolder(*target),
+                                                   args.has("--keep-structure"), report, trustsize);
+  if (!result.verweigert.empty()) {
+    std::fprintf(err, "%s\n", result.verweigert.c_str());
+    return exitfailure;
+  }
+  return result.vollstaendig() ? exitok : exitfailure;
 }
 
 }  // namespace kb::cli

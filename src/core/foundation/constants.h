@@ -11,6 +11,7 @@ inline constexpr std::string_view programmdatei = "kestrelbox";
 inline constexpr std::string_view tageditordatei = "kestrelbox-tageditor";
 inline constexpr std::string_view dpworkdatei = "dp_work.tmp";
 inline constexpr std::string_view dpautowahllog = "dp_autowahl_log.txt";
+inline constexpr std::string_view dpherkunftdatei = "dp_work_herkunft.tmp";
 inline constexpr std::string_view fehlbestandext = ".Fehlbestand";
 inline constexpr std::string_view bestandext = ".Bestand";
 inline constexpr std::string_view bestandkennung = "#BESTAND";

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -143,11 +144,14 @@ void Tstatusframe::reject() {
 }
 
 Tstatusframe& statusframewindow() {
-  static Tstatusframe* window = [] {
-    auto* form = new Tstatusframe(QApplication::activeWindow());
-    statusframe().setview(form);
-    return form;
-  }();
+  // The window belongs to the window that was active when it was first needed and goes with it;
+  // the model must not keep talking to it then, and a later run gets a new one.
+  static QPointer<Tstatusframe> window;
+  if (window.isNull()) {
+    window = new Tstatusframe(QApplication::activeWindow());
+    statusframe().setview(window.data());
+    QObject::connect(window.data(), &QObject::destroyed, [] { statusframe().setview(nullptr); });
+  }
   return *window;
 }
 

@@ -250,7 +250,15 @@ void TDI_dpAuswerten::auto_betrachtenClick() {
     messages().information(keinedaten());
 }
 
-bool TDI_dpAuswerten::fuehreaus(const std::function<bool(const PcbLogzeile&)>& ablauf) {
+bool TDI_dpAuswerten::groessenrisikobestaetigt() {
+  const std::string risiko = groessenrisiko();
+  if (risiko.empty()) return true;
+  return messages().confirmation(
+      risiko + std::string(LFCR) +
+      kb::tr("Wollen Sie die Dateien trotzdem löschen bzw. verschieben?"));
+}
+
+bool TDI_dpAuswerten::fuehreaus(const std::function<RLogergebnis(const PcbLogzeile&)>& ablauf) {
   pagehost::functionstarted();
   pagehost::refreshall();
   TStatusdlg dialog(this);
@@ -259,23 +267,29 @@ bool TDI_dpAuswerten::fuehreaus(const std::function<bool(const PcbLogzeile&)>& a
   dialog.setProgress(0);
   dialog.show();
   int progress = 0;
-  bool ok = false;
+  RLogergebnis ergebnis;
   try {
-    ok = ablauf([&](const std::string& line) {
+    ergebnis = ablauf([&](RLogmeldung art, const std::string& line) {
       dialog.AddLog(qs(line));
       QCoreApplication::processEvents();
-      if (!dialog.isVisible()) throw std::runtime_error(kb::tr("Vorgang von Benutzr abgebrochen"));
-      dialog.setProgress(++progress);
+      if (!dialog.isVisible()) return false;
+      if (art != RLogmeldung::hinweis) dialog.setProgress(++progress);
       return true;
     });
   } catch (const std::exception& e) {
     messages().warning("Exception: " + std::string(e.what()));
   }
+  if (!ergebnis.verweigert.empty()) {
+    dialog.AddLog(qs(ergebnis.verweigert));
+    messages().warning(ergebnis.verweigert);
+  } else if (ergebnis.abgebrochen) {
+    messages().warning("Exception: " + kb::tr("Vorgang von Benutzr abgebrochen"));
+  }
   speicherfreigabe(false, "dpauswertung abgeschlossen");
   pagehost::functionended();
   if (dialog.isVisible()) dialog.exec();
   seitenstatus();
-  return ok;
+  return ergebnis.vollstaendig();
 }
 
 void TDI_dpAuswerten::auto_loeschenClick() {
@@ -293,7 +307,8 @@ void TDI_dpAuswerten::auto_loeschenClick() {
           kb::tr("ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!") + lfcr +
           kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?")))
     return;
-  fuehreaus([](const PcbLogzeile& melde) { return logloeschen(melde); });
+  if (!groessenrisikobestaetigt()) return;
+  fuehreaus([](const PcbLogzeile& melde) { return logloeschen(melde, true); });
 }
 
 void TDI_dpAuswerten::auto_verschiebenClick() {
@@ -308,11 +323,12 @@ void TDI_dpAuswerten::auto_verschiebenClick() {
                      {dpautowahlfile()}) +
           std::string(LFCR) + kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?")))
     return;
+  if (!groessenrisikobestaetigt()) return;
   const QString target = zielwaehlen(this);
   if (target.isEmpty()) return;
   const bool mitverzeichnissen = cbVerschiebenMitVerzeichnissen_->isChecked();
   fuehreaus([&](const PcbLogzeile& melde) {
-    return logverschieben(ss(target), mitverzeichnissen, melde);
+    return logverschieben(ss(target), mitverzeichnissen, melde, true);
   });
 }
 

@@ -51,7 +51,9 @@ class TDI_dpAuswerten : public TCWPage {
   std::function<QString(QWidget*)> zielwaehlen;
 
  private:
-  bool fuehreaus(const std::function<bool(const PcbLogzeile&)>& ablauf);
+  // The extra question before carrying out a log whose result vouches for sizes only.
+  bool groessenrisikobestaetigt();
+  bool fuehreaus(const std::function<RLogergebnis(const PcbLogzeile&)>& ablauf);
   QLabel* P_Status_;
   QLabel* imgStatusOk_;
   QLabel* imgStatusAchtung_;

@@ -8,7 +8,10 @@
 #include <ctime>
 #include <exception>
 #include <map>
+#include <optional>
+#include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "foundation/constants.h"
 #include "foundation/fileprimitives.h"
@@ -16,6 +19,8 @@
 #include "foundation/programvalues.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "functions/duplicates/contentcompare.h"
+#include "functions/duplicates/exactcopies.h"
 #include "functions/duplicates/searchsupport.h"
 #include "platform/fileops.h"
 #include "processing/statusmodel.h"
@@ -26,11 +31,21 @@ namespace kb {
 
 namespace {
 
-constexpr std::string_view keptprefix = "# Behaltene Datei: ";
-
 bool isfileline(const std::string& line) {
   const std::string t = trim(line);
   return !t.empty() && t[0] != '#';
+}
+
+// The kept file named by a marker line (fixed, or as the current translation renders it).
+std::optional<std::string> behaltenaus(const std::string& line) {
+  const std::string fest = "# " + std::string(behaltenmarke);
+  if (line.rfind(fest, 0) == 0) return line.substr(fest.size());
+  const std::string uebersetzt = tr("Behaltene Datei: %s");
+  const std::size_t platz = uebersetzt.find("%s");
+  if (platz == std::string::npos || platz == 0) return std::nullopt;
+  const std::string anders = "# " + uebersetzt.substr(0, platz);
+  if (anders != fest && line.rfind(anders, 0) == 0) return line.substr(anders.size());
+  return std::nullopt;
 }
 
 // Waits while the frame is paused; true when the user aborted.
@@ -73,6 +88,13 @@ bool bewerte(const std::vector<std::string>& eintraege, const std::string& aktio
   return true;
 }
 
+// The size a result row recorded; none when the column is empty or not a number.
+std::optional<std::int64_t> gespeichertegroesse(std::string_view cell) {
+  const auto stored = parseint64(cell);
+  if (stored && *stored >= 0) return stored;
+  return std::nullopt;
+}
+
 // The size of a row, read from the file (and written back) when the column has none.
 std::int64_t groesse(std::int32_t row) {
   TdynGrid& list = ar_doppelt();
@@ -89,37 +111,6 @@ std::int32_t score(std::int32_t row) {
       parseint64(ar_doppelt().getcellRaw(doppelt::markierung, row)).value_or(0));
 }
 
-// The walk over the log shared by deleting and moving: each file line whose group may be carried
-// out goes to `tue`. After the walk the log is deleted.
-bool fuehreaus(const PcbLogzeile& melde, const std::function<bool(const std::string&)>& tue) {
-  melde(tr("Vorgang läuft ..."));
-  const std::vector<RLoggruppe> gruppen = leselog(dpautowahlfile());
-  bool ok = true;
-  for (const RLoggruppe& gruppe : gruppen) {
-    if (gruppe.dateien.empty()) continue;
-    if (!gruppe.mitbehalten || !fileexists(gruppe.behalten)) {
-      // Without its kept file, carrying out the group could remove every copy of the recording.
-      ok = melde(formattext(tr("Gruppe übersprungen, die behaltene Datei fehlt: %s"),
-                            {gruppe.mitbehalten ? gruppe.behalten : std::string("-")}));
-      if (!ok) break;
-      continue;
-    }
-    for (const std::string& datei : gruppe.dateien) {
-      ok = tue(datei);
-      if (!ok) break;
-    }
-    if (!ok) break;
-  }
-  // An aborted run keeps the log, so that the rest can still be carried out.
-  if (!ok) return false;
-  if (::unlink(dpautowahlfile().c_str()) != 0)
-    messages().warning(tr("Fehler beim Löschen der Prozessdatei/Logdatei!") + std::string(CR) +
-                       errortext(errno));
-  melde("");
-  melde(tr("*** Vorgang abgeschlossen"));
-  return true;
-}
-
 std::string zeitstempel() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -127,6 +118,252 @@ std::string zeitstempel() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
   return text;
+}
+
+// The log being built; written at once, so that a failure never leaves half a line behind.
+class TLogpuffer {
+ public:
+  void add(int kind, const std::string& text) {
+    if (kind == 0) lines_.push_back(text);
+    if (kind == 1) lines_.push_back("# " + text);
+    if (kind == 2) lines_.emplace_back();
+  }
+  bool schreibe() const {
+    try {
+      TTextFileWriter writer(dpautowahlfile(), false);
+      for (const std::string& line : lines_) writer.WriteLine(line);
+      writer.close();
+      return true;
+    } catch (const std::exception& e) {
+      statusframe().addlog(konst::dpautowahllog,
+                           tr("Fehler beim Schreiben des Log") + std::string(LFCR) + e.what());
+      return false;
+    }
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// ---- Carrying out the log ----
+
+// Why a result of this kind vouches for sizes only; empty when it vouches for more.
+std::string risikotext(RErgebnisart art) {
+  switch (art) {
+    case RErgebnisart::groesse:
+      return tr(
+          "Das Ergebnis der Duplikatsuche stammt aus der Suche nur nach gleicher "
+          "Dateigröße (sehr unsicher): der Inhalt der Dateien wurde nicht verglichen, "
+          "Dateien gleicher Größe können verschiedene Aufnahmen sein.");
+    case RErgebnisart::unbekannt:
+      return tr(
+          "Es ist nicht bekannt, mit welcher Suche das Ergebnis der Duplikatsuche erstellt "
+          "wurde: es kann aus der Suche nur nach gleicher Dateigröße (sehr unsicher) "
+          "stammen, dann wurde der Inhalt der Dateien nicht verglichen.");
+    default:
+      return {};
+  }
+}
+
+// One row of the saved result.
+struct RErgebniszeile {
+  std::int64_t gruppe = 0;
+  std::optional<std::int64_t> groesse;
+};
+
+// The saved result by path (the first row of a path counts).
+using RErgebnisindex = std::unordered_map<std::string, RErgebniszeile>;
+
+bool ladeergebnis(RErgebnisindex& index, std::string& fehler) {
+  if (!fileexists(dpworkfile())) {
+    fehler = formattext(tr("Das Ergebnis der Duplikatsuche (%s) fehlt, die Einträge des Logs "
+                           "können nicht geprüft werden. Es wurde nichts ausgeführt."),
+                        {dpworkfile()});
+    return false;
+  }
+  TdynGrid result("dp_work");
+  result.setcolcount(doppelt::spalten);
+  result.clearlikestringgrid();
+  if (!result.loadfromfile(dpworkfile(), konst::doppeltkennung)) {
+    fehler = tr("Fehler beim Laden des Prozesses!");
+    return false;
+  }
+  for (std::int32_t r = 0; r < result.rowcount(); ++r) {
+    const std::string path(result.getcellRaw(doppelt::pfad, r));
+    if (path.empty()) continue;
+    RErgebniszeile zeile;
+    zeile.gruppe = parseint64(result.getcellRaw(doppelt::gruppe, r)).value_or(0);
+    zeile.groesse = gespeichertegroesse(result.getcellRaw(doppelt::groesse, r));
+    if (zeile.gruppe >= 1) index.emplace(path, zeile);
+  }
+  return true;
+}
+
+// A stored path still names the file the result recorded: a file, of the recorded size.
+bool wiegespeichert(const std::string& path, const RErgebniszeile& zeile) {
+  if (!fileexists(path)) return false;
+  return !zeile.groesse || dateigroesse(path) == *zeile.groesse;
+}
+
+// For a copy search by content: the two files hold the same bytes (without their tags, in the
+// mode that compared the content without tags).
+bool gleicherinhalt(const std::string& a, const std::string& b, RErgebnisart art) {
+  RCompareFile ranges[2] = {{a, 0, 0}, {b, 0, 0}};
+  for (RCompareFile& range : ranges) {
+    std::int64_t start = 0;
+    std::int64_t endexclusion = 0;
+    if (art == RErgebnisart::ohnetags) TExactCopySearch::payload(range.path, start, endexclusion);
+    range.start = start;
+    range.length = dateigroesse(range.path) - start - endexclusion;
+  }
+  if (ranges[0].length != ranges[1].length || ranges[0].length < 0) return false;
+  if (ranges[0].length == 0) return true;
+  TContentComparer comparer;
+  const RCompareResult result = comparer.compare({ranges[0], ranges[1]}, [] { return false; });
+  return !result.stopped && result.groups.size() == 1 && result.groups.front().size() == 2;
+}
+
+// Why a line may not be carried out against the kept file of its block; empty when it may.
+std::string pruefe(const std::string& datei, const std::string& behalten,
+                   const RErgebniszeile& behaltenzeile, const RErgebnisindex& index,
+                   RErgebnisart art) {
+  if (datei.empty() || datei.front() != '/') return tr("kein absoluter Pfad");
+  if (datei == behalten) return tr("die behaltene Datei selbst");
+  const auto it = index.find(datei);
+  if (it == index.end() || it->second.gruppe != behaltenzeile.gruppe)
+    return tr("nicht in der Gruppe der behaltenen Datei im Ergebnis der Duplikatsuche");
+  if (!fileexists(datei)) return tr("Datei existiert nicht");
+  if (!wiegespeichert(datei, it->second))
+    return tr("Größe weicht vom Ergebnis der Duplikatsuche ab");
+  if (!wiegespeichert(behalten, behaltenzeile))
+    return tr("die behaltene Datei fehlt oder wurde verändert");
+  if (gleichedatei(datei, behalten)) return tr("dieselbe Datei wie die behaltene Datei");
+  if ((art == RErgebnisart::inhalt || art == RErgebnisart::ohnetags) &&
+      !gleicherinhalt(behalten, datei, art))
+    return tr("Inhalt weicht von der behaltenen Datei ab");
+  return {};
+}
+
+// The outcome of one action: carried out, or the report why not.
+struct RTat {
+  bool erledigt = false;
+  std::vector<std::pair<RLogmeldung, std::string>> meldungen;
+};
+
+// The walk over the log shared by deleting and moving. `vorbereiten` runs after every check of
+// the whole log and before the first file (false with its reason: refused); `tue` acts on a line
+// that passed its checks.
+RLogergebnis fuehreaus(const PcbLogzeile& melde, bool groessebestaetigt,
+                       const std::function<bool(std::string& fehler)>& vorbereiten,
+                       const std::function<RTat(const std::string&)>& tue) {
+  RLogergebnis ergebnis;
+  const std::string log = dpautowahlfile();
+  std::vector<std::string> zeilen;
+  try {
+    TTextFileReader reader(log);
+    while (!reader.EndOfFile()) zeilen.push_back(reader.ReadLine());
+  } catch (const std::exception& e) {
+    ergebnis.verweigert = e.what();
+    return ergebnis;
+  }
+  RErgebnisindex index;
+  if (!ladeergebnis(index, ergebnis.verweigert)) return ergebnis;
+  const RErgebnisart art = ergebnisart();
+  if (const std::string risiko = risikotext(art); !risiko.empty() && !groessebestaetigt) {
+    ergebnis.verweigert = risiko;
+    return ergebnis;
+  }
+  if (vorbereiten && !vorbereiten(ergebnis.verweigert)) return ergebnis;
+
+  // The blocks of the log: the file lines (by index) up to each marker.
+  struct RBlock {
+    std::vector<std::size_t> zeilen;
+    std::optional<std::string> behalten;
+  };
+  std::vector<RBlock> bloecke(1);
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if (isfileline(zeilen[i])) {
+      bloecke.back().zeilen.push_back(i);
+    } else if (auto behalten = behaltenaus(zeilen[i])) {
+      bloecke.back().behalten = std::move(behalten);
+      bloecke.emplace_back();
+    }
+  }
+
+  std::set<std::size_t> erledigt;
+  auto sage = [&](RLogmeldung meldeart, const std::string& text) {
+    if (!ergebnis.abgebrochen && !melde(meldeart, text)) ergebnis.abgebrochen = true;
+    return !ergebnis.abgebrochen;
+  };
+  sage(RLogmeldung::hinweis, tr("Vorgang läuft ..."));
+  for (const RBlock& block : bloecke) {
+    if (ergebnis.abgebrochen) break;
+    if (block.zeilen.empty()) continue;
+    // Without its kept file, carrying out the group could remove every copy of the recording.
+    std::string gruppenfehler;
+    const auto behaltenzeile = block.behalten ? index.find(*block.behalten) : index.end();
+    if (!block.behalten || !fileexists(*block.behalten))
+      gruppenfehler = formattext(tr("Gruppe übersprungen, die behaltene Datei fehlt: %s"),
+                                 {block.behalten ? *block.behalten : std::string("-")});
+    else if (behaltenzeile == index.end())
+      gruppenfehler = formattext(tr("Gruppe übersprungen, die behaltene Datei ist nicht im "
+                                    "Ergebnis der Duplikatsuche: %s"),
+                                 {*block.behalten});
+    else if (!wiegespeichert(*block.behalten, behaltenzeile->second))
+      gruppenfehler = formattext(tr("Gruppe übersprungen, die Größe der behaltenen Datei weicht "
+                                    "vom Ergebnis der Duplikatsuche ab: %s"),
+                                 {*block.behalten});
+    if (!gruppenfehler.empty()) {
+      ergebnis.nichterledigt += static_cast<std::int64_t>(block.zeilen.size());
+      sage(RLogmeldung::nichterledigt, gruppenfehler);
+      continue;
+    }
+    for (const std::size_t i : block.zeilen) {
+      const std::string& datei = zeilen[i];
+      const std::string grund = pruefe(datei, *block.behalten, behaltenzeile->second, index, art);
+      if (!grund.empty()) {
+        ++ergebnis.nichterledigt;
+        if (!sage(RLogmeldung::nichterledigt,
+                  formattext(tr("Übersprungen (%s): %s"), {grund, datei})))
+          break;
+        continue;
+      }
+      const RTat tat = tue(datei);
+      if (tat.erledigt) {
+        ++ergebnis.erledigt;
+        erledigt.insert(i);
+      } else {
+        ++ergebnis.nichterledigt;
+      }
+      for (const auto& [meldeart, text] : tat.meldungen) sage(meldeart, text);
+      if (ergebnis.abgebrochen) break;
+    }
+  }
+
+  if (ergebnis.vollstaendig()) {
+    if (::unlink(log.c_str()) != 0)
+      messages().warning(tr("Fehler beim Löschen der Prozessdatei/Logdatei!") + std::string(CR) +
+                         errortext(errno));
+  } else if (!erledigt.empty()) {
+    // The log keeps what is left to do, so that carrying it out again does only that.
+    try {
+      TTextFileWriter writer(log, false);
+      for (std::size_t i = 0; i < zeilen.size(); ++i)
+        if (erledigt.count(i) == 0) writer.WriteLine(zeilen[i]);
+      writer.close();
+    } catch (const std::exception& e) {
+      messages().warning(tr("Fehler beim Schreiben des Log") + std::string(LFCR) + e.what());
+    }
+  }
+  if (!ergebnis.abgebrochen) {
+    melde(RLogmeldung::hinweis, "");
+    if (ergebnis.nichterledigt > 0)
+      melde(RLogmeldung::hinweis,
+            formattext(tr("Nicht ausgeführte Einträge: %d (sie bleiben im Log)"),
+                       {std::to_string(ergebnis.nichterledigt)}));
+    melde(RLogmeldung::hinweis, tr("*** Vorgang abgeschlossen"));
+  }
+  return ergebnis;
 }
 
 }  // namespace
@@ -138,8 +375,8 @@ std::vector<RLoggruppe> leselog(const std::string& file) {
     const std::string line = reader.ReadLine();
     if (isfileline(line)) {
       gruppen.back().dateien.push_back(line);
-    } else if (line.rfind(keptprefix, 0) == 0) {
-      gruppen.back().behalten = line.substr(keptprefix.size());
+    } else if (auto behalten = behaltenaus(line)) {
+      gruppen.back().behalten = std::move(*behalten);
       gruppen.back().mitbehalten = true;
       gruppen.emplace_back();
     }
@@ -184,7 +421,7 @@ bool ladeprozess(std::int32_t& maxtrnr) {
   for (std::int32_t r = 0; r < list.rowcount(); ++r)
     maxtrnr = std::max<std::int32_t>(
         maxtrnr,
-        static_cast<std::int32_t>(parseint64(list.getcellRaw(doppelt::gruppe, r)).value_or(0)));
+        static_cast<std::int32_t>(parseint32(list.getcellRaw(doppelt::gruppe, r)).value_or(0)));
   return true;
 }
 
@@ -196,6 +433,7 @@ bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtr
                        tr("Automatische Auswahl konnte nicht gestartet werden!"));
     return false;
   }
+  TLogpuffer puffer;
   for (const std::string& line :
        {std::string(),
         tr("Folgende Dateien wurden als löschbare Duplikate vorhandener Dateien erkannt."),
@@ -211,7 +449,7 @@ bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtr
         tr("Zusammenfassung der Funktion finden Sie am Ende dieses Logs. (Anzahl der Dateien und "
            "Datenmenge)"),
         std::string()})
-    autowahllog(1, line);
+    puffer.add(1, line);
 
   TdynGrid& list = ar_doppelt();
   for (std::int32_t r = 0; r < list.rowcount(); ++r) list.setcell(doppelt::markierung, r, "0");
@@ -226,32 +464,53 @@ bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtr
                "autowahl abgebrochen (vorbereiten 2)",
                [](std::size_t, const std::string&) { return std::string("-1"); }) ||
       !bewerte(verzeichnisse.nicht, tr("vorbereiten 3"), "autowahl abgebrochen (vorbereiten 3)",
-               [](std::size_t, const std::string&) { return std::string("-99"); }))
+               [](std::size_t, const std::string&) { return std::string("-99"); })) {
+    puffer.schreibe();
     return false;
+  }
 
-  // The rows of each group, in list order.
+  // The rows of each group, in list order; only the groups that exist are walked, whatever
+  // their numbers.
   std::map<std::int32_t, std::vector<std::int32_t>> gruppen;
-  for (std::int32_t r = 0; r < list.rowcount(); ++r)
-    gruppen[static_cast<std::int32_t>(parseint64(list.getcellRaw(doppelt::gruppe, r)).value_or(0))]
-        .push_back(r);
+  for (std::int32_t r = 0; r < list.rowcount(); ++r) {
+    const auto g = parseint32(list.getcellRaw(doppelt::gruppe, r));
+    if (g && *g >= 1 && *g <= maxtrnr) gruppen[*g].push_back(r);
+  }
+  auto path = [&list](std::int32_t r) { return std::string(list.getcellRaw(doppelt::pfad, r)); };
+  // A row takes part while its file is there with the size the result recorded; a file that has
+  // been replaced since is not the one the search grouped.
+  std::vector<char> da(static_cast<std::size_t>(list.rowcount()), 0);
+  for (const auto& [g, rows] : gruppen) {
+    for (const std::int32_t r : rows) {
+      const std::string p = path(r);
+      if (!fileexists(p)) continue;
+      const auto stored = parseint64(list.getcellRaw(doppelt::groesse, r));
+      if (stored && *stored >= 1 && dateigroesse(p) != *stored) {
+        frame.addlog(p, tr("Größe weicht vom Ergebnis der Duplikatsuche ab"));
+        continue;
+      }
+      da[static_cast<std::size_t>(r)] = 1;
+    }
+  }
+  auto vorhanden = [&da](std::int32_t r) { return da[static_cast<std::size_t>(r)] != 0; };
+
   frame.show();
   std::int64_t count = 0;
   std::int64_t total = 0;
-  for (std::int32_t g = 1; g <= maxtrnr; ++g) {
+  const auto anzahl = static_cast<std::int32_t>(gruppen.size());
+  std::int32_t position = 0;
+  for (const auto& [g, rows] : gruppen) {
     frame.setaktion(tr("automatische Auswahl"));
-    frame.pos(g, maxtrnr, tr("Position:") + " " + std::to_string(g), false, true);
+    frame.pos(++position, anzahl, tr("Position:") + " " + std::to_string(g), false, true);
     if (abgebrochen()) {
       speicherfreigabe(false, "doppelte finden abgebrochen (3)");
+      puffer.schreibe();
       return false;
     }
-    const auto it = gruppen.find(g);
-    if (it == gruppen.end()) continue;
-    const std::vector<std::int32_t>& rows = it->second;
-    auto path = [&list](std::int32_t r) { return std::string(list.getcellRaw(doppelt::pfad, r)); };
     std::int32_t lowest = 9999;
     int existing = 0;
     for (const std::int32_t r : rows) {
-      if (!fileexists(path(r))) continue;
+      if (!vorhanden(r)) continue;
       ++existing;
       lowest = std::min(lowest, score(r));
     }
@@ -261,79 +520,107 @@ bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtr
     for (const std::int32_t r : rows) {
       if (score(r) != lowest) continue;
       const std::int64_t size = groesse(r);
-      if (size > best && fileexists(path(r))) {
+      if (size > best && vorhanden(r)) {
         best = size;
         keeper = r;
       }
     }
     if (keeper < 0) continue;
-    autowahllog(2, "");
+    puffer.add(2, "");
     for (const std::int32_t r : rows) {
-      if (path(r) == path(keeper) || score(r) < -49 || !fileexists(path(r))) continue;
-      autowahllog(0, path(r));
+      if (path(r) == path(keeper) || score(r) < -49 || !vorhanden(r)) continue;
+      // The kept file reached through another path (a linked folder, a hard link) is no copy.
+      if (gleichedatei(path(r), path(keeper))) continue;
+      puffer.add(0, path(r));
       ++count;
       const std::int64_t size = groesse(r);
       if (size > 0) total += size;
     }
-    autowahllog(1, formattext(tr("Behaltene Datei: %s"), {path(keeper)}));
+    puffer.add(0, "# " + std::string(behaltenmarke) + path(keeper));
   }
   frame.closeframe();
-  autowahllog(2, "");
-  autowahllog(1, "");
-  autowahllog(1, tr("Anzahl löschbare Duplikate:") + " " + std::to_string(count));
+  puffer.add(2, "");
+  puffer.add(1, "");
+  puffer.add(1, tr("Anzahl löschbare Duplikate:") + " " + std::to_string(count));
   if (total > 0) {
     char mb[32];
     std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(total) / 1048576.0);
-    autowahllog(1,
-                tr("Datenmenge der Dateien:") + " " + std::to_string(total) + " (" + mb + " MB)");
+    puffer.add(1, tr("Datenmenge der Dateien:") + " " + std::to_string(total) + " (" + mb + " MB)");
   }
-  autowahllog(1, "");
+  puffer.add(1, "");
+  const bool geschrieben = puffer.schreibe();
   speicherfreigabe(false, "autom.dpAuswahl angeschlossen");
-  return true;
+  return geschrieben;
 }
 
-bool logloeschen(const PcbLogzeile& melde) {
-  bool weiter = true;
-  auto loesche = [&](const std::string& datei) {
-    if (!weiter || !fileexists(datei)) return;
-    if (::unlink(datei.c_str()) == 0)
-      weiter = melde(datei);
-    else
-      weiter = melde(tr("Fehler beim Löschen") + " " + errortext(errno) + " " + datei);
+std::string groessenrisiko() {
+  return risikotext(ergebnisart());
+}
+
+RLogergebnis logloeschen(const PcbLogzeile& melde, bool groessebestaetigt) {
+  auto loesche = [](const std::string& datei, RTat& tat) {
+    if (::unlink(datei.c_str()) == 0) {
+      tat.meldungen.emplace_back(RLogmeldung::erledigt, datei);
+      return true;
+    }
+    tat.meldungen.emplace_back(RLogmeldung::nichterledigt,
+                               tr("Fehler beim Löschen") + " " + errortext(errno) + " " + datei);
+    return false;
   };
-  return fuehreaus(melde, [&](const std::string& line) {
-    loesche(line);
-    loesche(line + "(D)");
-    return weiter;
+  return fuehreaus(melde, groessebestaetigt, nullptr, [&](const std::string& line) {
+    RTat tat;
+    tat.erledigt = loesche(line, tat);
+    if (tat.erledigt && fileexists(line + "(D)")) loesche(line + "(D)", tat);
+    return tat;
   });
 }
 
-bool logverschieben(const std::string& ziel, bool mitverzeichnissen, const PcbLogzeile& melde) {
+RLogergebnis logverschieben(const std::string& ziel, bool mitverzeichnissen,
+                            const PcbLogzeile& melde, bool groessebestaetigt) {
   const std::string t = includetrailingdelim(ziel);
-  return fuehreaus(melde, [&](const std::string& line) {
-    bool moved = false;
+  // The target folder is made before the first file; when it cannot be, nothing is moved.
+  auto vorbereiten = [&t](std::string& fehler) {
+    if (directoryexists(t) || forcefolder(t)) return true;
+    fehler = formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {t});
+    return false;
+  };
+  return fuehreaus(melde, groessebestaetigt, vorbereiten, [&](const std::string& line) {
+    RTat tat;
+    auto fehler = [&](int error, const std::string& target) {
+      tat.meldungen.emplace_back(RLogmeldung::nichterledigt,
+                                 tr("Fehler beim Verschieben/Umbenennen") + " " + errortext(error) +
+                                     " " + line + " -> " + target);
+      return tat;
+    };
     if (mitverzeichnissen) {
       std::string folder = excludetrailingdelim(ordnervon(line));
       while (!folder.empty() && folder.front() == '/') folder.erase(0, 1);
       const std::string targetfolder = includetrailingdelim(t + folder);
-      if (!directoryexists(targetfolder) && !forcefolder(targetfolder) &&
-          !melde(formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {targetfolder})))
-        return false;
+      if (!directoryexists(targetfolder) && !forcefolder(targetfolder)) {
+        tat.meldungen.emplace_back(
+            RLogmeldung::nichterledigt,
+            formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {targetfolder}) + " " + line);
+        return tat;
+      }
       const std::string target = targetfolder + dateinamevon(line);
-      if (!fileexists(target)) moved = dateiverschieben(line, target, true);
+      if (fileexists(target)) return fehler(EEXIST, target);
+      if (!dateiverschieben(line, target, true)) return fehler(errno, target);
     } else {
       const std::string stem = filenamenoext(line);
       const std::string name = dateinamevon(line);
       const std::string extension = name.substr(stem.size());
-      for (int n = 1; n <= 25 && !moved; ++n) {
-        const std::string target =
-            n == 1 ? t + name : t + stem + "(" + std::to_string(n) + ")" + extension;
-        if (!fileexists(target)) moved = dateiverschieben(line, target, true);
+      std::string target;
+      for (int n = 1; n <= 25 && !tat.erledigt; ++n) {
+        target = n == 1 ? t + name : t + stem + "(" + std::to_string(n) + ")" + extension;
+        if (fileexists(target)) continue;
+        if (!dateiverschieben(line, target, true)) return fehler(errno, target);
+        tat.erledigt = true;
       }
+      if (!tat.erledigt) return fehler(EEXIST, target);
     }
-    return melde(moved ? line
-                       : tr("Fehler beim Verschieben/Umbenennen") + " " + errortext(errno) + " " +
-                             line);
+    tat.erledigt = true;
+    tat.meldungen.emplace_back(RLogmeldung::erledigt, line);
+    return tat;
   });
 }
 
@@ -348,6 +635,11 @@ void auswertungabschliessen() {
       messages().warning(tr("Fehler beim Verschieben/Umbenennen") + std::string(CR) +
                          dateinamevon(file) + " !");
   }
+  // The origin record goes with the process file; one left behind belongs to no result.
+  if (fileexists(dpherkunftfile()) &&
+      !dateiverschieben(dpherkunftfile(), pfadplus(backup, dateinamevon(dpherkunftfile()) + stamp),
+                        true))
+    ::unlink(dpherkunftfile().c_str());
   speicherfreigabe(false, "Auswertung abschließen");
 }
 

@@ -145,6 +145,9 @@ bool TExactCopySearch::start(const RKopienOptionen& optionen, RSuchHooks hooks, 
     TStatusModel& frame = statusframe();
     frame.show();
     const RKopienModus modus = optionen_.modus();
+    merkeergebnisart(modus == RKopienModus::groesse    ? RErgebnisart::groesse
+                     : modus == RKopienModus::ohnetags ? RErgebnisart::ohnetags
+                                                       : RErgebnisart::inhalt);
     if (modus != RKopienModus::ohnetags) {
       if (!readsizes()) {
         ended();

@@ -42,6 +42,7 @@ bool TSimilarSearch::start(const RAehnlichOptionen& optionen, RSuchHooks hooks, 
     return false;
   }
   if (!beginsearch(hooks, fragen)) return false;
+  merkeergebnisart(RErgebnisart::aehnlich);
   optionen_ = optionen;
   hooks_ = std::move(hooks);
   upcased_ = std::move(upcased);
