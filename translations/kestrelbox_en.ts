@@ -514,6 +514,10 @@
       <translation>kbyte/s</translation>
     </message>
     <message>
+      <source>Ein FLAC-Block darf höchstens 16777215 Bytes lang sein, dieser hätte %s Bytes</source>
+      <translation>A FLAC block may be at most 16777215 bytes long; this one would have %s bytes</translation>
+    </message>
+    <message>
       <source>Übereinstimmung durch kleineren Datei bei Position</source>
       <translation>match by the smaller file at position</translation>
     </message>
@@ -564,6 +568,10 @@
     <message>
       <source>Fehler beim Löschen der Datei!</source>
       <translation>Error deleting the file!</translation>
+    </message>
+    <message>
+      <source>Mehr als 250 Kommentare können nicht gespeichert werden</source>
+      <translation>More than 250 comments cannot be saved</translation>
     </message>
     <message>
       <source>%s konnte nicht geöffnet werden!</source>
@@ -1002,6 +1010,10 @@
       <translation>Group</translation>
     </message>
     <message>
+      <source>Bilder können in diesem Dateityp nicht gespeichert werden</source>
+      <translation>Pictures cannot be saved in this file type</translation>
+    </message>
+    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -1136,6 +1148,14 @@
     <message>
       <source>Datei nicht gefunden</source>
       <translation>File not found</translation>
+    </message>
+    <message>
+      <source>Die Metadaten der Datei wurden nicht vollständig gelesen, sie wird nicht gespeichert</source>
+      <translation>The file's metadata was not read completely; it is not saved</translation>
+    </message>
+    <message>
+      <source>Die Kommentare der Datei wurden nicht vollständig gelesen (mehr als 250 oder beschädigt), sie wird nicht gespeichert</source>
+      <translation>The file's comments were not read completely (more than 250, or damaged); it is not saved</translation>
     </message>
     <message>
       <source>Anwendung "%s" läuft bereits!</source>

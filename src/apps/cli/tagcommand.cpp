@@ -55,6 +55,18 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
     return exitusage;
   }
   if (!programstart()) return exitfailure;
+  if (args.has("--clear-covers") || !args.all("--cover").empty()) {
+    bool read = false;
+    bool write = false;
+    bool cover = false;
+    bool rating = false;
+    TAdvancedTag::tagsupport(file, read, write, cover, rating);
+    if (!cover) {
+      std::fprintf(err, "%s: %s\n", file.c_str(),
+                   tr("Bilder können in diesem Dateityp nicht gespeichert werden").c_str());
+      return exitfailure;
+    }
+  }
   TAdvancedTag tag;
   if (!tag.loadfromfile(file, true)) {
     std::fprintf(err, "%s\n", tag.Error().c_str());

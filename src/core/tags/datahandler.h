@@ -59,6 +59,9 @@ class TAdvancedDatahandler {
   std::uint8_t ftagvers = 0;
   std::int32_t ftagsize = 0;
   bool ftagpresent = false;
+  // Why the last load did not take in everything a save would replace (empty: it did). A writer
+  // refuses to save such a store: what was not read would be lost.
+  std::string fincomplete;
 
   // A load starts: a tag of type `typ`, not found yet.
   void beginload(RTagtyp typ) {
@@ -66,6 +69,7 @@ class TAdvancedDatahandler {
     ftagvers = 0;
     ftagsize = 0;
     ftagpresent = false;
+    fincomplete.clear();
   }
   // The file opened for reading, and its size; throws with the name and the system's text.
   static TUniqueFd openforreading(const std::string& filename, std::int64_t& size);

@@ -76,10 +76,38 @@ std::string utf16text(const std::uint8_t* p, std::size_t n) {
   return text;
 }
 
+// Derived values (file size, duration, bit rate) are not attributes of the header.
+bool changeable(const RAsfAttribute& a) {
+  return a.source <= 3;
+}
+
 bool iscontentname(const std::string& name) {
   for (const char* cd : cdnames)
     if (sameascii_ci(name, cd)) return true;
   return false;
+}
+
+// A metadata (source 2) or metadata library (source 3) object holding those attributes.
+Tbytes metadataobject(const Guid& id, const std::vector<RAsfAttribute>& attributes, int source) {
+  Tbytes records;
+  std::uint16_t count = 0;
+  for (const auto& a : attributes) {
+    if (a.source != source) continue;
+    const Tbytes name = utf16z(a.name);
+    put16(records, a.language);
+    put16(records, a.stream);
+    put16(records, static_cast<std::uint16_t>(name.size()));
+    put16(records, static_cast<std::uint16_t>(a.type));
+    put32(records, static_cast<std::uint32_t>(a.value.size()));
+    records.insert(records.end(), name.begin(), name.end());
+    records.insert(records.end(), a.value.begin(), a.value.end());
+    ++count;
+  }
+  Tbytes object(id.begin(), id.end());
+  put64(object, 24 + 2 + records.size());
+  put16(object, count);
+  object.insert(object.end(), records.begin(), records.end());
+  return object;
 }
 
 // A bounded reader over the bytes of one object.
@@ -193,15 +221,16 @@ bool TAsfHeader::parse(const std::uint8_t* data, std::size_t size, std::string& 
           const bool library = isguid(object, metadatalibrary);
           const std::uint16_t count = c.u16();
           for (std::uint16_t i = 0; i < count; ++i) {
-            c.u16();  // reserved or language index
-            c.u16();  // stream number
+            const std::uint16_t language = c.u16();  // reserved in the metadata object
+            const std::uint16_t stream = c.u16();
             const std::uint16_t namelength = c.u16();
             const auto type = static_cast<RAsfType>(c.u16());
             const std::uint32_t valuelength = c.u32();
             const std::uint8_t* name = c.bytes(namelength);
             const std::uint8_t* value = c.bytes(valuelength);
             attributes_.push_back({utf16text(name, namelength), type,
-                                   Tbytes(value, value + valuelength), library ? 3 : 2});
+                                   Tbytes(value, value + valuelength), library ? 3 : 2, language,
+                                   stream});
           }
         } else if (isguid(object, headerextension) && length >= 46) {
           const std::uint32_t datasize = le32(object + 42);
@@ -232,17 +261,18 @@ bool TAsfHeader::parse(const std::uint8_t* data, std::size_t size, std::string& 
 
 int TAsfHeader::find(const std::string& name) const {
   for (std::size_t i = 0; i < attributes_.size(); ++i)
-    if (attributes_[i].source <= 1 && sameascii_ci(attributes_[i].name, name))
+    if (changeable(attributes_[i]) && sameascii_ci(attributes_[i].name, name))
       return static_cast<int>(i);
   return -1;
 }
 
-// A name may stand twice (a writer put it into both description objects, in different letter
-// case): every copy gets the value, so that no reader finds the old one.
+// A name may stand several times (a writer put it into both description objects in different
+// letter case, or into a metadata object as well): every copy gets the value, so that no reader
+// finds the old one.
 void TAsfHeader::setstring(const std::string& name, const std::string& value) {
   bool found = false;
   for (auto& a : attributes_) {
-    if (a.source > 1 || !sameascii_ci(a.name, name)) continue;
+    if (!changeable(a) || !sameascii_ci(a.name, name)) continue;
     a.type = RAsfType::string;
     a.value = utf16z(value);
     found = true;
@@ -256,7 +286,7 @@ void TAsfHeader::setdword(const std::string& name, std::uint32_t value) {
   put32(bytes, value);
   bool found = false;
   for (auto& a : attributes_) {
-    if (a.source > 1 || !sameascii_ci(a.name, name)) continue;
+    if (!changeable(a) || !sameascii_ci(a.name, name)) continue;
     // The content description holds text only.
     if (a.source == 0) {
       a.value = utf16z(std::to_string(value));
@@ -271,7 +301,7 @@ void TAsfHeader::setdword(const std::string& name, std::uint32_t value) {
 
 void TAsfHeader::remove(const std::string& name) {
   std::erase_if(attributes_, [&](const RAsfAttribute& a) {
-    return a.source <= 1 && sameascii_ci(a.name, name);
+    return changeable(a) && sameascii_ci(a.name, name);
   });
 }
 
@@ -313,6 +343,44 @@ bool TAsfHeader::write(const std::string& filename, std::string& error) {
     put16(ecd, count);
     ecd.insert(ecd.end(), descriptors.begin(), descriptors.end());
 
+    // The metadata objects from the attributes that live there, each where it was; a second
+    // object of the same kind is merged into the first (the reader took both in).
+    bool metadataplaced = false;
+    bool libraryplaced = false;
+    auto render = [&](const std::uint8_t* object, std::uint64_t length, Tbytes& into,
+                      auto& self) -> void {
+      if (isguid(object, metadata) || isguid(object, metadatalibrary)) {
+        const bool library = isguid(object, metadatalibrary);
+        bool& placed = library ? libraryplaced : metadataplaced;
+        if (!placed) {
+          const Tbytes rebuilt =
+              metadataobject(library ? metadatalibrary : metadata, attributes_, library ? 3 : 2);
+          into.insert(into.end(), rebuilt.begin(), rebuilt.end());
+        }
+        placed = true;
+        return;
+      }
+      if (!isguid(object, headerextension) || length < 46 || le32(object + 42) > length - 46) {
+        into.insert(into.end(), object, object + length);
+        return;
+      }
+      const std::size_t start = into.size();
+      into.insert(into.end(), object, object + 46);
+      const std::size_t end = 46 + le32(object + 42);
+      std::size_t at = 46;
+      while (at + 24 <= end) {
+        const std::uint64_t sublength = le64(object + at + 16);
+        if (sublength < 24 || sublength > end - at) throw std::runtime_error("ASF object size");
+        self(object + at, sublength, into, self);
+        at += static_cast<std::size_t>(sublength);
+      }
+      into.insert(into.end(), object + at, object + length);  // what follows the objects
+      setle64(into.data() + start + 16, into.size() - start);
+      const auto datasize = static_cast<std::uint32_t>(into.size() - start - 46 - (length - end));
+      for (int i = 0; i < 4; ++i)
+        into[start + 42 + i] = static_cast<std::uint8_t>(datasize >> (8 * i));
+    };
+
     Tbytes header(header_.begin(), header_.begin() + 30);
     std::uint32_t objects = 0;
     std::size_t filepropertiesat = 0;
@@ -324,7 +392,7 @@ bool TAsfHeader::write(const std::string& filename, std::string& error) {
       const bool described = isguid(object, contentdescription) || isguid(object, extendedcontent);
       if (!described) {
         if (isguid(object, fileproperties)) filepropertiesat = header.size();
-        header.insert(header.end(), object, object + length);
+        render(object, length, header, render);
         ++objects;
       } else if (!placed) {
         header.insert(header.end(), cd.begin(), cd.end());

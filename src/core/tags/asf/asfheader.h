@@ -29,6 +29,9 @@ struct RAsfAttribute {
   // Where it lives: 0 content description, 1 extended content description, 2 metadata,
   // 3 metadata library, 4 derived from the file properties (read only).
   int source = 1;
+  // In the metadata objects: the language list index and the stream the attribute belongs to.
+  std::uint16_t language = 0;
+  std::uint16_t stream = 0;
 
   std::string text() const;  // strings decoded, numbers as decimal
   std::uint64_t number() const;
@@ -42,6 +45,8 @@ class TAsfHeader {
 
   std::vector<RAsfAttribute>& attributes() { return attributes_; }
   // First attribute of that name (ASCII case ignored) that the writer can change; -1 if none.
+  // The writer changes and removes an attribute in whichever object holds it, so that no copy
+  // of the old value is left for a reader to find.
   int find(const std::string& name) const;
   void setstring(const std::string& name, const std::string& value);
   void setdword(const std::string& name, std::uint32_t value);

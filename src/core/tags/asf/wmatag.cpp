@@ -162,6 +162,15 @@ bool TAdvancedWMA::savetofile_wma(const std::string& filename, bool keintag) {
     else
       header.setstring(std::string(s.name), value);
   }
+  // Other programs keep the year as "date" as well; left alone, their readers would go on
+  // showing the old year. It is changed where it exists, never added.
+  if (header.find("date") >= 0) {
+    const std::string year = trim(t.Year);
+    if (year.empty())
+      header.remove("date");
+    else
+      header.setstring("date", year);
+  }
   header.setstring("Rating", std::string(owner) + "\xC2\xA1" + std::to_string(t.v_rating) +
                                  "\xC2\xA1" + t.v_groups);
   const std::string track = trim(t.Track);

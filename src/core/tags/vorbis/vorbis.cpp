@@ -15,8 +15,11 @@ namespace kb {
 
 namespace {
 
-constexpr std::size_t flacread = 5241857;
 constexpr std::uint32_t maxcomment = 1048575;
+// More comments than this are not read; so the writer never writes more.
+constexpr std::uint32_t maxcomments = 250;
+// The 24-bit length field of a metadata block.
+constexpr std::size_t maxblock = 0xFFFFFF;
 constexpr std::string_view vendor = "reference tag_advanced_vorbis";
 
 struct RVorbisName {
@@ -56,10 +59,25 @@ void putbe32(Tbytes& b, std::uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void putheader(Tbytes& b, std::uint8_t type, std::size_t length) {
+  // A longer block would wrap its length and leave a file no decoder can read.
+  if (length > maxblock)
+    throw std::runtime_error(formattext(
+        tr("Ein FLAC-Block darf höchstens 16777215 Bytes lang sein, dieser hätte %s Bytes"),
+        {std::to_string(length)}));
   b.push_back(type);
   b.push_back(static_cast<std::uint8_t>(length >> 16));
   b.push_back(static_cast<std::uint8_t>(length >> 8));
   b.push_back(static_cast<std::uint8_t>(length));
+}
+
+// Why a save of what was read would lose data.
+std::string notread() {
+  return tr("Die Metadaten der Datei wurden nicht vollständig gelesen, sie wird nicht gespeichert");
+}
+std::string commentsnotread() {
+  return tr(
+      "Die Kommentare der Datei wurden nicht vollständig gelesen (mehr als 250 oder beschädigt), "
+      "sie wird nicht gespeichert");
 }
 
 bool audioframe(const std::uint8_t* p) {
@@ -72,40 +90,86 @@ struct RBlock {
   std::size_t offset;
   std::size_t length;
 };
-std::vector<RBlock> flacblocks(const std::uint8_t* data, std::size_t size, std::size_t& end) {
+// `finished`: the walk came to the last block or to the audio, not to the end of the data.
+std::vector<RBlock> flacblocks(const std::uint8_t* data, std::size_t size, std::size_t& end,
+                               bool* finished = nullptr) {
   std::vector<RBlock> blocks;
   std::size_t pos = 4;
   end = pos;
+  if (finished != nullptr) *finished = false;
   while (pos + 4 <= size) {
     const std::uint8_t* h = data + pos;
-    if ((h[0] & 0x7F) == 127 || audioframe(h)) break;
+    if ((h[0] & 0x7F) == 127 || audioframe(h)) {
+      if (finished != nullptr) *finished = true;
+      break;
+    }
     const std::size_t length = (static_cast<std::size_t>(h[1]) << 16) | (h[2] << 8) | h[3];
     blocks.push_back({static_cast<std::uint8_t>(h[0] & 0x7F), pos + 4, length});
     pos += 4 + length;
     end = pos;
-    if (h[0] & 0x80) break;
+    if (h[0] & 0x80) {
+      if (finished != nullptr) *finished = true;
+      break;
+    }
   }
   return blocks;
 }
 
+// The metadata of a FLAC file, every block read whole (a picture may be up to 16 MiB, and there
+// may be many): a save replaces comments and pictures, so it must have seen all of them.
+constexpr std::size_t flacmetadatamax = 256u << 20;
+struct RFlacHead {
+  Tbytes bytes;
+  std::vector<RBlock> blocks;
+  std::size_t end = 0;    // where the audio begins
+  bool flac = false;      // begins with the marker
+  bool complete = false;  // every block lies inside `bytes`
+};
+RFlacHead readflachead(int fd, std::size_t filesize) {
+  RFlacHead head;
+  const std::size_t limit = std::min(filesize, flacmetadatamax);
+  std::size_t wanted = std::min<std::size_t>(limit, 65536);
+  for (;;) {
+    std::size_t have = head.bytes.size();
+    head.bytes.resize(wanted);
+    while (have < wanted) {
+      const ssize_t got =
+          ::pread(fd, head.bytes.data() + have, wanted - have, static_cast<off_t>(have));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw std::runtime_error(errortext(errno));
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    head.bytes.resize(have);
+    head.flac = have >= 4 && std::memcmp(head.bytes.data(), "fLaC", 4) == 0;
+    if (!head.flac) return head;
+    bool finished = false;
+    head.blocks = flacblocks(head.bytes.data(), have, head.end, &finished);
+    head.complete = head.end <= have && (finished || have >= filesize);
+    if (head.complete || have < wanted || have >= limit) return head;
+    wanted = std::min(limit, std::max(head.end + 4, have * 2));
+  }
+}
+
 }  // namespace
 
-void TAdvancedVORBIS::parsecomments(TAdvancedDatahandler& h, const std::uint8_t* data,
+bool TAdvancedVORBIS::parsecomments(TAdvancedDatahandler& h, const std::uint8_t* data,
                                     std::size_t size) {
   std::size_t pos = 0;
-  if (size < 4) return;
+  if (size < 4) return false;
   const std::uint32_t vendorlength = le32(data);
   pos = 4 + static_cast<std::size_t>(vendorlength);
-  if (pos + 4 > size) return;
+  if (pos + 4 > size) return false;
   const std::uint32_t count = le32(data + pos);
   pos += 4;
-  if (count < 1 || count > 250) return;
+  if (count == 0) return true;
+  if (count > maxcomments) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (pos + 4 > size) break;
+    if (pos + 4 > size) return false;
     const std::uint32_t length = le32(data + pos);
-    if (length == 0 || length > maxcomment) break;
+    if (length == 0 || length > maxcomment) return false;
     pos += 4;
-    if (pos + length > size) break;
+    if (pos + length > size) return false;
     const std::uint8_t* payload = data + pos;
     pos += length;
     h.ftagsize += static_cast<std::int32_t>(length + 4);
@@ -136,6 +200,7 @@ void TAdvancedVORBIS::parsecomments(TAdvancedDatahandler& h, const std::uint8_t*
       h.fMoreTags.push_back(std::move(raw));
     }
   }
+  return true;
 }
 
 void TAdvancedVORBIS::parsepicture(TAdvancedDatahandler& h, const std::uint8_t* data,
@@ -182,11 +247,19 @@ void TAdvancedVORBIS::parseflac(TAdvancedDatahandler& h, const std::uint8_t* dat
     if (block.type == 6) pictures.push_back(&block);
   }
   if (comments != nullptr || !pictures.empty()) h.ftagpresent = true;
-  if (comments != nullptr && comments->offset + comments->length <= size)
-    parsecomments(h, data + comments->offset, comments->length);
-  for (const RBlock* picture : pictures)
-    if (picture->offset + picture->length <= size)
+  const auto cut = [&](const RBlock& block) { return block.offset + block.length > size; };
+  if (comments != nullptr) {
+    if (cut(*comments))
+      h.fincomplete = notread();
+    else if (!parsecomments(h, data + comments->offset, comments->length))
+      h.fincomplete = commentsnotread();
+  }
+  for (const RBlock* picture : pictures) {
+    if (cut(*picture))
+      h.fincomplete = notread();
+    else
       parsepicture(h, data + picture->offset, picture->length);
+  }
 }
 
 void TAdvancedVORBIS::parseogg(TAdvancedDatahandler& h, const std::uint8_t* data,
@@ -233,35 +306,25 @@ bool TAdvancedVORBIS::loadfromfile_vorbis(const std::string& filename, RTagtyp t
     std::int64_t size = 0;
     const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
-    const bool ogg = tagtyp_ == RTagtyp::tt_vorbis;
-    // A FLAC file's metadata is usually small: read what its blocks need, at most the limit. An
-    // Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
-    const std::size_t limit =
-        std::min<std::size_t>(static_cast<std::size_t>(size), ogg ? h.bufRW.size() : flacread);
-    std::size_t have = 0;
-    std::size_t wanted = std::min<std::size_t>(limit, 65536);
-    for (;;) {
-      const ssize_t got =
-          ::pread(fd.get(), h.bufRW.data() + have, wanted - have, static_cast<off_t>(have));
-      if (got < 0) throw std::runtime_error(errortext(errno));
-      have += static_cast<std::size_t>(got);
-      if (have < wanted || have >= limit) break;
-      if (ogg || std::memcmp(h.bufRW.data(), "fLaC", 4) != 0) {
-        wanted = limit;
-        continue;
-      }
-      std::size_t end = 0;
-      flacblocks(h.bufRW.data(), have, end);
-      // The walk ended inside what was read: everything needed is there.
-      if (end + 4 <= have) break;
-      wanted = std::min(limit, std::max(end + 4, have * 2));
+    if (tagtyp_ != RTagtyp::tt_vorbis) {
+      const RFlacHead head = readflachead(fd.get(), static_cast<std::size_t>(size));
+      if (!head.flac) return true;
+      parseflac(h, head.bytes.data(), head.bytes.size());
+      if (!head.complete) h.fincomplete = notread();
+      return true;
     }
-    const auto got = static_cast<ssize_t>(have);
-    const auto n = static_cast<std::size_t>(got);
-    if (ogg)
-      parseogg(h, h.bufRW.data(), n);
-    else
-      parseflac(h, h.bufRW.data(), n);
+    // An Ogg comment packet may hold pictures: read on beyond the first 100 KiB when it does.
+    const std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(size), h.bufRW.size());
+    std::size_t have = 0;
+    while (have < limit) {
+      const ssize_t got =
+          ::pread(fd.get(), h.bufRW.data() + have, limit - have, static_cast<off_t>(have));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw std::runtime_error(errortext(errno));
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    parseogg(h, h.bufRW.data(), have);
     return true;
   } catch (const std::exception& e) {
     h.fError = std::string(e.what()) + " (loadfromfile_vorbis)";
@@ -283,6 +346,8 @@ Tbytes TAdvancedVORBIS::buildcomments(const TAdvancedDatahandler& h) {
   for (const auto& raw : h.fMoreTags)
     if (raw.frametype == RTagtyp::tt_vorbis && !raw.framewertraw.empty())
       comments.push_back(raw.framewertraw);
+  if (comments.size() > maxcomments)
+    throw std::runtime_error(tr("Mehr als 250 Kommentare können nicht gespeichert werden"));
   putle32(block, static_cast<std::uint32_t>(comments.size()));
   for (const auto& c : comments) {
     putle32(block, static_cast<std::uint32_t>(c.size()));
@@ -307,34 +372,20 @@ bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keinta
   report("Preset");
   TTempFile temp;
   try {
+    if (!h.fincomplete.empty()) throw std::runtime_error(h.fincomplete);
     std::int64_t size = 0;
     const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
     if (size <= 512) throw std::runtime_error(filename + " < " + "512");
-    // The metadata lies at the start; read until the end of the last block is inside.
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<off_t>(size, 1 << 20)));
-    std::size_t end = 0;
-    std::vector<RBlock> blocks;
-    for (;;) {
-      const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
-      if (got < 4) throw std::runtime_error(errortext(errno));
-      if (std::memcmp(head.data(), "fLaC", 4) != 0) throw std::runtime_error("no FLAC file");
-      blocks = flacblocks(head.data(), static_cast<std::size_t>(got), end);
-      // A block reaching beyond what was read: read more, unless the file is read whole.
-      if (end <= static_cast<std::size_t>(got) || head.size() >= static_cast<std::size_t>(size))
-        break;
-      head.resize(std::min<std::size_t>(static_cast<std::size_t>(size),
-                                        std::max(end + 4, head.size() * 2)));
-    }
-    if (end > static_cast<std::size_t>(size))
-      throw std::runtime_error("FLAC metadata beyond the end");
-    temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
+    const RFlacHead head = readflachead(fd.get(), static_cast<std::size_t>(size));
+    if (!head.flac) throw std::runtime_error("no FLAC file");
+    if (!head.complete) throw std::runtime_error(notread());
     report("CopyMetaBlockData");
-    Tbytes out(head.begin(), head.begin() + 4);
-    for (const auto& block : blocks) {
+    Tbytes out(head.bytes.begin(), head.bytes.begin() + 4);
+    for (const auto& block : head.blocks) {
       if (block.type == 1 || block.type == 4 || block.type == 6) continue;
       putheader(out, block.type, block.length);
-      out.insert(out.end(), head.begin() + static_cast<std::ptrdiff_t>(block.offset),
-                 head.begin() + static_cast<std::ptrdiff_t>(block.offset + block.length));
+      out.insert(out.end(), head.bytes.begin() + static_cast<std::ptrdiff_t>(block.offset),
+                 head.bytes.begin() + static_cast<std::ptrdiff_t>(block.offset + block.length));
     }
     report("CreateTagFrame");
     const Tbytes comments = buildcomments(h);
@@ -361,10 +412,13 @@ bool TAdvancedVORBIS::savetofile_vorbis(const std::string& filename, bool keinta
     }
     putheader(out, 0x81, 256);
     out.resize(out.size() + 256, 0);
+    // Built whole before the temporary file exists: a block that cannot be written leaves
+    // nothing behind.
+    temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
     temp.write(out);
     report("CopyAudioData");
     h.FIO_copyfiledata(fd.get(), temp, "CopyAudioData", userprocesspointer,
-                       static_cast<std::int64_t>(end), 0);
+                       static_cast<std::int64_t>(head.end), 0);
     report("movefile");
     temp.replace(filename);
     return true;

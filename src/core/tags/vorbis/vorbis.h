@@ -17,8 +17,9 @@ class TAdvancedVORBIS {
   bool savetofile_vorbis(const std::string& filename, bool keintag, RTagtyp tagtyp_,
                          const PcbTagUserProcess& userprocesspointer);
 
-  // Parses a comment block (vendor, count, comments) into the handler.
-  static void parsecomments(TAdvancedDatahandler& h, const std::uint8_t* data, std::size_t size);
+  // Parses a comment block (vendor, count, comments) into the handler; false when it stopped
+  // before the last comment.
+  static bool parsecomments(TAdvancedDatahandler& h, const std::uint8_t* data, std::size_t size);
   // Parses a FLAC picture block into a cover.
   static void parsepicture(TAdvancedDatahandler& h, const std::uint8_t* data, std::size_t size);
   // Parses the first bytes of a FLAC file (marker, metadata blocks).
