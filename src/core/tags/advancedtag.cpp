@@ -73,6 +73,7 @@ void TAdvancedTag::cleanup(bool keepmoretags) {
   h.ftagvers = 0;
   h.ftagsize = 0;
   h.ftagpresent = false;
+  h.fpartialread = false;
   h.fTags = RAdvancedTags{};
   h.ClearCovers();
   if (!keepmoretags) h.fMoreTags.clear();

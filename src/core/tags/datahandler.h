@@ -59,6 +59,8 @@ class TAdvancedDatahandler {
   std::uint8_t ftagvers = 0;
   std::int32_t ftagsize = 0;
   bool ftagpresent = false;
+  // The reader left out part of the tag it found; saving the store would lose that part.
+  bool fpartialread = false;
 
   // A load starts: a tag of type `typ`, not found yet.
   void beginload(RTagtyp typ) {
@@ -66,6 +68,7 @@ class TAdvancedDatahandler {
     ftagvers = 0;
     ftagsize = 0;
     ftagpresent = false;
+    fpartialread = false;
   }
   // The file opened for reading, and its size; throws with the name and the system's text.
   static TUniqueFd openforreading(const std::string& filename, std::int64_t& size);
