@@ -1146,6 +1146,18 @@
       <translation>Error while removing/replacing the file %s !</translation>
     </message>
     <message>
+      <source>Das ID3v2-Tag wurde nicht vollständig gelesen; die Datei wird nicht geschrieben, damit keine Frames verloren gehen.</source>
+      <translation>The ID3v2 tag was not read completely; the file is not written so that no frames are lost.</translation>
+    </message>
+    <message>
+      <source>Die Größenangabe des ID3v2-Tags reicht über das Dateiende hinaus; die Datei wird nicht geschrieben, damit keine Audiodaten verloren gehen.</source>
+      <translation>The size given in the ID3v2 tag reaches past the end of the file; the file is not written so that no audio data is lost.</translation>
+    </message>
+    <message>
+      <source>Wo das ID3v2-Tag laut seiner Größenangabe endet, folgen keine Audiodaten; die Datei wird nicht geschrieben, damit keine Audiodaten verloren gehen.</source>
+      <translation>No audio data follows where the ID3v2 tag ends according to its size; the file is not written so that no audio data is lost.</translation>
+    </message>
+    <message>
       <source>Datei nicht gefunden</source>
       <translation>File not found</translation>
     </message>

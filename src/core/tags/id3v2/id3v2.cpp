@@ -20,9 +20,17 @@ namespace kb {
 
 namespace {
 
-constexpr std::size_t maxreadtag = 5241857;
-constexpr std::size_t maxbuildtag = 5242879;
+// The largest tag the synch-safe size field can announce, header included.
+constexpr std::size_t maxtagsize = 0x0FFFFFFF + 10;
+constexpr std::size_t maxbuildtag = maxtagsize;
 constexpr std::size_t maxpayload = 104857600;
+
+// Why a store that does not hold the whole tag must never be saved.
+std::string notreadwhole() {
+  return tr(
+      "Das ID3v2-Tag wurde nicht vollständig gelesen; die Datei wird nicht geschrieben, "
+      "damit keine Frames verloren gehen.");
+}
 constexpr std::size_t maxcovers = 99;
 constexpr std::size_t maxkept = 798;
 constexpr std::size_t padding = 40;
@@ -122,10 +130,16 @@ class TBuilder {
   std::size_t position = 10;
   int frames = 0;
 
+  // Room for `count` more bytes; a tag with big covers outgrows the work buffer.
+  void reserve(std::size_t count) {
+    if (position + count > buffer_.size()) buffer_.resize(position + count);
+  }
+
   void frame(std::string_view id, const Tbytes& payload, const Tbytes& flags = {0, 0}) {
     if (payload.empty()) return;
     if (position + payload.size() + 10 > maxbuildtag)
       throw std::runtime_error("TagSize error " + std::string(id));
+    reserve(payload.size() + 10);
     std::memcpy(buffer_.data() + position, id.data(), 4);
     const auto size = static_cast<std::uint32_t>(payload.size());
     buffer_[position + 4] = static_cast<std::uint8_t>(size >> 24);
@@ -142,6 +156,88 @@ class TBuilder {
  private:
   std::vector<std::uint8_t>& buffer_;
 };
+
+// Gives the work buffer its usual size back after a build that needed more.
+class TWorkBufferSize {
+ public:
+  explicit TWorkBufferSize(std::vector<std::uint8_t>& buffer) : buffer_(buffer) {}
+  ~TWorkBufferSize() {
+    if (buffer_.size() > bufrwsize) {
+      buffer_.resize(bufrwsize);
+      buffer_.shrink_to_fit();
+    }
+  }
+  TWorkBufferSize(const TWorkBufferSize&) = delete;
+  TWorkBufferSize& operator=(const TWorkBufferSize&) = delete;
+
+ private:
+  std::vector<std::uint8_t>& buffer_;
+};
+
+// An MPEG audio frame header (any version and layer) or an ADTS header of AAC.
+bool audioheader(const std::uint8_t* b) {
+  if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return false;
+  if ((b[1] & 0xF6) == 0xF0) return ((b[2] >> 2) & 0x0F) < 13;  // ADTS: layer bits 00
+  const int version = (b[1] >> 3) & 3;
+  const int layer = (b[1] >> 1) & 3;
+  const int bitrate = (b[2] >> 4) & 0x0F;
+  const int rate = (b[2] >> 2) & 3;
+  return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
+}
+
+// What can start right after a tag: audio frames, another tag (ID3v2, ID3v1, APE, Lyrics3), or an
+// MP4 or RIFF container.
+bool startsafteratag(int fd, std::int64_t pos) {
+  std::uint8_t b[12] = {};
+  const ssize_t got = ::pread(fd, b, sizeof b, pos);
+  if (got < 4) return false;
+  const auto starts = [&](std::string_view magic, std::size_t at = 0) {
+    return static_cast<std::size_t>(got) >= at + magic.size() &&
+           std::memcmp(b + at, magic.data(), magic.size()) == 0;
+  };
+  return audioheader(b) || starts("ID3") || starts("TAG") || starts("APETAGEX") ||
+         starts("LYRICSBEGIN") || starts("RIFF") || starts("ftyp", 4);
+}
+
+// Whether the tag can end at `pos`: what starts there can follow a tag, or does after zero bytes
+// (padding that some programs leave beyond the size they announce), or nothing follows (a file of
+// tags only). Anything else means the size is wrong, and the audio would be cut there.
+bool audiofollows(int fd, std::int64_t filesize, std::int64_t pos) {
+  if (pos >= filesize || startsafteratag(fd, pos)) return true;
+  std::array<std::uint8_t, 65536> block{};
+  while (pos < filesize) {
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(filesize - pos, static_cast<std::int64_t>(block.size())));
+    const ssize_t got = ::pread(fd, block.data(), wanted, pos);
+    if (got <= 0) return false;
+    const auto end = block.begin() + got;
+    const auto data = std::find_if(block.begin(), end, [](std::uint8_t b) { return b != 0; });
+    pos += data - block.begin();
+    if (data != end) return startsafteratag(fd, pos);
+  }
+  return true;
+}
+
+// Where the tag that starts the file ends: after the size its header announces and, for a 2.4
+// tag that says it has one, after its footer. Throws when the audio would not start there.
+std::int64_t oldtagend(int fd, std::int64_t filesize, const std::uint8_t* header,
+                       std::int64_t end) {
+  if (header[3] == 4 && (header[5] & 0x10)) {
+    std::uint8_t footer[3] = {};
+    if (end + 10 <= filesize && ::pread(fd, footer, 3, end) == 3 &&
+        std::memcmp(footer, "3DI", 3) == 0)
+      end += 10;
+  }
+  if (end > filesize)
+    throw std::runtime_error(
+        tr("Die Größenangabe des ID3v2-Tags reicht über das Dateiende hinaus; die Datei wird "
+           "nicht geschrieben, damit keine Audiodaten verloren gehen."));
+  if (!audiofollows(fd, filesize, end))
+    throw std::runtime_error(
+        tr("Wo das ID3v2-Tag laut seiner Größenangabe endet, folgen keine Audiodaten; die Datei "
+           "wird nicht geschrieben, damit keine Audiodaten verloren gehen."));
+  return end;
+}
 
 }  // namespace
 
@@ -242,6 +338,8 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
       }
       if (n > 4 && payload[4] == 0) ++skip;
     }
+    // Dropping an oversized frame would lose it on the next save.
+    if (n > skip && n - skip > maxpayload) h.fincomplete = notreadwhole();
     const bool take = n > skip && n - skip <= maxpayload &&
                       framestart + framesize - skip + 9 <= tagsize &&
                       (!binary || readbinaryobjects);
@@ -359,6 +457,8 @@ bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagty
   h.beginload(tagtyp_);
   std::size_t bodysize = 0;
   std::uint8_t flags = 0;
+  Tbytes large;
+  const std::uint8_t* body = h.bufRW.data();
   try {
     std::int64_t size = 0;
     const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
@@ -369,25 +469,37 @@ bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagty
     h.ftagpresent = true;
     h.ftagvers = header[3];
     flags = header[5];
-    std::size_t tagsize =
+    const std::size_t tagsize =
         static_cast<std::size_t>(synchsafetoint(header[6], header[7], header[8], header[9])) + 10;
     if (tagsize <= 10) throw std::runtime_error("id3v2 header len error [<10Bytes]");
-    if (tagsize > maxreadtag) {
-      tagsize = maxreadtag;
-      h.fError = "ID3v2-Tag header len error [>buffer]";
-    }
     h.ftagsize = static_cast<std::int32_t>(tagsize);
-    bodysize = tagsize - 10;
-    const ssize_t got = ::pread(fd.get(), h.bufRW.data(), bodysize, 10);
-    if (got < 0) throw std::runtime_error(errortext(errno));
-    bodysize = static_cast<std::size_t>(got);
+    // The whole tag is read, however big: a save writes back what was read, and a tag read in
+    // part would lose the rest. What does not fit the work buffer gets a buffer of its own.
+    const std::size_t wanted = tagsize - 10;
+    std::uint8_t* target = h.bufRW.data();
+    if (wanted > h.bufRW.size()) {
+      large.resize(std::min<std::size_t>(wanted, static_cast<std::size_t>(size - 10)));
+      target = large.data();
+    }
+    const std::size_t room = wanted > h.bufRW.size() ? large.size() : wanted;
+    while (bodysize < room) {
+      const ssize_t got =
+          ::pread(fd.get(), target + bodysize, room - bodysize, static_cast<off_t>(10 + bodysize));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw std::runtime_error(errortext(errno));
+      if (got == 0) break;
+      bodysize += static_cast<std::size_t>(got);
+    }
+    // A size beyond the end of the file: what is there is shown, but never saved as the tag.
+    if (bodysize < wanted) h.fincomplete = notreadwhole();
+    body = target;
   } catch (const std::exception& e) {
     h.fError = std::string(e.what()) + " (loadfromfileid3v2)";
     return false;
   }
   try {
     h.fMoreTags.clear();
-    parseframes(h, h.bufRW.data(), bodysize, h.ftagvers, flags, readbinaryobjects);
+    parseframes(h, body, bodysize, h.ftagvers, flags, readbinaryobjects);
     return true;
   } catch (const std::exception& e) {
     h.fError = std::string(e.what()) + "(loadfromfileid3v2)";
@@ -477,6 +589,7 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   }
   if (b.frames == 0) return 0;
   if (b.position + padding + 1 > maxbuildtag) throw std::runtime_error("TagSize error padding");
+  b.reserve(padding + 1);
   std::fill(h.bufRW.begin() + static_cast<std::ptrdiff_t>(b.position),
             h.bufRW.begin() + static_cast<std::ptrdiff_t>(b.position + padding + 1), 0);
   const std::size_t size = b.position + padding + 1;
@@ -496,6 +609,7 @@ bool TAdvancedID3::savetofile_id3v2(const std::string& filename, bool keintag,
   };
   report("Preset");
   TTempFile temp;
+  const TWorkBufferSize restore(h.bufRW);
   try {
     std::int64_t size = 0;
     const TUniqueFd fd = TAdvancedDatahandler::openforreading(filename, size);
@@ -508,6 +622,8 @@ bool TAdvancedID3::savetofile_id3v2(const std::string& filename, bool keintag,
       if (s > 10) oldsize = s;
     }
     if (oldsize == 0 && keintag) return true;
+    if (oldsize > 0) oldsize = oldtagend(fd.get(), size, header, oldsize);
+    if (!keintag && !h.fincomplete.empty()) throw std::runtime_error(h.fincomplete);
 
     temp.create(TAdvancedDatahandler::FIO_createtmpfilename(filename));
     if (!keintag) {

@@ -1,0 +1,228 @@
+// Where an ID3v2 tag ends decides what a rewrite keeps: tags of any size are read whole, a size
+// that cannot be right refuses the write, and a 2.4 footer goes with its tag.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/testsupport.h"
+#include "tags/advancedtag.h"
+#include "tags/id3v2/id3v2.h"
+
+namespace kb {
+namespace {
+
+using Bytes = std::string;
+
+Bytes synchsafe(std::size_t n) {
+  return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
+          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+}
+
+// A frame of a 2.3 tag (plain size) or a 2.4 tag (synch-safe size).
+Bytes frame(int version, const std::string& id, const Bytes& payload) {
+  const auto n = payload.size();
+  const Bytes size = version == 4 ? synchsafe(n)
+                                  : Bytes{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                                          static_cast<char>(n >> 8), static_cast<char>(n)};
+  return id + size + Bytes(2, '\0') + payload;
+}
+
+Bytes text(const std::string& s) {
+  return Bytes(1, '\0') + s;
+}
+
+// Header and body; the size field counts the body (a 2.4 footer is not counted).
+Bytes id3(int version, const Bytes& body, std::uint8_t flags = 0) {
+  Bytes h = "ID3";
+  h += {static_cast<char>(version), 0, static_cast<char>(flags)};
+  return h + synchsafe(body.size()) + body;
+}
+
+Bytes footer(const Bytes& body) {
+  return Bytes("3DI\x04\x00\x10", 6) + synchsafe(body.size());
+}
+
+Bytes apic(std::size_t imagesize) {
+  Bytes image(imagesize, '\0');
+  for (std::size_t i = 0; i < imagesize; ++i) image[i] = static_cast<char>(i * 7 + i / 251);
+  return Bytes(1, '\0') + "image/png" + Bytes(1, '\0') + "\x03" + Bytes(1, '\0') + image;
+}
+
+class Id3v2Bounds : public ::testing::Test {
+ protected:
+  std::string write(const Bytes& content, const std::string& name = "t.mp3") {
+    const std::string path = dir.file(name);
+    test::writefile(path, content);
+    return path;
+  }
+  test::TTempDir dir;
+  TAdvancedTag tag;
+  const Bytes audio = test::mpegframes(6);
+};
+
+// A tag far above the work buffer (a 6 MB cover before the artist) is read whole and written
+// back whole.
+TEST_F(Id3v2Bounds, TagAboveTheWorkBufferKeepsEveryFrame) {
+  const Bytes body =
+      frame(3, "APIC", apic(6000000)) + frame(3, "TPE1", text("Artist")) + Bytes(100, '\0');
+  const auto f = write(id3(3, body) + audio);
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+  EXPECT_EQ(tag.Error(), "");
+  EXPECT_EQ(tag.TagSize(), static_cast<int>(body.size() + 10));
+  EXPECT_EQ(tag.supportedtags().Artist, "Artist");
+  ASSERT_EQ(tag.Covers().size(), 1u);
+  EXPECT_EQ(tag.Covers()[0].CoverStream->size(), 6000000u);
+
+  tag.supportedtags().Title = "New";
+  ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.Error();
+  const Bytes written = test::readfile(f);
+  EXPECT_EQ(written.substr(written.size() - audio.size()), audio);
+
+  TAdvancedTag back;
+  ASSERT_TRUE(back.loadfromfile(f, true)) << back.Error();
+  EXPECT_EQ(back.supportedtags().Title, "New");
+  EXPECT_EQ(back.supportedtags().Artist, "Artist");
+  ASSERT_EQ(back.Covers().size(), 1u);
+  const Bytes image = apic(6000000).substr(13);
+  EXPECT_EQ(*back.Covers()[0].CoverStream, Tbytes(image.begin(), image.end()));
+  EXPECT_EQ(back.TagSize() + audio.size(), written.size());
+}
+
+// What may follow the size a tag announces. A write or a removal goes ahead only where the audio
+// (or another tag, or nothing) starts; otherwise the file stays byte for byte as it was.
+TEST_F(Id3v2Bounds, WritesOnlyWhereTheAudioStartsAfterTheTag) {
+  const Bytes body = frame(3, "TIT2", text("old")) + frame(3, "TPE1", text("Band"));
+  const Bytes good = id3(3, body);
+  Bytes pastend = good;
+  pastend.replace(6, 4, "\x7f\x7f\x7f\x7f");
+  Bytes intoaudio = good;  // ends 100 bytes into the first audio frame
+  intoaudio.replace(6, 4, synchsafe(body.size() + 100));
+  Bytes v1(128, '\0');
+  v1.replace(0, 3, "TAG");
+  Bytes adts(600, '\x11');
+  adts.replace(0, 4, "\xFF\xF1\x50\x80", 4);
+  const Bytes mp4 = Bytes("\x00\x00\x00\x20", 4) + "ftypM4A " + Bytes(600, '\x22');
+  struct RCase {
+    const char* name;
+    Bytes head;  // tag as announced, then what lies between it and `rest`
+    Bytes rest;  // what a rewrite must keep
+    bool writes;
+  };
+  const std::vector<RCase> cases = {
+      {"size past the end of the file", pastend, audio, false},
+      {"size into the audio", intoaudio, audio, false},
+      {"junk after the tag", good, Bytes(700, 'j') + audio, false},
+      {"audio right after the tag", good, audio, true},
+      {"zero padding beyond the size", good, Bytes(3000, '\0') + audio, true},
+      {"tags only: zeros to the end", good, Bytes(700, '\0'), true},
+      {"tags only: ID3v1", good, Bytes(500, '\0') + v1, true},
+      {"a second ID3v2 tag", good, id3(3, frame(3, "TIT2", text("2nd")) + Bytes(600, '\0')), true},
+      {"AAC in ADTS", good, adts, true},
+      {"MP4 container", good, mp4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes original = c.head + c.rest;
+    for (const bool kill : {false, true}) {
+      SCOPED_TRACE(kill ? "kill" : "save");
+      const auto f = write(original);
+      ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+      tag.supportedtags().Title = "new";
+      const bool done = kill ? tag.kill(f, nullptr) : tag.savetofile(f, nullptr, false);
+      EXPECT_EQ(done, c.writes) << tag.Error();
+      const Bytes after = test::readfile(f);
+      if (!c.writes) {
+        EXPECT_EQ(after, original);
+        EXPECT_NE(tag.Error().find("damit keine Audiodaten verloren gehen"), std::string::npos)
+            << tag.Error();
+        continue;
+      }
+      ASSERT_GE(after.size(), c.rest.size());
+      EXPECT_EQ(after.substr(after.size() - c.rest.size()), c.rest);
+      if (kill) {
+        EXPECT_EQ(after, c.rest);
+      } else {
+        TAdvancedTag back;
+        ASSERT_TRUE(back.loadfromfile(f, true));
+        EXPECT_EQ(back.supportedtags().Title, "new");
+        EXPECT_EQ(back.supportedtags().Artist, "Band");
+      }
+    }
+  }
+}
+
+// A tag that ran past the end of its file was read in part: its fields are shown, but they are
+// not written as the whole tag of another file either.
+TEST_F(Id3v2Bounds, PartOfATagIsNeverSaved) {
+  const Bytes body = frame(3, "TPE1", text("Band")) + frame(3, "TALB", text("Album"));
+  Bytes cut = id3(3, body + Bytes(100, '\0'));
+  cut.replace(6, 4, synchsafe(body.size() + 5000));
+  const auto damaged = write(cut + Bytes(600, '\0'), "damaged.mp3");
+  const Bytes healthyfile = id3(3, frame(3, "TIT2", text("keep"))) + audio;
+  const auto healthy = write(healthyfile, "healthy.mp3");
+  ASSERT_TRUE(tag.loadfromfile(damaged, true)) << tag.Error();
+  EXPECT_EQ(tag.supportedtags().Artist, "Band");
+  tag.supportedtags().Title = "new";
+  EXPECT_FALSE(tag.savetofile(healthy, nullptr, false));
+  EXPECT_EQ(tag.Error(),
+            "savtofileid3v2: Das ID3v2-Tag wurde nicht vollständig gelesen; die Datei wird nicht "
+            "geschrieben, damit keine Frames verloren gehen.");
+  EXPECT_EQ(test::readfile(healthy), healthyfile);
+  // A fresh load of a whole tag may be saved again.
+  ASSERT_TRUE(tag.loadfromfile(healthy, true));
+  tag.supportedtags().Title = "new";
+  EXPECT_TRUE(tag.savetofile(healthy, nullptr, false)) << tag.Error();
+}
+
+// A frame above the largest payload the reader takes is not in the store, so the store is only
+// part of the tag.
+TEST_F(Id3v2Bounds, OversizedFrameMarksThePartialRead) {
+  constexpr std::size_t payload = 104857601;
+  Bytes body = frame(3, "TPE1", text("Band"));
+  body += "GEOB" + Bytes{static_cast<char>(payload >> 24),
+                         static_cast<char>(payload >> 16),
+                         static_cast<char>(payload >> 8),
+                         static_cast<char>(payload),
+                         0,
+                         0};
+  body.resize(body.size() + payload, '\x01');
+  TAdvancedDatahandler h;
+  TAdvancedID3::parseframes(h, reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), 3,
+                            0, true);
+  EXPECT_EQ(h.fTags.Artist, "Band");
+  EXPECT_FALSE(h.fincomplete.empty());
+
+  TAdvancedDatahandler whole;
+  TAdvancedID3::parseframes(whole, reinterpret_cast<const std::uint8_t*>(body.data()), 20, 3, 0,
+                            true);
+  EXPECT_EQ(whole.fTags.Artist, "Band");
+  EXPECT_TRUE(whole.fincomplete.empty());
+}
+
+// The footer of a 2.4 tag belongs to the tag: a rewrite or a removal leaves the audio right after
+// the new tag. A flag without the footer's bytes cuts nothing from the audio.
+TEST_F(Id3v2Bounds, FooterGoesWithItsTag) {
+  const Bytes body = frame(4, "TIT2", text("old")) + frame(4, "TPE1", text("Band"));
+  const Bytes withfooter = id3(4, body, 0x10) + footer(body);
+  const Bytes flagonly = id3(4, body, 0x10);
+  for (const auto& head : {withfooter, flagonly}) {
+    SCOPED_TRACE(head.size());
+    const auto f = write(head + audio);
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    EXPECT_EQ(tag.supportedtags().Artist, "Band");
+    tag.supportedtags().Title = "new";
+    ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.Error();
+    const Bytes written = test::readfile(f);
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    EXPECT_EQ(tag.supportedtags().Title, "new");
+    EXPECT_EQ(tag.supportedtags().Artist, "Band");
+    EXPECT_EQ(written.substr(static_cast<std::size_t>(tag.TagSize())), audio);
+
+    const auto g = write(head + audio, "kill.mp3");
+    ASSERT_TRUE(tag.kill(g, nullptr)) << tag.Error();
+    EXPECT_EQ(test::readfile(g), audio);
+  }
+}
+
+}  // namespace
+}  // namespace kb
