@@ -304,6 +304,17 @@ TEST_F(TagEditor, Id3v1GenresSpelledOtherwiseSurviveASave) {
       {"Drum & Bass", "Drum & Base"},   {"Fast Fusion", "Fast-Fusion"},
       {"Folk-Rock", "Folk/Rock"},       {"Psychadelic", "Psychedelic"},
       {"Rhytmic Soul", "Rhythmic Soul"}};
+  std::string unused;
+  const bool havemutagen = runprocess(
+      std::vector<std::string>{"/usr/bin/python3", "-c", "import mutagen"}, unused, 10000);
+  // The genre as mutagen reads the ID3v1 tag.
+  auto mutagengenre = [](const std::string& file) {
+    return test::runtool({"/usr/bin/python3", "-c",
+                          "import sys, mutagen.id3 as m\n"
+                          "data = open(sys.argv[1], 'rb').read()[-128:]\n"
+                          "print(m.ParseID3v1(data)['TCON'].genres[0])",
+                          file});
+  };
   for (const auto& [table, shown] : genres) {
     SCOPED_TRACE(table);
     const std::string mp3 = dir.file("genre.mp3");
@@ -315,6 +326,7 @@ TEST_F(TagEditor, Id3v1GenresSpelledOtherwiseSurviveASave) {
     ASSERT_TRUE(v1.savetofile(mp3)) << v1.error();
     const int number = static_cast<std::uint8_t>(test::readfile(mp3).back());
     ASSERT_EQ(number, genreindex(table));
+    const std::string before = havemutagen ? mutagengenre(mp3) : std::string();
 
     TTageditor editor;
     QString genre;
@@ -337,6 +349,10 @@ TEST_F(TagEditor, Id3v1GenresSpelledOtherwiseSurviveASave) {
     EXPECT_EQ(v1.supportedtags().genre, table);
     EXPECT_EQ(static_cast<std::uint8_t>(test::readfile(mp3).back()), number);
     for (const auto& w : recorder->warnings()) ADD_FAILURE() << w;
+    if (havemutagen) {
+      EXPECT_FALSE(before.empty());
+      EXPECT_EQ(mutagengenre(mp3), before);
+    }
   }
 }
 
