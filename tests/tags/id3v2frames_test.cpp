@@ -189,6 +189,20 @@ TEST_F(Id3v2Frames, OtherPlayersRatingsAndLinksAreKept) {
     EXPECT_EQ(back.supportedtags().url, link);
   }
 
+  // Our own player's frame with a play count keeps the count; the rating byte follows the field.
+  const Bytes counted = own + Bytes("\x00\x00\x01\x00", 4);
+  const std::string played = write(id3tag(3, frame(3, "POPM", counted)), "p.mp3");
+  retitle(played, false);
+  EXPECT_EQ(payloads(played, "POPM"), std::vector<Bytes>{counted});
+  TAdvancedTag rated;
+  ASSERT_TRUE(rated.loadfromfile(played, true));
+  EXPECT_EQ(rated.supportedtags().v_rating, 2);
+  rated.supportedtags().v_rating = 5;
+  ASSERT_TRUE(rated.savetofile(played, nullptr, false));
+  Bytes five = counted;
+  five[own.size() - 1] = '\xFF';
+  EXPECT_EQ(payloads(played, "POPM"), std::vector<Bytes>{five});
+
   // A link with a description alone is no field value and never becomes WOAR.
   const std::string file = write(id3tag(3, frame(3, "WXXX", home)), "w.mp3");
   TAdvancedTag tag;

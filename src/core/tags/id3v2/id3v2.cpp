@@ -115,6 +115,13 @@ std::string commtext(const Tbytes& p, const RCommParts& c) {
   return trim(decodetext(p[0], p.data() + c.textstart, p.size() - c.textstart));
 }
 
+// A POPM payload of our player name that also counts plays: kept, so that the count stays.
+bool ownpopmwithcount(const Tbytes& payload) {
+  return payload.size() > ownpopm.size() + 2 &&
+         std::equal(ownpopm.begin(), ownpopm.end(), payload.begin()) &&
+         payload[ownpopm.size()] == 0;
+}
+
 bool alldigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -348,7 +355,7 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
                              static_cast<std::size_t>(zero - payload.begin())) == ownpopm;
         if (zero != payload.end() && zero + 1 != payload.end())
           (own ? ownrating : otherrating) = ratingfrompopm(*(zero + 1));
-        consumed = own;
+        consumed = own && !ownpopmwithcount(payload);
       } else if (id == "COM") {
         // Version 2.2 frames are not kept: only the comment without description is read.
         const RCommParts c = commparts(payload);
@@ -593,12 +600,17 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
     priv.insert(priv.end(), low.begin(), low.end());
     b.frame("PRIV", priv);
   }
-  if (rated) {
-    static constexpr std::uint8_t popm[] = {0, 1, 64, 128, 196, 255};
-    const std::string player = "Windows Media Player 9 Series";
+  static constexpr std::uint8_t popm[] = {0, 1, 64, 128, 196, 255};
+  const std::uint8_t popmrating = rated ? popm[t.v_rating] : 0;
+  const bool ownpopmkept = std::any_of(h.fMoreTags.begin(), h.fMoreTags.end(), [](const auto& raw) {
+    return raw.frametype == RTagtyp::tt_id3v2 && raw.framename == "POPM" &&
+           !raw.frameiscompressedorencryped && ownpopmwithcount(raw.framewertraw);
+  });
+  if (rated && !ownpopmkept) {
+    const std::string player(ownpopm);
     Tbytes payload(player.begin(), player.end());
     payload.push_back(0);
-    payload.push_back(popm[t.v_rating]);
+    payload.push_back(popmrating);
     b.frame("POPM", payload);
   }
   if (t.v_synchpos > 0) {
@@ -633,6 +645,14 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
     if (raw.frametype != RTagtyp::tt_id3v2 || raw.framename.size() != 4) continue;
     if ((withdate && raw.framename == "TDAT") || (withtime && raw.framename == "TIME")) continue;
     if (++kept > maxkept) break;
+    if (raw.framename == "POPM" && !raw.frameiscompressedorencryped &&
+        ownpopmwithcount(raw.framewertraw)) {
+      // Our rating with the play count the frame holds.
+      Tbytes payload = raw.framewertraw;
+      payload[ownpopm.size() + 1] = popmrating;
+      b.frame(raw.framename, payload, raw.frameflags);
+      continue;
+    }
     b.frame(raw.framename, raw.framewertraw, raw.frameflags);
   }
   if (b.frames == 0) return 0;
