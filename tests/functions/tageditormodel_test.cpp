@@ -73,7 +73,8 @@ TEST(TagEditorModel, GenreListSpellingAndLookup) {
                            "Psychedelic", "Rhythmic Soul", "Christian Gangsta", "JPop"})
     EXPECT_NE(std::find(list.begin(), list.end(), name), list.end()) << name;
   EXPECT_EQ(std::find(list.begin(), list.end(), "AlternRock"), list.end());
-  EXPECT_EQ(genreposition("AlternRock"), 0u);  // written so by another program: the empty item
+  EXPECT_EQ(list[genreposition("AlternRock")], "Alt. Rock");  // the table's spelling finds it
+  EXPECT_EQ(genreposition("No Such Genre"), 0u);
   EXPECT_EQ(list[genreposition("  alt. rock ")], "Alt. Rock");
   EXPECT_EQ(list[genreposition("Blues")], "Blues");
   // Written back in the table's spelling, so that the ID3v1 writer finds the genre.
@@ -81,6 +82,35 @@ TEST(TagEditorModel, GenreListSpellingAndLookup) {
   EXPECT_EQ(genreindex(genretabellenname(genreposition("Rhythmic Soul"))),
             genreindex("Rhytmic Soul"));
   EXPECT_EQ(genretabellenname(0), "");
+}
+
+// Every ID3v1 genre, however the list spells it, shows as its item and is written back as the
+// same genre number.
+TEST(TagEditorModel, EveryTableGenreShowsAndGoesBackUnchanged) {
+  const auto& list = genreliste();
+  const std::pair<const char*, const char*> spelledotherwise[] = {
+      {"A capella", "A Cappella"},
+      {"AlternRock", "Alt. Rock"},
+      {"Christian Gangsta Rap", "Christian Gangsta"},
+      {"Drum & Bass", "Drum & Base"},
+      {"Fast Fusion", "Fast-Fusion"},
+      {"Folk-Rock", "Folk/Rock"},
+      {"Gangsta", "Gangsta Rap"},
+      {"Psychadelic", "Psychedelic"},
+      {"Rhytmic Soul", "Rhythmic Soul"}};
+  for (const auto& [table, shown] : spelledotherwise) {
+    SCOPED_TRACE(table);
+    ASSERT_NE(genreindex(table), 255);
+    EXPECT_EQ(list[genreposition(table)], shown);
+    EXPECT_EQ(genretabellenname(genreposition(table)), table);
+  }
+  for (int index = 0; index < static_cast<int>(genrecount); ++index) {
+    const std::string name = genrename(index);
+    SCOPED_TRACE(name);
+    const std::size_t position = genreposition(name);
+    EXPECT_NE(position, 0u);
+    EXPECT_EQ(genreindex(genretabellenname(position)), index);
+  }
 }
 
 TEST(TagEditorModel, GroupsWithTheirOrigin) {

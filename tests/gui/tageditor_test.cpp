@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/qtbridge.h"
@@ -81,12 +83,12 @@ TEST_F(TagEditor, ChangesExactlyTheEditedFieldsAndKeepsTheAudio) {
   const std::string mp3 = taggedmp3("song.mp3");
   TTageditor editor;
   RTagEditExt ext;
-  bool shownid3v1genre = true;
+  QString shownid3v1genre;
   EXPECT_TRUE(edit(editor, mp3, &ext, [&] {
     EXPECT_EQ(child<QLineEdit>(editor, "eA_Titel")->text(), "Old Title");
     EXPECT_EQ(child<QLineEdit>(editor, "eS_Titel")->text(), "V1 Title");
-    // A genre the list spells otherwise shows as the empty item.
-    shownid3v1genre = child<QComboBox>(editor, "cbS_Genre")->currentIndex() != 0;
+    // A genre the list spells otherwise shows as its item.
+    shownid3v1genre = child<QComboBox>(editor, "cbS_Genre")->currentText();
     EXPECT_EQ(child<QComboBox>(editor, "cbCover")->count(), 1);
     EXPECT_FALSE(editor.windowTitle().endsWith("(geändert)"));
     child<QLineEdit>(editor, "eA_Titel")->setText("New Title");
@@ -97,7 +99,7 @@ TEST_F(TagEditor, ChangesExactlyTheEditedFieldsAndKeepsTheAudio) {
     click(editor, "btnGruppeHinzu");
     click(editor, "btnOk");
   }));
-  EXPECT_FALSE(shownid3v1genre);
+  EXPECT_EQ(shownid3v1genre, "Alt. Rock");
   EXPECT_EQ(ext.o_aktion, Rtageditextoutaktion::oa_Ok);
   EXPECT_EQ(ext.o_anzeigename, "The Band - New Title");
   EXPECT_EQ(ext.o_gruppen, "Party");
@@ -114,7 +116,8 @@ TEST_F(TagEditor, ChangesExactlyTheEditedFieldsAndKeepsTheAudio) {
   TSimpleTag v1;
   ASSERT_TRUE(v1.loadfromfile(mp3));
   EXPECT_EQ(v1.supportedtags().Title, "V1 Title");
-  EXPECT_EQ(v1.supportedtags().genre, "");  // the empty item writes genre 255
+  EXPECT_EQ(v1.supportedtags().genre, "AlternRock");  // written back unchanged
+  EXPECT_EQ(static_cast<std::uint8_t>(test::readfile(mp3).back()), 40);
   EXPECT_NE(test::readfile(mp3).find(test::mpegframes(20)),
             std::string::npos);  // the audio is intact
 
@@ -284,6 +287,73 @@ TEST_F(TagEditor, IdentificationOffersTheTagOfAStoredRecording) {
     click(editor, "btnAbbruch");
   });
   EXPECT_TRUE(offered);
+}
+
+}  // namespace
+}  // namespace kb::gui
+
+namespace kb::gui {
+namespace {
+
+// An ID3v1 genre that the drop-down spells otherwise shows as its item, and a save through the
+// window (typing a new title, clicking "Ok") writes the same genre number back.
+TEST_F(TagEditor, Id3v1GenresSpelledOtherwiseSurviveASave) {
+  const std::pair<const char*, const char*> genres[] = {
+      {"A capella", "A Cappella"},      {"AlternRock", "Alt. Rock"},
+      {"Gangsta", "Gangsta Rap"},       {"Christian Gangsta Rap", "Christian Gangsta"},
+      {"Drum & Bass", "Drum & Base"},   {"Fast Fusion", "Fast-Fusion"},
+      {"Folk-Rock", "Folk/Rock"},       {"Psychadelic", "Psychedelic"},
+      {"Rhytmic Soul", "Rhythmic Soul"}};
+  std::string unused;
+  const bool havemutagen = runprocess(
+      std::vector<std::string>{"/usr/bin/python3", "-c", "import mutagen"}, unused, 10000);
+  // The genre as mutagen reads the ID3v1 tag.
+  auto mutagengenre = [](const std::string& file) {
+    return test::runtool({"/usr/bin/python3", "-c",
+                          "import sys, mutagen.id3 as m\n"
+                          "data = open(sys.argv[1], 'rb').read()[-128:]\n"
+                          "print(m.ParseID3v1(data)['TCON'].genres[0])",
+                          file});
+  };
+  for (const auto& [table, shown] : genres) {
+    SCOPED_TRACE(table);
+    const std::string mp3 = dir.file("genre.mp3");
+    test::writefile(mp3, test::mpegframes(20));
+    TSimpleTag v1;
+    v1.loadfromfile(mp3);
+    v1.supportedtags().Title = "Old";
+    v1.supportedtags().genre = table;
+    ASSERT_TRUE(v1.savetofile(mp3)) << v1.error();
+    const int number = static_cast<std::uint8_t>(test::readfile(mp3).back());
+    ASSERT_EQ(number, genreindex(table));
+    const std::string before = havemutagen ? mutagengenre(mp3) : std::string();
+
+    TTageditor editor;
+    QString genre;
+    edit(editor, mp3, nullptr, [&] {
+      auto* pages = child<QTabWidget>(editor, "pcTags");
+      auto* title = child<QLineEdit>(editor, "eS_Titel");
+      for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(title))
+          QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                            pages->tabBar()->tabRect(i).center());
+      genre = child<QComboBox>(editor, "cbS_Genre")->currentText();
+      QTest::mouseClick(title, Qt::LeftButton);
+      QTest::keyClick(title, Qt::Key_End);
+      QTest::keyClicks(title, " New");
+      QTest::mouseClick(child<QPushButton>(editor, "btnOk"), Qt::LeftButton);
+    });
+    EXPECT_EQ(genre, shown);
+    ASSERT_TRUE(v1.loadfromfile(mp3));
+    EXPECT_EQ(v1.supportedtags().Title, "Old New");
+    EXPECT_EQ(v1.supportedtags().genre, table);
+    EXPECT_EQ(static_cast<std::uint8_t>(test::readfile(mp3).back()), number);
+    for (const auto& w : recorder->warnings()) ADD_FAILURE() << w;
+    if (havemutagen) {
+      EXPECT_FALSE(before.empty());
+      EXPECT_EQ(mutagengenre(mp3), before);
+    }
+  }
 }
 
 }  // namespace

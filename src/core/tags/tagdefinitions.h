@@ -43,6 +43,11 @@ struct RAdvancedTags {
   std::string v_groups;         // the user's groups, names joined by "/"
   std::int32_t v_rating = 0;    // 0 (none) to 5
   std::int32_t v_synchpos = 0;  // milliseconds, 0 = none
+  // Where the comment and year came from, so that a save keeps what the fields cannot show:
+  // the language of the comment frame read (empty: the user's), and the full recording date
+  // read ("2003-05-12T20:15"; empty when only the year is known).
+  std::string commentlanguage;
+  std::string recordingtime;
 };
 
 struct RAdvancedRawTag {
@@ -64,6 +69,9 @@ struct RCover {
   std::string CoverTypeText;
   std::shared_ptr<Tbytes> CoverStream;  // the image bytes
   std::string CoverMime;
+  // The description as stored in the tag: its ID3v2 text encoding and bytes (no terminator).
+  std::uint8_t CoverDescEncoding = 0;
+  Tbytes CoverDescription{};
 };
 using RCovers = std::vector<RCover>;
 

@@ -152,9 +152,13 @@ std::string genretabellenname(std::size_t position) {
 
 std::size_t genreposition(const std::string& genre) {
   const std::string wanted = uppercasede(trim(genre));
-  const auto& list = genreliste();
-  for (std::size_t k = 1; k < list.size(); ++k)
-    if (uppercasede(list[k]) == wanted) return k;
+  const auto& entries = genreeintraege();
+  // A genre read from a tag is spelled as the table spells it, one chosen in a list as the list
+  // does: both find their item.
+  for (std::size_t k = 1; k < entries.size(); ++k)
+    if (uppercasede(entries[k].first) == wanted ||
+        uppercasede(trim(genrename(entries[k].second))) == wanted)
+      return k;
   return 0;
 }
 

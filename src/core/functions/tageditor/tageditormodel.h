@@ -48,8 +48,8 @@ RFormatTexte formattexte(const RHeaderinf& hi);
 
 // An empty item and the 148 genre names in alphabetical order, in the drop-downs' spelling.
 const std::vector<std::string>& genreliste();
-// Position in the list whose upper-cased, trimmed text equals the genre; 0 (the empty item)
-// when none does.
+// Position in the list whose upper-cased, trimmed text, or its ID3v1 table spelling, equals the
+// genre; 0 (the empty item) when none does.
 std::size_t genreposition(const std::string& genre);
 // The genre of a list position as the ID3v1 table spells it (so that a chosen "Alt. Rock" is
 // written as that genre); empty for the empty item.

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "foundation/fileprimitives.h"
@@ -52,8 +53,9 @@ struct RTextFrame {
   std::string RAdvancedTags::*field;
 };
 
-// Frames read into the text fields (v2.3/2.4 id, v2.2 id).
-constexpr std::array<RTextFrame, 14> textframes = {{
+// Frames read into the text fields (v2.3/2.4 id, v2.2 id). Links with a description (WXXX)
+// and comments are no plain field: they are kept, or mapped below.
+constexpr std::array<RTextFrame, 12> textframes = {{
     {"TIT2", "TT2", &RAdvancedTags::Title},
     {"TPE1", "TP1", &RAdvancedTags::Artist},
     {"TALB", "TAL", &RAdvancedTags::Album},
@@ -62,13 +64,76 @@ constexpr std::array<RTextFrame, 14> textframes = {{
     {"TRCK", "TRK", &RAdvancedTags::Track},
     {"TOPE", "TOA", &RAdvancedTags::orgartist},
     {"TCOM", "TCM", &RAdvancedTags::composer},
-    {"WXXX", "WXX", &RAdvancedTags::url},
-    {"WOAR", "", &RAdvancedTags::url},
-    {"COMM", "COM", &RAdvancedTags::comment},
+    {"WOAR", "WXX", &RAdvancedTags::url},
     {"TCOP", "WCP", &RAdvancedTags::copyright},
     {"TENC", "TEN", &RAdvancedTags::encoder},
     {"TBPM", "", &RAdvancedTags::bpm},
 }};
+
+constexpr std::string_view ownpopm = "Windows Media Player 9 Series";
+
+// Text of a frame in its ID3v2 encoding: 0 ISO-8859-1 (or what a byte-order mark says),
+// 1 UTF-16 with byte-order mark, 2 UTF-16 big-endian, 3 UTF-8.
+std::string decodetext(std::uint8_t encoding, const std::uint8_t* data, std::size_t n) {
+  if (n == 0) return std::string();
+  if (encoding == 1 && n >= 2 &&
+      !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+    return bytestostring(data, n, codepage::utf16le);
+  const int page = encoding == 2 ? codepage::utf16be : encoding == 3 ? codepage::utf8 : 0;
+  return bytestostring(data, n, page);
+}
+
+bool widetext(std::uint8_t encoding) {
+  return encoding == 1 || encoding == 2;
+}
+
+// A comment frame's language, whether its description is empty and where its text begins.
+struct RCommParts {
+  std::string language;
+  bool emptydescription = false;
+  std::size_t textstart = 0;
+};
+
+RCommParts commparts(const Tbytes& p) {
+  RCommParts c;
+  if (p.size() < 5) return c;
+  c.language.assign(p.begin() + 1, p.begin() + 4);
+  auto bom = [&](std::size_t i) {
+    return i + 1 < p.size() &&
+           ((p[i] == 0xFF && p[i + 1] == 0xFE) || (p[i] == 0xFE && p[i + 1] == 0xFF));
+  };
+  std::size_t end = 4;  // end of the description
+  if (!widetext(p[0])) {
+    while (end < p.size() && p[end] != 0) ++end;
+    if (end >= p.size()) return c;
+    c.textstart = end + 1;
+  } else if (p[4] == 0 && bom(5)) {
+    // Older writers ended an empty UTF-16 description with a single zero byte.
+    c.textstart = 5;
+  } else {
+    while (end + 1 < p.size() && !(p[end] == 0 && p[end + 1] == 0)) end += 2;
+    if (end + 1 >= p.size()) return c;
+    c.textstart = end + 2;
+  }
+  c.emptydescription = end == 4 || (end == 6 && bom(4));
+  return c;
+}
+
+std::string commtext(const Tbytes& p, const RCommParts& c) {
+  return trim(decodetext(p[0], p.data() + c.textstart, p.size() - c.textstart));
+}
+
+// A POPM payload of our player name that also counts plays: kept, so that the count stays.
+bool ownpopmwithcount(const Tbytes& payload) {
+  return payload.size() > ownpopm.size() + 2 &&
+         std::equal(ownpopm.begin(), ownpopm.end(), payload.begin()) &&
+         payload[ownpopm.size()] == 0;
+}
+
+bool alldigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string framename(const std::uint8_t* p, std::size_t n) {
   std::string id;
@@ -288,6 +353,9 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
   const std::size_t idsize = version >= 3 ? 4 : 3;
   const std::size_t tagsize = size + 10;
   std::string tdrc;
+  // Ratings found, by precedence: our private frame, our POPM, another player's POPM.
+  std::optional<std::int32_t> privrating, ownrating, otherrating;
+  bool v22comment = false;
 
   while (pos + headersize <= size) {
     const std::uint8_t* hdr = body + pos;
@@ -377,16 +445,28 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
         h.fTags.v_synchpos = be4toint(payload[1], payload[2], payload[3], payload[4]);
         consumed = true;
       } else if (id == "POPM" && n > 1) {
+        // Another player's POPM (its e-mail, its play count) is kept as it is; its rating counts
+        // only when the tag holds none of ours.
         const auto zero = std::find(payload.begin(), payload.end(), 0);
+        const bool own =
+            std::string_view(reinterpret_cast<const char*>(payload.data()),
+                             static_cast<std::size_t>(zero - payload.begin())) == ownpopm;
         if (zero != payload.end() && zero + 1 != payload.end())
-          h.fTags.v_rating = ratingfrompopm(*(zero + 1));
-        consumed = true;
+          (own ? ownrating : otherrating) = ratingfrompopm(*(zero + 1));
+        consumed = own && !ownpopmwithcount(payload);
+      } else if (id == "COM") {
+        // Version 2.2 frames are not kept: only the comment without description is read.
+        const RCommParts c = commparts(payload);
+        if (c.emptydescription && !v22comment) {
+          h.fTags.comment = commtext(payload, c);
+          h.fTags.commentlanguage = c.language;
+          v22comment = true;
+        }
       } else if (id == "PRIV") {
         const std::u32string points = utf8tocodepoints(text);
         if (points.size() > 8 && codepointstoutf8(points.substr(0, 7)) == owner) {
           const char32_t digit = points[8];
-          if (digit >= U'0' && digit <= U'9')
-            h.fTags.v_rating = static_cast<std::int32_t>(digit - U'0');
+          if (digit >= U'0' && digit <= U'9') privrating = static_cast<std::int32_t>(digit - U'0');
           if (points.size() > 10) h.fTags.v_groups = trim(codepointstoutf8(points.substr(10)));
           consumed = true;
         }
@@ -403,13 +483,17 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
         if (p < n) {
           const std::uint8_t type = payload[p++];
           // The description ends at a zero byte (two for UTF-16), whatever its encoding.
-          const bool wide = payload[0] == 1 || payload[0] == 2;
+          const bool wide = widetext(payload[0]);
+          const std::size_t descstart = p;
+          std::size_t descend = n;
           while (p < n) {
             if (!wide && payload[p] == 0) {
+              descend = p;
               ++p;
               break;
             }
             if (wide && p + 1 < n && payload[p] == 0 && payload[p + 1] == 0) {
+              descend = p;
               p += 2;
               break;
             }
@@ -418,7 +502,11 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
           if (p < n) {
             auto image = std::make_shared<Tbytes>(payload.begin() + static_cast<std::ptrdiff_t>(p),
                                                   payload.end());
-            h.fCovers.push_back({type, covertypetext(type), std::move(image), mime});
+            RCover cover{type, covertypetext(type), std::move(image), mime};
+            cover.CoverDescEncoding = payload[0];
+            cover.CoverDescription.assign(payload.begin() + static_cast<std::ptrdiff_t>(descstart),
+                                          payload.begin() + static_cast<std::ptrdiff_t>(descend));
+            h.fCovers.push_back(std::move(cover));
             consumed = true;
           }
         }
@@ -442,11 +530,68 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
       h.fMoreTags.push_back(std::move(raw));
     }
   }
-  // Version 2.4 keeps the year in the recording time, and many 2.3 tags do the same: without a
-  // TYER the year comes from there (and is written back as TYER).
-  if (version >= 3 && h.fTags.Year.empty() && !tdrc.empty()) {
-    h.fTags.Year = tdrc.substr(0, 4);
-    std::erase_if(h.fMoreTags, [](const RAdvancedRawTag& raw) { return raw.framename == "TDRC"; });
+  if (privrating)
+    h.fTags.v_rating = *privrating;
+  else if (ownrating)
+    h.fTags.v_rating = *ownrating;
+  else if (otherrating)
+    h.fTags.v_rating = *otherrating;
+
+  // The comment field is the comment without description (in the user's language when there
+  // are several); the others (iTunNORM, iTunSMPB, a described note) stay kept frames.
+  const std::string mine = commlanguage();
+  auto chosen = h.fMoreTags.end();
+  bool chosenmine = false;
+  for (auto it = h.fMoreTags.begin(); it != h.fMoreTags.end(); ++it) {
+    if (it->framename != "COMM" || it->frameiscompressedorencryped) continue;
+    const RCommParts c = commparts(it->framewertraw);
+    if (!c.emptydescription) continue;
+    const bool ismine = lowercaseascii(c.language) == mine;
+    if (chosen == h.fMoreTags.end() || (ismine && !chosenmine)) {
+      chosen = it;
+      chosenmine = ismine;
+    }
+  }
+  if (chosen != h.fMoreTags.end()) {
+    const RCommParts c = commparts(chosen->framewertraw);
+    h.fTags.comment = commtext(chosen->framewertraw, c);
+    h.fTags.commentlanguage = c.language;
+    h.fMoreTags.erase(chosen);
+  }
+
+  // Version 2.4 keeps the date in the recording time, and many 2.3 tags do the same: without a
+  // TYER the year comes from there. Version 2.3 keeps day and month in TDAT (DDMM) and the time
+  // in TIME (HHMM). The whole date is remembered, so that a save writes it back.
+  if (version >= 3) {
+    auto erase = [&](std::string_view name) {
+      std::erase_if(h.fMoreTags, [&](const RAdvancedRawTag& raw) { return raw.framename == name; });
+    };
+    auto kepttext = [&](std::string_view name) {
+      for (const auto& raw : h.fMoreTags)
+        if (raw.framename == name && !raw.frameiscompressedorencryped) return raw.framewertString;
+      return std::string();
+    };
+    std::string date;
+    if (h.fTags.Year.empty() && !tdrc.empty()) {
+      h.fTags.Year = tdrc.substr(0, 4);
+      date = tdrc;
+      erase("TDRC");
+    } else if (version >= 4 && tdrc.starts_with(h.fTags.Year)) {
+      date = tdrc;
+    }
+    if (date.size() <= 4 && h.fTags.Year.size() == 4 && alldigits(h.fTags.Year)) {
+      const std::string daymonth = kepttext("TDAT");
+      const std::string hourminute = kepttext("TIME");
+      if (daymonth.size() == 4 && alldigits(daymonth)) {
+        date = h.fTags.Year + "-" + daymonth.substr(2, 2) + "-" + daymonth.substr(0, 2);
+        erase("TDAT");
+        if (hourminute.size() == 4 && alldigits(hourminute)) {
+          date += "T" + hourminute.substr(0, 2) + ":" + hourminute.substr(2, 2);
+          erase("TIME");
+        }
+      }
+    }
+    if (date.size() > 4) h.fTags.recordingtime = date;
   }
 }
 
@@ -523,6 +668,16 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   text("TPE1", t.Artist);
   text("TALB", t.Album);
   text("TYER", t.Year);
+  // The rest of the recording date, as version 2.3 keeps it, while the year is still its year.
+  const std::string& date = t.recordingtime;
+  const bool withdate = t.Year.size() == 4 && date.size() >= 10 && date.starts_with(t.Year) &&
+                        date[4] == '-' && date[7] == '-' && alldigits(date.substr(5, 2)) &&
+                        alldigits(date.substr(8, 2));
+  const bool withtime = withdate && date.size() >= 16 && (date[10] == 'T' || date[10] == ' ') &&
+                        date[13] == ':' && alldigits(date.substr(11, 2)) &&
+                        alldigits(date.substr(14, 2));
+  if (withdate) text("TDAT", date.substr(8, 2) + date.substr(5, 2));
+  if (withtime) text("TIME", date.substr(11, 2) + date.substr(14, 2));
   text("TCON", t.genre);
   text("TRCK", t.Track);
   text("TOPE", t.orgartist);
@@ -532,7 +687,7 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   if (!t.url.empty()) b.frame("WOAR", stringtobytes(t.url, codepage::ansi, false));
   if (!t.comment.empty()) {
     Tbytes comm{static_cast<std::uint8_t>(writeunicode ? 1 : 0)};
-    const std::string language = commlanguage();
+    const std::string language = t.commentlanguage.size() == 3 ? t.commentlanguage : commlanguage();
     if (language.size() >= 3) comm.insert(comm.end(), language.begin(), language.begin() + 3);
     // The empty description ends as its encoding demands: one zero byte, or for UTF-16 a
     // byte-order mark and two zero bytes, so that other programs find the text after it.
@@ -557,12 +712,17 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
     priv.insert(priv.end(), low.begin(), low.end());
     b.frame("PRIV", priv);
   }
-  if (rated) {
-    static constexpr std::uint8_t popm[] = {0, 1, 64, 128, 196, 255};
-    const std::string player = "Windows Media Player 9 Series";
+  static constexpr std::uint8_t popm[] = {0, 1, 64, 128, 196, 255};
+  const std::uint8_t popmrating = rated ? popm[t.v_rating] : 0;
+  const bool ownpopmkept = std::any_of(h.fMoreTags.begin(), h.fMoreTags.end(), [](const auto& raw) {
+    return raw.frametype == RTagtyp::tt_id3v2 && raw.framename == "POPM" &&
+           !raw.frameiscompressedorencryped && ownpopmwithcount(raw.framewertraw);
+  });
+  if (rated && !ownpopmkept) {
+    const std::string player(ownpopm);
     Tbytes payload(player.begin(), player.end());
     payload.push_back(0);
-    payload.push_back(popm[t.v_rating]);
+    payload.push_back(popmrating);
     b.frame("POPM", payload);
   }
   if (t.v_synchpos > 0) {
@@ -573,18 +733,38 @@ std::size_t TAdvancedID3::buildtag(TAdvancedDatahandler& h, bool writeunicode) {
   for (const auto& cover : h.fCovers) {
     if (!cover.CoverStream || cover.CoverStream->empty() || cover.CoverMime.empty()) continue;
     if (++covers > maxcovers) break;
-    Tbytes apic{0};
+    // The description goes back as it was read; the encodings version 2.3 lacks become UTF-16.
+    std::uint8_t encoding = cover.CoverDescEncoding;
+    Tbytes description = cover.CoverDescription;
+    if (encoding > 1) {
+      description = stringtobytes(decodetext(encoding, description.data(), description.size()),
+                                  codepage::utf16le, true);
+      encoding = 1;
+    }
+    if (description.empty()) encoding = 0;
+    Tbytes apic{encoding};
     apic.insert(apic.end(), cover.CoverMime.begin(), cover.CoverMime.end());
     apic.push_back(0);
     apic.push_back(cover.CoverType);
+    apic.insert(apic.end(), description.begin(), description.end());
     apic.push_back(0);
+    if (encoding == 1) apic.push_back(0);
     apic.insert(apic.end(), cover.CoverStream->begin(), cover.CoverStream->end());
     b.frame("APIC", apic);
   }
   std::size_t kept = 0;
   for (const auto& raw : h.fMoreTags) {
     if (raw.frametype != RTagtyp::tt_id3v2 || raw.framename.size() != 4) continue;
+    if ((withdate && raw.framename == "TDAT") || (withtime && raw.framename == "TIME")) continue;
     if (++kept > maxkept) break;
+    if (raw.framename == "POPM" && !raw.frameiscompressedorencryped &&
+        ownpopmwithcount(raw.framewertraw)) {
+      // Our rating with the play count the frame holds.
+      Tbytes payload = raw.framewertraw;
+      payload[ownpopm.size() + 1] = popmrating;
+      b.frame(raw.framename, payload, raw.frameflags);
+      continue;
+    }
     b.frame(raw.framename, raw.framewertraw, raw.frameflags);
   }
   if (b.frames == 0) return 0;
