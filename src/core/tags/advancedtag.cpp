@@ -27,6 +27,10 @@ std::string notfound(const std::string& filename) {
   return filename + " " + tr("Datei wurde nicht gefunden");
 }
 
+bool writable(RFormat format) {
+  return format == RFormat::id3v2 || format == RFormat::flac || format == RFormat::wma;
+}
+
 }  // namespace
 
 TAdvancedTag::TAdvancedTag()
@@ -112,7 +116,14 @@ bool TAdvancedTag::savetofile(const std::string& filename,
     return false;
   }
   removereadonly(filename);
-  switch (formatof(filename)) {
+  const RFormat format = formatof(filename);
+  // Someone else's file is refused before anything is written (the read-only state of one's
+  // own file was just cleared).
+  if (writable(format)) {
+    fDataHandler.fError = schreibverbot(filename);
+    if (!fDataHandler.fError.empty()) return false;
+  }
+  switch (format) {
     case RFormat::id3v2:
       return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
     case RFormat::flac:
@@ -131,7 +142,14 @@ bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& us
     return false;
   }
   removereadonly(filename);
-  switch (formatof(filename)) {
+  const RFormat format = formatof(filename);
+  // Someone else's file is refused before anything is written (the read-only state of one's
+  // own file was just cleared).
+  if (writable(format)) {
+    fDataHandler.fError = schreibverbot(filename);
+    if (!fDataHandler.fError.empty()) return false;
+  }
+  switch (format) {
     case RFormat::id3v2:
       cleanup(false);
       return fID3.savetofile_id3v2(filename, true, userprocesspointer, true);
