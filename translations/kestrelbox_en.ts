@@ -1058,12 +1058,16 @@
       <translation>File was not found</translation>
     </message>
     <message>
+      <source>Datei nicht gefunden</source>
+      <translation>File not found</translation>
+    </message>
+    <message>
       <source>Fehler beim entfernen/überschreiben der Datei %s !</source>
       <translation>Error while removing/replacing the file %s !</translation>
     </message>
     <message>
-      <source>Datei nicht gefunden</source>
-      <translation>File not found</translation>
+      <source>Keine Schreibberechtigung für diese Datei</source>
+      <translation>No permission to write this file</translation>
     </message>
     <message>
       <source>Anwendung "%s" läuft bereits!</source>
