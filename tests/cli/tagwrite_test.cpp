@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
@@ -84,11 +85,14 @@ class TagWrite : public ::testing::Test {
     return tag.supportedtags().Title;
   }
   // Temporary files anywhere in the media folder; removed, so that each write is judged alone.
-  std::vector<std::string> leftovers() const {
+  std::vector<std::string> leftovers(std::vector<std::string>* contents = nullptr) const {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(media.path()))
       if (entry.path().extension() == ".tmp") found.push_back(entry.path().string());
-    for (const auto& name : found) std::filesystem::remove(name);
+    for (const auto& name : found) {
+      if (contents) contents->push_back(test::readfile(name));
+      std::filesystem::remove(name);
+    }
     return found;
   }
   static Args settitle(const std::string& path, const std::string& title) {
@@ -226,6 +230,48 @@ TEST_F(TagWrite, AStoppedWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(exitcode(stopped), 128 + number) << stopped.err;
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_TRUE(test::readfile(file) == bytes);
+  }
+}
+
+TEST_F(TagWrite, AFileWithSeveralNamesIsCompleteSomewhereWhenTheCopyBackFails) {
+  const Args tracer = {"strace", "-f", "-qq", "-o", "/dev/null"};
+  if (!works(tracer + Args{"true"})) GTEST_SKIP() << "strace cannot trace here";
+  // The first in-kernel copy fills the temporary file; the second puts it back into the file.
+  const struct {
+    std::string inject;
+    int exitcode;
+    bool originalchanged;
+  } failures[] = {
+      {"inject=copy_file_range:error=EIO:when=2", 1, false},
+      {"inject=copy_file_range:signal=SIGTERM:when=2", 128 + SIGTERM, true},
+  };
+  int number = 0;
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.inject);
+    const std::string file = mp3("song" + std::to_string(number) + ".mp3", "Old");
+    const std::string other = media.file("other" + std::to_string(number++) + ".mp3");
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    const std::string bytes = test::readfile(file);
+    const RRun run =
+        runcli(tracer + Args{"-e", "trace=copy_file_range", "-e", f.inject}, settitle(file, "New"));
+    EXPECT_EQ(exitcode(run), f.exitcode) << run.err;
+    // The temporary file stays, complete, until the file holds the new version.
+    std::vector<std::string> contents;
+    const std::vector<std::string> kept = leftovers(&contents);
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string& copy = contents[0];
+    test::writefile(media.file("kept.mp3"), copy);
+    EXPECT_EQ(title(media.file("kept.mp3")), "New");
+    EXPECT_NE(copy.find(test::mpegframes(20)), std::string::npos);
+    if (!f.originalchanged) {
+      EXPECT_TRUE(test::readfile(file) == bytes);
+      EXPECT_NE(run.err.find(dateinamevon(kept[0])), std::string::npos) << run.err;
+    }
+    struct stat a {};
+    struct stat b {};
+    ASSERT_EQ(::stat(file.c_str(), &a), 0);
+    ASSERT_EQ(::stat(other.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
   }
 }
 
