@@ -164,6 +164,16 @@ TEST_F(TagWrite, AFileTheUserMayNotWriteIsRefused) {
   ASSERT_EQ(::stat(own.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, nobody);
   EXPECT_EQ(st.st_mode & 07777, 0644u);  // the read-only state is cleared
+
+  // Someone else's file that everyone may write is written, and stays theirs.
+  const std::string shared = mp3("shared.mp3", "Ours");
+  ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+  const RRun sharedrun = runcli(asnobody, settitle(shared, "Still ours"));
+  EXPECT_TRUE(sharedrun.ok) << sharedrun.err;
+  EXPECT_EQ(title(shared), "Still ours");
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
