@@ -27,8 +27,12 @@ std::string notfound(const std::string& filename) {
   return filename + " " + tr("Datei wurde nicht gefunden");
 }
 
-bool writable(RFormat format) {
-  return format == RFormat::id3v2 || format == RFormat::flac || format == RFormat::wma;
+// Someone else's file is refused before anything is written (the read-only state of one's own
+// file has been cleared by then); a file no writer handles gets its usual result.
+std::string schreibfehler(const std::string& filename) {
+  const RFormat format = formatof(filename);
+  const bool writer = format == RFormat::id3v2 || format == RFormat::flac || format == RFormat::wma;
+  return writer ? schreibverbot(filename) : std::string();
 }
 
 }  // namespace
@@ -116,14 +120,9 @@ bool TAdvancedTag::savetofile(const std::string& filename,
     return false;
   }
   removereadonly(filename);
-  const RFormat format = formatof(filename);
-  // Someone else's file is refused before anything is written (the read-only state of one's
-  // own file was just cleared).
-  if (writable(format)) {
-    fDataHandler.fError = schreibverbot(filename);
-    if (!fDataHandler.fError.empty()) return false;
-  }
-  switch (format) {
+  fDataHandler.fError = schreibfehler(filename);
+  if (!fDataHandler.fError.empty()) return false;
+  switch (formatof(filename)) {
     case RFormat::id3v2:
       return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
     case RFormat::flac:
@@ -142,14 +141,9 @@ bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& us
     return false;
   }
   removereadonly(filename);
-  const RFormat format = formatof(filename);
-  // Someone else's file is refused before anything is written (the read-only state of one's
-  // own file was just cleared).
-  if (writable(format)) {
-    fDataHandler.fError = schreibverbot(filename);
-    if (!fDataHandler.fError.empty()) return false;
-  }
-  switch (format) {
+  fDataHandler.fError = schreibfehler(filename);
+  if (!fDataHandler.fError.empty()) return false;
+  switch (formatof(filename)) {
     case RFormat::id3v2:
       cleanup(false);
       return fID3.savetofile_id3v2(filename, true, userprocesspointer, true);
