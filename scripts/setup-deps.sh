@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   # tests and comparisons
-  python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools
+  python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools strace
   xvfb xauth zlib1g-dev
   # benchmark peers (never linked into the programs)
   libtag1-dev

@@ -1142,10 +1142,6 @@
       <translation>File was not found</translation>
     </message>
     <message>
-      <source>Fehler beim entfernen/überschreiben der Datei %s !</source>
-      <translation>Error while removing/replacing the file %s !</translation>
-    </message>
-    <message>
       <source>Das ID3v2-Tag wurde nicht vollständig gelesen; die Datei wird nicht geschrieben, damit keine Frames verloren gehen.</source>
       <translation>The ID3v2 tag was not read completely; the file is not written so that no frames are lost.</translation>
     </message>
@@ -1160,6 +1156,14 @@
     <message>
       <source>Datei nicht gefunden</source>
       <translation>File not found</translation>
+    </message>
+    <message>
+      <source>Fehler beim entfernen/überschreiben der Datei %s !</source>
+      <translation>Error while removing/replacing the file %s !</translation>
+    </message>
+    <message>
+      <source>Keine Schreibberechtigung für diese Datei</source>
+      <translation>No permission to write this file</translation>
     </message>
     <message>
       <source>Die Metadaten der Datei wurden nicht vollständig gelesen, sie wird nicht gespeichert</source>

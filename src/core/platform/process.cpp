@@ -69,6 +69,8 @@ RChild spawn(const std::vector<std::string>& argv, const RRedirect& redirect) {
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
+  // A tag write ignores this one for itself; an ignored signal would pass on to the child.
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setpgroup(&attr, 0);

@@ -27,6 +27,14 @@ std::string notfound(const std::string& filename) {
   return filename + " " + tr("Datei wurde nicht gefunden");
 }
 
+// Someone else's file is refused before anything is written (the read-only state of one's own
+// file has been cleared by then); a file no writer handles gets its usual result.
+std::string schreibfehler(const std::string& filename) {
+  const RFormat format = formatof(filename);
+  const bool writer = format == RFormat::id3v2 || format == RFormat::flac || format == RFormat::wma;
+  return writer ? schreibverbot(filename) : std::string();
+}
+
 }  // namespace
 
 TAdvancedTag::TAdvancedTag()
@@ -113,6 +121,8 @@ bool TAdvancedTag::savetofile(const std::string& filename,
     return false;
   }
   removereadonly(filename);
+  fDataHandler.fError = schreibfehler(filename);
+  if (!fDataHandler.fError.empty()) return false;
   switch (formatof(filename)) {
     case RFormat::id3v2:
       return fID3.savetofile_id3v2(filename, false, userprocesspointer, writeunicode);
@@ -132,6 +142,8 @@ bool TAdvancedTag::kill(const std::string& filename, const PcbTagUserProcess& us
     return false;
   }
   removereadonly(filename);
+  fDataHandler.fError = schreibfehler(filename);
+  if (!fDataHandler.fError.empty()) return false;
   switch (formatof(filename)) {
     case RFormat::id3v2:
       cleanup(false);

@@ -29,11 +29,6 @@ std::uint32_t le32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::string movefailure(const std::string& source, const std::string& destination) {
-  return destination + " " +
-         formattext(tr("Fehler beim entfernen/überschreiben der Datei %s !"), {source});
-}
-
 }  // namespace
 
 RImageInfo probeimage(const Tbytes& b) {
@@ -83,54 +78,10 @@ RImageInfo probeimage(const Tbytes& b) {
   return info;
 }
 
-TTempFile::~TTempFile() {
-  if (!done_ && !name_.empty()) {
-    fd_.reset();
-    ::unlink(name_.c_str());
-  }
-}
-
-void TTempFile::create(const std::string& name) {
-  fd_.reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd_.valid()) throw std::runtime_error(name + ": " + errortext(errno));
-  name_ = name;
-}
-
-void TTempFile::write(const std::uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd_.get(), data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error(name_ + ": " + errortext(n < 0 ? errno : ENOSPC));
-    data += n;
-    count -= static_cast<std::size_t>(n);
-  }
-}
-
-void TTempFile::replace(const std::string& original) {
-  if (name_.empty() || original.empty()) throw std::runtime_error(tr("Fehler beim Copy/Move"));
-  if (!fileexists(name_)) throw std::runtime_error(tr("Datei existiert nicht"));
-  struct stat st {};
-  if (::stat(original.c_str(), &st) == 0) {
-    ::fchmod(fd_.get(), st.st_mode & 07777);
-    // Only the owner's own files or root can keep the owner; failing that the file stays ours.
-    if (::fchown(fd_.get(), st.st_uid, st.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), st.st_gid);
-    }
-  }
-  if (::fsync(fd_.get()) != 0) throw std::runtime_error(movefailure(name_, original));
-  if (::close(fd_.release()) != 0) throw std::runtime_error(movefailure(name_, original));
-  if (::rename(name_.c_str(), original.c_str()) != 0)
-    throw std::runtime_error(movefailure(name_, original));
-  done_ = true;
-  // The rename must survive a crash as well: flush the folder entry.
-  TUniqueFd folder(::open(ordnervon(original).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.valid()) ::fsync(folder.get());
-}
-
 TAdvancedDatahandler::TAdvancedDatahandler() : bufRW(bufrwsize, 0) {}
 
 std::string TAdvancedDatahandler::FIO_createtmpfilename(const std::string& filenamesource) {
-  std::string base = filenamesource;
+  std::string base = schreibziel(filenamesource);
   const auto slash = base.rfind('/');
   const auto dot = base.rfind('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);

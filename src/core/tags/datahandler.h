@@ -25,8 +25,16 @@ struct RImageInfo {
 // PNG, JPEG, BMP and GIF headers; nothing for other bytes.
 RImageInfo probeimage(const Tbytes& bytes);
 
+// The file a tag write changes: the target of a symbolic link (the link stays a link), else
+// the name itself.
+std::string schreibziel(const std::string& filename);
+// Empty when this user may write the file itself; else why not, as the user reads it. Write
+// permission on the folder alone would let the rename replace someone else's file.
+std::string schreibverbot(const std::string& filename);
+
 // A new file beside a media file that takes its place when complete. Destroying it before
-// `replace` deletes it; the original is then untouched.
+// `replace` deletes it; the original is then untouched. While it exists, an interrupt,
+// termination or hang-up of the process deletes it too.
 class TTempFile {
  public:
   TTempFile() = default;
@@ -38,16 +46,24 @@ class TTempFile {
   void create(const std::string& name);
   void write(const std::uint8_t* data, std::size_t count);
   void write(const Tbytes& bytes) { write(bytes.data(), bytes.size()); }
-  // Flushes the file to disk, gives it the original's mode (and owner where permitted) and
-  // renames it over the original. Throws with the texts of the data handler on failure.
+  // Flushes the file to disk and puts it in place of the original (a link's target). A file
+  // with one name is replaced by a rename, after the temporary file has taken its mode, owner
+  // (where permitted) and extended attributes. A file with several names keeps its inode: the
+  // content is copied back over it, and the temporary file stays until that copy is complete.
+  // Throws with the texts of the data handler on failure; a file the user may not write is
+  // refused before anything changes.
   void replace(const std::string& original);
   const std::string& name() const { return name_; }
   int fd() const { return fd_.get(); }
 
  private:
+  void copyback(const std::string& target);
+
   TUniqueFd fd_;
   std::string name_;
+  int slot_ = -1;
   bool done_ = false;
+  bool keep_ = false;
 };
 
 class TAdvancedDatahandler {
@@ -79,7 +95,8 @@ class TAdvancedDatahandler {
   // Work buffer for parsing, building and copying; allocated once, reused.
   std::vector<std::uint8_t> bufRW;
 
-  // "a.mp3" -> "a.yyyymmddhhnnsszzz.tmp" beside it; never the name of an existing file.
+  // "a.mp3" -> "a.yyyymmddhhnnsszzz.tmp" beside it (beside a link's target, named after the
+  // target); never the name of an existing file.
   static std::string FIO_createtmpfilename(const std::string& filenamesource);
   // Copies `lenR` bytes (all from `offsetR` on when 0 or less) from one file to the temporary
   // file through the work buffer, reporting progress. Throws on read or write failures.

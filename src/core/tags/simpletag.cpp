@@ -176,4 +176,25 @@ bool TSimpleTag::kill(const std::string& filename) {
   return savetofile(filename);
 }
 
+bool TSimpleTag::remove(const std::string& filename) {
+  if (!preparewrite(filename)) return false;
+  try {
+    TUniqueFd fd(::open(filename.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.valid()) failerrno();
+    const std::int64_t size = filesize(fd.get());
+    if (size <= minimumfile) throw std::runtime_error(filename + " <= 200 Bytes!");
+    std::uint8_t head[3];
+    readexact(fd.get(), head, 3, size - tagsize);
+    if (std::memcmp(head, "TAG", 3) != 0) return true;
+    // One step that only drops the block: the file is never without its audio.
+    if (::ftruncate(fd.get(), size - tagsize) != 0 || ::fsync(fd.get()) != 0) failerrno();
+    if (::close(fd.release()) != 0) failerrno();
+    cleanup();
+    return true;
+  } catch (const std::exception& e) {
+    fError = std::string(e.what()) + " (remove)";
+    return false;
+  }
+}
+
 }  // namespace kb

@@ -37,6 +37,9 @@ class TSimpleTag : public TSimpleBaseTag {
   bool loadfromfile(const std::string& filename);
   bool savetofile(const std::string& filename);
   bool kill(const std::string& filename);
+  // Cuts the tag block off the end of the file, where `kill` only blanks it; true also when the
+  // file has none.
+  bool remove(const std::string& filename);
   void cleanup();
 
   RSimpleTags& supportedtags() { return fTags; }

@@ -192,23 +192,39 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
     if (!dateikopieren(quelle, name, true))
       messages().warning(tr("Datei konnte nicht kopiert werden!") + errortext(errno));
   };
-  // Only a tag that was read and is there is written: writing an unread or absent (empty) tag
-  // would wipe the copy's own tag or add an empty one.
-  bool simplegelesen = false;
-  bool advancedgelesen = false;
+  // The result holds exactly the tags of the file they come from: a tag that file has is
+  // written, one it lacks is removed. A tag that could not be read is neither written nor
+  // removed: writing it would put an empty tag in place of one that is there.
+  enum class RStand { da, fehlt, unlesbar };
+  RStand simplestand = RStand::unlesbar;
+  RStand advancedstand = RStand::unlesbar;
   auto speichere = [&](TSimpleTag& simple, TAdvancedTag& advanced, const std::string& datei) {
-    if (simplegelesen && !simple.savetofile(datei))
+    bool lesen = false;
+    bool schreiben = false;
+    bool cover = false;
+    bool rating = false;
+    TSimpleTag::tagsupport(datei, lesen, schreiben);
+    if ((simplestand == RStand::da && !simple.savetofile(datei)) ||
+        (simplestand == RStand::fehlt && schreiben && !simple.remove(datei)))
       messages().warning(tr("Fehler beim Speichern des Tag"));
-    if (advancedgelesen && !advanced.savetofile(datei, nullptr, unicode))
+    TAdvancedTag::tagsupport(datei, lesen, schreiben, cover, rating);
+    if ((advancedstand == RStand::da && !advanced.savetofile(datei, nullptr, unicode)) ||
+        (advancedstand == RStand::fehlt && schreiben && !advanced.kill(datei, nullptr)))
       messages().warning(tr("Fehler beim Speichern des Tag"));
   };
   auto lade = [&](TSimpleTag& simple, TAdvancedTag& advanced, const std::string& datei) {
-    simplegelesen = simple.loadfromfile(datei);
-    if (!simplegelesen) messages().warning(simple.error());
-    simplegelesen = simplegelesen && simple.tagPresent();
-    advancedgelesen = advanced.loadfromfile(datei, true);
-    if (!advancedgelesen) messages().warning(advanced.Error());
-    advancedgelesen = advancedgelesen && advanced.TagPresent();
+    if (!simple.loadfromfile(datei)) {
+      messages().warning(simple.error());
+      simplestand = RStand::unlesbar;
+    } else {
+      simplestand = simple.tagPresent() ? RStand::da : RStand::fehlt;
+    }
+    if (!advanced.loadfromfile(datei, true)) {
+      messages().warning(advanced.Error());
+      advancedstand = RStand::unlesbar;
+    } else {
+      advancedstand = advanced.TagPresent() ? RStand::da : RStand::fehlt;
+    }
   };
   TSimpleTag simple;
   TAdvancedTag advanced;

@@ -1,0 +1,114 @@
+// Replacing a file of a duplicate group leaves exactly the tags the chosen option names.
+#include <gtest/gtest.h>
+
+#include "functions/duplicates/resultbrowser.h"
+#include "functions/searchfixture.h"
+#include "tags/advancedtag.h"
+#include "tags/simpletag.h"
+
+namespace kb {
+namespace {
+
+// How a tag is in the file the option takes tags from.
+enum class RTag { present, absent, unreadable };
+
+// The state of one tag in the result: its title, or `none` when the file has no such tag.
+const std::string none = "(no tag)";
+
+class Ersetzen : public test::TSearchFixture {
+ protected:
+  // An MP3 with an ID3v2 tag titled `prefix`+"2" and an ID3v1 tag titled `prefix`+"1", each as
+  // `v2` and `v1` say. An unreadable ID3v2 tag is a header whose size is 0; an unreadable ID3v1
+  // tag is that of a file too short to hold one (which leaves the ID3v2 tag unreadable too).
+  std::string mp3(const std::string& name, const std::string& prefix, RTag v2, RTag v1) {
+    const std::string path = media.file(name);
+    if (v1 == RTag::unreadable) {
+      test::writefile(path, std::string("ID3\x03\0\0\0\0\0\0", 10) + std::string(120, 'x'));
+      return path;
+    }
+    test::writefile(path, (v2 == RTag::unreadable ? std::string("ID3\x03\0\0\0\0\0\0", 10) : "") +
+                              test::mpegframes(10, prefix[0]));
+    if (v2 == RTag::present) {
+      TAdvancedTag tag;
+      EXPECT_TRUE(tag.loadfromfile(path, true));
+      tag.supportedtags().Title = prefix + "2";
+      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+    }
+    if (v1 == RTag::present) {
+      TSimpleTag tag;
+      EXPECT_TRUE(tag.loadfromfile(path));
+      tag.supportedtags().Title = prefix + "1";
+      EXPECT_TRUE(tag.savetofile(path)) << tag.error();
+    }
+    return path;
+  }
+  static std::string v2title(const std::string& path) {
+    TAdvancedTag tag;
+    if (!tag.loadfromfile(path, true)) return "(unreadable) " + tag.Error();
+    return tag.TagPresent() ? tag.supportedtags().Title : none;
+  }
+  static std::string v1title(const std::string& path) {
+    TSimpleTag tag;
+    if (!tag.loadfromfile(path)) return "(unreadable) " + tag.error();
+    return tag.tagPresent() ? tag.supportedtags().Title : none;
+  }
+};
+
+TEST_F(Ersetzen, TheResultHoldsExactlyTheTagsTheOptionNames) {
+  struct RCase {
+    RErsetzen art;
+    RTag v2;  // in the file the option takes the tags from
+    RTag v1;
+    std::string resultv2;
+    std::string resultv1;
+  };
+  // "Datei - Tag": the tags of the replaced file ("Old") on the source's copy ("Src").
+  // "nur Tag": the source's tags ("Src") on the selected file ("Old").
+  // A tag that cannot be read is neither written nor removed.
+  const RCase cases[] = {
+      {RErsetzen::dateiohnetag, RTag::present, RTag::present, "Old2", "Old1"},
+      {RErsetzen::dateiohnetag, RTag::absent, RTag::present, none, "Old1"},
+      {RErsetzen::dateiohnetag, RTag::present, RTag::absent, "Old2", none},
+      {RErsetzen::dateiohnetag, RTag::absent, RTag::absent, none, none},
+      {RErsetzen::dateiohnetag, RTag::unreadable, RTag::present, "Src2", "Old1"},
+      {RErsetzen::dateiohnetag, RTag::unreadable, RTag::absent, "Src2", none},
+      {RErsetzen::dateiohnetag, RTag::unreadable, RTag::unreadable, "Src2", "Src1"},
+      {RErsetzen::nurtag, RTag::present, RTag::present, "Src2", "Src1"},
+      {RErsetzen::nurtag, RTag::absent, RTag::present, none, "Src1"},
+      {RErsetzen::nurtag, RTag::present, RTag::absent, "Src2", none},
+      {RErsetzen::nurtag, RTag::absent, RTag::absent, none, none},
+      {RErsetzen::nurtag, RTag::unreadable, RTag::present, "Old2", "Src1"},
+      {RErsetzen::nurtag, RTag::unreadable, RTag::absent, "Old2", none},
+      {RErsetzen::nurtag, RTag::unreadable, RTag::unreadable, "Old2", "Old1"},
+      {RErsetzen::dateiundtag, RTag::absent, RTag::present, none, "Src1"},
+      {RErsetzen::dateiundtag, RTag::present, RTag::absent, "Src2", none},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << number);
+    const std::string n = std::to_string(number++);
+    const bool fromsource = c.art != RErsetzen::dateiohnetag;
+    const std::string source = mp3("src" + n + ".mp3", "Src", fromsource ? c.v2 : RTag::present,
+                                   fromsource ? c.v1 : RTag::present);
+    const std::string target = mp3("old" + n + ".mp3", "Old", fromsource ? RTag::present : c.v2,
+                                   fromsource ? RTag::present : c.v1);
+    const std::string sourcebytes = test::readfile(source);
+    const std::string targetbytes = test::readfile(target);
+    recorder->clear();
+    ersetze(target, source, c.art, true);
+    EXPECT_EQ(v2title(target), c.resultv2);
+    EXPECT_EQ(v1title(target), c.resultv1);
+    EXPECT_EQ(test::readfile(source), sourcebytes);
+    // The audio is the one the option names, whole.
+    const char audio = c.art == RErsetzen::nurtag ? 'O' : 'S';
+    EXPECT_NE(test::readfile(target).find(test::mpegframes(10, audio)), std::string::npos);
+    // Only the tags that could not be read are reported.
+    const bool unreadable = c.v2 == RTag::unreadable || c.v1 == RTag::unreadable;
+    EXPECT_EQ(recorder->warnings().empty(), !unreadable);
+    for (const auto& w : recorder->warnings())
+      EXPECT_EQ(w.find("Fehler beim Speichern des Tag"), std::string::npos) << w;
+  }
+}
+
+}  // namespace
+}  // namespace kb
