@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,19 @@ inline void addpair_scan(TdynGrid& grid, std::string_view datei1, std::string_vi
   } else if (!gruppe1 && !gruppe2) {
     if (!trim(datei1).empty()) appendrow(grid, datei1, info1, groesse1, maximum + 1, detail1);
     if (!trim(datei2).empty()) appendrow(grid, datei2, info2, groesse2, maximum + 1, detail2);
+  } else if (gruppe1 && gruppe2 && *gruppe1 != *gruppe2) {
+    const std::int32_t unten = std::min(*gruppe1, *gruppe2);
+    const std::int32_t oben = std::max(*gruppe1, *gruppe2);
+    auto renumber = [&grid](std::int64_t von, std::int32_t nach) {
+      for (std::int32_t r = 0; r < grid.rowcount(); ++r) {
+        const std::string trimmed = trim(grid.getcellRaw(doppelt::gruppe, r));
+        if (trimmed.empty()) continue;
+        if (const auto value = parseint32(trimmed); value && *value == von)
+          grid.setcell(doppelt::gruppe, r, std::to_string(nach));
+      }
+    };
+    renumber(oben, unten);
+    if (oben < maximum) renumber(maximum, oben);
   }
 }
 

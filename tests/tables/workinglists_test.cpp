@@ -40,7 +40,6 @@ TEST(Doppelt, PairsBuildGroups) {
   pair("/a", "/c");  // shares its first file: only the second is appended
   pair("/b", "/c");  // both known: nothing
   pair("/x", "/y");
-  pair("/c", "/x");  // both known in different groups: still nothing
   TdynGrid& grid = ar_doppelt();
   ASSERT_EQ(grid.rowcount(), 6);
   EXPECT_EQ(grid.getcell(0, 2), "/c");

@@ -50,20 +50,24 @@ TdynGrid& ensure(std::unique_ptr<TdynGrid>& grid, const char* debugname, std::in
   return *grid;
 }
 
-// Path -> group of the first row that names the path with a readable group number, and the
-// largest group number: what a scan of the whole list would find, kept between calls. Rebuilt
-// whenever the list changed other than through `ar_doppelt_addpair`.
+// Path -> group of the first row that names the path with a readable group number, the rows of
+// each group and the largest group number: what a scan of the whole list would find, kept between
+// calls. Rebuilt whenever the list changed other than through `ar_doppelt_addpair`.
 struct RDoppeltIndex {
   const TdynGrid* grid = nullptr;
   std::uint64_t seen = 0;
   bool valid = false;
   std::unordered_map<std::string, std::int32_t> gruppen;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> zeilen;
   std::int64_t maximum = 0;
 
-  void note(std::string_view pfad, std::string_view gruppe) {
+  void note(std::int32_t row, std::string_view pfad, std::string_view gruppe) {
     const std::string trimmed = trim(gruppe);
     if (!trimmed.empty()) {
-      if (const auto value = parseint32(trimmed); value && *value > maximum) maximum = *value;
+      if (const auto value = parseint32(trimmed)) {
+        if (*value > maximum) maximum = *value;
+        zeilen[*value].push_back(row);
+      }
     }
     if (pfad.empty()) return;
     if (const auto value = parseint32(gruppe)) gruppen.emplace(std::string(pfad), *value);
@@ -72,10 +76,11 @@ struct RDoppeltIndex {
   void rebuild(const TdynGrid& table) {
     grid = &table;
     gruppen.clear();
+    zeilen.clear();
     maximum = 0;
     const std::int32_t rows = table.rowcount();
     for (std::int32_t r = 0; r < rows; ++r)
-      note(table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
+      note(r, table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
     valid = true;
   }
 
@@ -87,6 +92,45 @@ struct RDoppeltIndex {
     const auto it = gruppen.find(std::string(pfad));
     if (it == gruppen.end()) return std::nullopt;
     return it->second;
+  }
+
+  // Gives every row of group `von` the number `nach`; the work is the size of group `von`.
+  void umnummerieren(TdynGrid& table, std::int32_t von, std::int32_t nach) {
+    const auto it = zeilen.find(von);
+    if (it == zeilen.end()) return;
+    std::vector<std::int32_t> rows = std::move(it->second);
+    zeilen.erase(it);
+    const std::string text = std::to_string(nach);
+    for (const std::int32_t r : rows) {
+      table.setcell(doppelt::gruppe, r, text);
+      const std::string_view pfad = table.getcellRaw(doppelt::pfad, r);
+      if (pfad.empty()) continue;
+      const auto entry = gruppen.find(std::string(pfad));
+      if (entry != gruppen.end() && entry->second == von) entry->second = nach;
+    }
+    std::vector<std::int32_t>& ziel = zeilen[nach];
+    ziel.insert(ziel.end(), rows.begin(), rows.end());
+  }
+
+  // A pair that links two groups joins them under the lower number; the highest group then
+  // takes the freed number, so the numbers stay 1..n as the browser and the automatic selection
+  // walk them.
+  void verbinden(TdynGrid& table, std::int32_t a, std::int32_t b) {
+    const std::int32_t unten = std::min(a, b);
+    const std::int32_t oben = std::max(a, b);
+    umnummerieren(table, oben, unten);
+    if (oben < maximum && zeilen.count(static_cast<std::int32_t>(maximum)) != 0)
+      umnummerieren(table, static_cast<std::int32_t>(maximum), oben);
+    if (maximum <= 0 || zeilen.count(static_cast<std::int32_t>(maximum)) != 0) return;
+    // Dense numbers: the next lower one is there. Otherwise (numbers edited from outside) look
+    // at every group once.
+    if (zeilen.count(static_cast<std::int32_t>(maximum - 1)) != 0) {
+      --maximum;
+      return;
+    }
+    maximum = 0;
+    for (const auto& [nummer, rows] : zeilen)
+      if (nummer > maximum && !rows.empty()) maximum = nummer;
   }
 };
 
@@ -112,7 +156,7 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
   grid.setcell(doppelt::markierung, row, doppelt::markiert);
   grid.setcell(doppelt::detail, row, detail);
   grid.setrowcount(grid.rowcount() + 1);
-  index.note(pfad, gruppetext);
+  index.note(row, pfad, gruppetext);
 }
 
 bool sameordner(std::string_view a, std::string_view b) {
@@ -186,6 +230,8 @@ void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::st
     const std::int64_t neu = index.maximum + 1;
     if (!trim(datei1).empty()) appenddoppelt(grid, index, datei1, info1, groesse1, neu, detail1);
     if (!trim(datei2).empty()) appenddoppelt(grid, index, datei2, info2, groesse2, neu, detail2);
+  } else if (gruppe1 && gruppe2 && *gruppe1 != *gruppe2) {
+    index.verbinden(grid, *gruppe1, *gruppe2);
   }
   index.seen = grid.changecount();
 }

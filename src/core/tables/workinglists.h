@@ -52,7 +52,10 @@ void ar_Dateien_clearinfo();
 void ar_doppelt_init();
 void ar_doppelt_clear();
 // Records that the two files are duplicates: a file already recorded brings the other into its
-// group; two new files open a new group. Safe to call from several workers.
+// group; two new files open a new group; two files in different groups join those groups under
+// the lower number (the highest group takes the freed number, so the numbers stay 1..n). The
+// groups are thus the connected sets of all pairs, whatever order the pairs come in. Safe to call
+// from several workers.
 void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
                         std::string_view datei2, std::string_view info2, std::string_view groesse2,
                         std::string_view detail1, std::string_view detail2);
