@@ -125,4 +125,17 @@ void removereadonly(const std::string& datei) {
   if ((st.st_mode & S_IWUSR) == 0) ::chmod(datei.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
+std::optional<RDateiId> dateiid(const std::string& datei) {
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) != 0) return std::nullopt;
+  return RDateiId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool gleichedatei(const std::string& a, const std::string& b) {
+  const auto ida = dateiid(a);
+  if (!ida) return false;
+  const auto idb = dateiid(b);
+  return idb && *ida == *idb;
+}
+
 }  // namespace kb
