@@ -19,6 +19,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 void record(const Pairs& pairs) {
   ar_doppelt_init();
   for (const auto& [a, b] : pairs) ar_doppelt_addpair(a, "", "", b, "", "", "", "");
+  ar_doppelt_nummerieren();
 }
 
 // Path -> group number of the recorded list (the spare row left out); every path once.
@@ -62,17 +63,17 @@ TEST(DoppeltMerge, APairAcrossTwoGroupsJoinsThemUnderTheLowerNumber) {
       {"link of the first two groups",
        {{"a", "b"}, {"c", "d"}, {"b", "c"}},
        {{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}}},
-      {"the highest group takes the freed number",
+      {"the later group moves down",
        {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"c", "a"}},
        {{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}, {"e", "2"}, {"f", "2"}}},
-      {"joining the highest group frees the top number",
+      {"joining the highest group",
        {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"f", "c"}},
        {{"a", "1"}, {"b", "1"}, {"c", "2"}, {"d", "2"}, {"e", "2"}, {"f", "2"}}},
       {"first and highest group",
        {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"b", "f"}},
        {{"a", "1"}, {"b", "1"}, {"c", "2"}, {"d", "2"}, {"e", "1"}, {"f", "1"}}},
-      {"middle groups, the highest moves down",
-       {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}, {"e", "c"}},
+      {"middle groups, the higher ones move down",
+       {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}, {"i", "j"}, {"e", "c"}},
        {{"a", "1"},
         {"b", "1"},
         {"c", "2"},
@@ -80,7 +81,12 @@ TEST(DoppeltMerge, APairAcrossTwoGroupsJoinsThemUnderTheLowerNumber) {
         {"e", "2"},
         {"f", "2"},
         {"g", "3"},
-        {"h", "3"}}},
+        {"h", "3"},
+        {"i", "4"},
+        {"j", "4"}}},
+      {"joins before a new group: the new one follows the joined ones",
+       {{"a", "b"}, {"c", "d"}, {"b", "c"}, {"e", "f"}},
+       {{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}, {"e", "2"}, {"f", "2"}}},
       {"a chain of links, then a new group after them",
        {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"d", "e"}, {"b", "c"}, {"x", "y"}},
        {{"a", "1"},

@@ -108,6 +108,7 @@ TEST(Doppelt, AgreesWithTheFullScanOnRandomPairs) {
       }
       reference::addpair_scan(reference, a, "i", "s", b, "j", "t", "d1", "d2");
       ar_doppelt_addpair(a, "i", "s", b, "j", "t", "d1", "d2");
+      ar_doppelt_nummerieren();
       ASSERT_EQ(rowsof(ar_doppelt()), rowsof(reference)) << "round " << round << " pair " << i;
     }
   }
