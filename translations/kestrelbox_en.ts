@@ -446,6 +446,10 @@
       <translation>Error saving the tag</translation>
     </message>
     <message>
+      <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
+      <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
+    </message>
+    <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
     </message>

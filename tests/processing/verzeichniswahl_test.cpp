@@ -43,11 +43,13 @@ TEST_F(Selection, FoldersAreScannedIntoTheFileList) {
   EXPECT_EQ(verzeichnisauswahl().entries(), std::vector<std::string>{"!" + dir.file("album")});
   EXPECT_EQ(vw::auswahlanzeige(), std::vector<std::string>{dir.file("album")});
 
-  // The same folder again is refused; its parent lists the child's files a second time.
+  // The same folder again is refused; its parent adds only the files not listed yet.
   EXPECT_FALSE(vw::verzeichnishinzufuegen(dir.file("album"), false, false, false));
   EXPECT_EQ(recorder->warnings(), std::vector<std::string>{"Diesen Pfad wurde schon hinzugefügt!"});
   ASSERT_TRUE(vw::verzeichnishinzufuegen(dir.path(), true, false, true));
-  EXPECT_EQ(ar_Dateien().rowcount(), 2 + 4);
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{dir.file("album/b.flac"), dir.file("album/cd1/a.mp3"),
+                                      dir.file("album/notes.txt"), dir.file("other/c.jpg")}));
 }
 
 TEST_F(Selection, EmptyFolderRemovalIsRefusedAtTheSystemRoots) {

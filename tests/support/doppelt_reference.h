@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/texts.h"
 #include "tables/dyngrid.h"
@@ -47,6 +50,25 @@ inline void addpair_scan(TdynGrid& grid, std::string_view datei1, std::string_vi
   } else if (!gruppe1 && !gruppe2) {
     if (!trim(datei1).empty()) appendrow(grid, datei1, info1, groesse1, maximum + 1, detail1);
     if (!trim(datei2).empty()) appendrow(grid, datei2, info2, groesse2, maximum + 1, detail2);
+  } else if (gruppe1 && gruppe2 && *gruppe1 != *gruppe2) {
+    // The higher group joins the lower one; then the numbers close up to 1..n in their order.
+    const std::int32_t unten = std::min(*gruppe1, *gruppe2);
+    const std::int32_t oben = std::max(*gruppe1, *gruppe2);
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // row, group
+    std::set<std::int32_t> numbers;
+    for (std::int32_t r = 0; r < grid.rowcount(); ++r) {
+      const std::string trimmed = trim(grid.getcellRaw(doppelt::gruppe, r));
+      if (trimmed.empty()) continue;
+      if (const auto value = parseint32(trimmed)) {
+        const std::int32_t group = *value == oben ? unten : *value;
+        rows.emplace_back(r, group);
+        numbers.insert(group);
+      }
+    }
+    for (const auto& [r, group] : rows) {
+      const auto rank = std::distance(numbers.begin(), numbers.find(group));
+      grid.setcell(doppelt::gruppe, r, std::to_string(rank + 1));
+    }
   }
 }
 

@@ -119,17 +119,23 @@ bool dateikopieren(const std::string& quelle, const std::string& ziel, bool fail
   return failifexists ? copytonew(quelle, ziel) : copyreplacing(quelle, ziel);
 }
 
-bool gleichedatei(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 void removereadonly(const std::string& datei) {
   struct stat st {};
   if (::stat(datei.c_str(), &st) != 0) return;
   if ((st.st_mode & S_IWUSR) == 0) ::chmod(datei.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+std::optional<RDateiId> dateiid(const std::string& datei) {
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) != 0) return std::nullopt;
+  return RDateiId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool gleichedatei(const std::string& a, const std::string& b) {
+  const auto ida = dateiid(a);
+  if (!ida) return false;
+  const auto idb = dateiid(b);
+  return idb && *ida == *idb;
 }
 
 }  // namespace kb

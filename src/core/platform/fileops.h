@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 // File size, move and copy. Moves and copies never replace an existing target unless asked;
@@ -13,8 +15,22 @@ std::int64_t dateigroesse(const std::string& datei);
 bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool failifexists);
 // Copies a file with its mode and modification time. `failifexists`: fails when `ziel` exists.
 bool dateikopieren(const std::string& quelle, const std::string& ziel, bool failifexists);
-// Whether the two paths name one file (same device and inode: a linked folder, a bind mount, a
-// hard link); false when either cannot be examined.
+// What makes a file the same file whatever path reaches it.
+struct RDateiId {
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+  bool operator==(const RDateiId&) const = default;
+};
+struct RDateiIdHash {
+  std::size_t operator()(const RDateiId& id) const noexcept {
+    return std::hash<std::uint64_t>{}(id.ino * 0x9E3779B97F4A7C15ull ^ id.dev);
+  }
+};
+// The identity of the file the path names (links followed); none when it cannot be examined.
+std::optional<RDateiId> dateiid(const std::string& datei);
+
+// True when both paths name the same file (same device and inode: a linked or mounted folder,
+// a folder given twice, a hard link); false when either cannot be examined.
 bool gleichedatei(const std::string& a, const std::string& b);
 // Clears the read-only state (owner write bit missing) of a file; failures are swallowed.
 void removereadonly(const std::string& datei);

@@ -94,6 +94,7 @@ Tsubdirectory::Tsubdirectory()
 void Tsubdirectory::clear() {
   verzeichnisse_.clearlikestringgrid();
   dateien_.clearlikestringgrid();
+  ids_.clear();
 }
 
 bool Tsubdirectory::excluded(std::string_view name) const {
@@ -115,8 +116,14 @@ void Tsubdirectory::status(std::string_view text) {
 
 void Tsubdirectory::Leseverzeichnis(std::string_view verz, std::string_view scanext, bool unterverz,
                                     bool leereverzentfernen, bool debugaktiv) {
+  if (busy_) return;  // a second scan started from within the first would empty its lists
   clear();
   if (verz.empty()) return;
+  busy_ = true;
+  struct RBusy {
+    bool& flag;
+    ~RBusy() { flag = false; }
+  } busy{busy_};
   const std::string start = includetrailingdelim(verz);
   view_->setcaption(tr("Lese Verzeichnisse"));
   view_->setcurrentfolder(start);
@@ -238,6 +245,13 @@ void Tsubdirectory::readfolder(const std::string& f, const std::string& scanext,
     } else if (extinlist(entry.name, scanext)) {
       path.assign(f).append(entry.name);
       appendopenlastrow(dateien_, path);
+      // Relative to the open folder: cheaper than a lookup of the whole path per file.
+      struct stat st {};
+      std::optional<RDateiId> id;
+      if (::fstatat(folderfd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        id = RDateiId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+      ids_.resize(static_cast<std::size_t>(dateien_.rowcount()));
+      ids_.back() = id;
     }
 
     const auto now = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fileops.h"
 #include "tables/dyngrid.h"
 
 // The directory scanner: reads a folder tree breadth-first into a list of folders (its queue) and
@@ -57,7 +58,8 @@ class Tsubdirectory {
  public:
   Tsubdirectory();
 
-  void setview(iScannerView* view) { view_ = view; }
+  // None: the scanner works without a window again.
+  void setview(iScannerView* view) { view_ = view != nullptr ? view : &headless_; }
   iScannerView* view() const { return view_; }
 
   // Reads the tree below `verz` into `sd_verzeichnisse` and `sd_dateien`. `scanext`: extension
@@ -68,6 +70,11 @@ class Tsubdirectory {
 
   TdynGrid& sd_verzeichnisse() { return verzeichnisse_; }
   TdynGrid& sd_dateien() { return dateien_; }
+  // The identity of the file of each row of `sd_dateien`, taken while reading its folder (none
+  // when it could not be examined).
+  const std::vector<std::optional<RDateiId>>& sd_ids() const { return ids_; }
+  // True while `Leseverzeichnis` runs (it lets the user interface work meanwhile).
+  bool busy() const { return busy_; }
   // The folder names left out, after the expansion of %NAME% entries.
   const std::vector<std::string>& exclusions() const { return exclusions_; }
   bool logged() const { return loglines_ > 0; }
@@ -81,6 +88,8 @@ class Tsubdirectory {
 
   TdynGrid verzeichnisse_;
   TdynGrid dateien_;
+  std::vector<std::optional<RDateiId>> ids_;
+  bool busy_ = false;
   std::vector<std::string> exclusions_;
   THeadlessScannerView headless_;
   iScannerView* view_;

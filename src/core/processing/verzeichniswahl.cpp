@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <unordered_set>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
@@ -11,6 +13,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "mediainfo/filetypes.h"
+#include "platform/fileops.h"
 #include "processing/subdirectory.h"
 #include "tables/workinglists.h"
 
@@ -22,6 +25,49 @@ std::string ohnemarke(std::string_view entry) {
   std::string_view text = entry;
   if (!text.empty() && text.front() == '!') text.remove_prefix(1);
   return trim(text);
+}
+
+// The identities of the files in `ar_Dateien`, so that a file reached through a second path (a
+// linked or mounted folder, a folder given twice, a hard link) is listed once. Kept while only
+// this module appends; rebuilt by examining every listed file when the list changed otherwise.
+struct RListIdentities {
+  const TdynGrid* grid = nullptr;
+  std::uint64_t seen = 0;
+  bool valid = false;
+  std::unordered_set<RDateiId, RDateiIdHash> ids;
+
+  void ensurecurrent(const TdynGrid& files) {
+    if (valid && grid == &files && seen == files.changecount()) return;
+    grid = &files;
+    ids.clear();
+    const std::int32_t rows = files.rowcount();
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::string_view path = files.getcellRaw(dateien::pfad, r);
+      if (path.empty()) continue;
+      if (const auto id = dateiid(std::string(path))) ids.insert(*id);
+    }
+    valid = true;
+    seen = files.changecount();
+  }
+};
+
+RListIdentities& listidentities() {
+  static RListIdentities instance;
+  return instance;
+}
+
+// Appends the file unless its identity is listed already; a file that cannot be examined is
+// listed as it is. False when it was left out.
+bool appendfile(TdynGrid& files, std::string_view path, const std::optional<RDateiId>& id) {
+  RListIdentities& known = listidentities();
+  known.ensurecurrent(files);
+  if (id && !known.ids.insert(*id).second) {
+    debuglog("schon gelistet (gleiche Datei): " + std::string(path));
+    return false;
+  }
+  appendopenlastrow(files, path);
+  known.seen = files.changecount();
+  return true;
 }
 
 void markeergaenzen() {
@@ -47,6 +93,26 @@ std::string& letzterdateiordner() {
   return folder;
 }
 
+std::string ordnernormal(std::string_view ordner) {
+  const std::string text = trim(ordner);
+  // ".." stays: through a linked folder it need not lead back to the folder written before it.
+  std::string normal;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view step = std::string_view(text).substr(start, end - start);
+    if (!step.empty() && step != ".") {
+      if (!normal.empty() && normal.back() != '/') normal += '/';
+      normal += step;
+    } else if (step.empty() && start == 0 && end < text.size()) {
+      normal = "/";  // an absolute path
+    }
+    start = end + 1;
+  }
+  return normal;
+}
+
 bool issystemroot(std::string_view ordner) {
   const std::string lower = lowercaseascii(trim(ordner));
   if (lower == "c:\\" || lower == "c:" || lower == "\\" || lower == "/") return true;
@@ -67,9 +133,10 @@ bool verzeichnishinzufuegen(const std::string& ordner, bool unterverz, bool leer
         std::string(LFCR) + tr("Funktion wurde aus sicherheitsgründen deaktiviert!"));
     entfernen = false;
   }
-  const std::string wanted = ohnemarke(ordner);
+  if (subdirectory().busy()) return false;
+  const std::string wanted = ordnernormal(ohnemarke(ordner));
   for (const auto& entry : verzeichnisauswahl().entries()) {
-    if (ohnemarke(entry) == wanted) {
+    if (ordnernormal(ohnemarke(entry)) == wanted) {
       messages().warning(tr("Diesen Pfad wurde schon hinzugefügt!"));
       return false;
     }
@@ -91,11 +158,14 @@ bool verzeichnishinzufuegen(const std::string& ordner, bool unterverz, bool leer
   try {
     debuglog("Dateien u. Unterverzeichnisse kopieren [1]");
     TdynGrid& found = scanner.sd_dateien();
+    const auto& ids = scanner.sd_ids();
     TdynGrid& files = ar_Dateien();
     const std::int32_t rows = found.rowcount();
     for (std::int32_t r = 0; r < rows; ++r) {
       const std::string_view path = found.getcellRaw(0, r);
-      if (!path.empty()) appendopenlastrow(files, path);
+      if (path.empty()) continue;
+      const auto k = static_cast<std::size_t>(r);
+      appendfile(files, path, k < ids.size() ? ids[k] : std::nullopt);
     }
     debuglog("Dateien u. Unterverzeichnisse einlesen abschließen");
   } catch (const std::exception& e) {
@@ -107,25 +177,31 @@ bool verzeichnishinzufuegen(const std::string& ordner, bool unterverz, bool leer
 
 void dateienhinzufuegen(const std::string& ordner, const std::vector<std::string>& namen) {
   TdynGrid& files = ar_Dateien();
-  for (const auto& name : namen)
-    if (!name.empty()) appendopenlastrow(files, pfadplus(ordner, name));
+  for (const auto& name : namen) {
+    if (name.empty()) continue;
+    const std::string path = pfadplus(ordner, name);
+    appendfile(files, path, dateiid(path));
+  }
   markeergaenzen();
 }
 
 void dropitem(const std::string& pfad, bool unterverz) {
+  if (subdirectory().busy()) return;
   if (fileexists(pfad)) {
-    // Linux file names differ by letter case: only the same path counts as already listed.
+    // Linux file names differ by letter case: only the same path, or another path to the same
+    // file, counts as already listed.
     TdynGrid& files = ar_Dateien();
     const std::int32_t rows = files.rowcount();
     for (std::int32_t r = 0; r < rows; ++r)
       if (files.getcellRaw(dateien::pfad, r) == pfad) return;
-    appendopenlastrow(files, pfad);
+    appendfile(files, pfad, dateiid(pfad));
   } else if (directoryexists(pfad)) {
     verzeichnishinzufuegen(pfad, unterverz, false, false);
   }
 }
 
 void dropdone() {
+  if (subdirectory().busy()) return;
   markeergaenzen();
 }
 

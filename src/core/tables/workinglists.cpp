@@ -53,12 +53,18 @@ TdynGrid& ensure(std::unique_ptr<TdynGrid>& grid, const char* debugname, std::in
 // Path -> group of the first row that names the path with a readable group number, and the
 // largest group number: what a scan of the whole list would find, kept between calls. Rebuilt
 // whenever the list changed other than through `ar_doppelt_addpair`.
+//
+// Groups joined by a pair are merged in a union-find over their numbers; the cells keep the
+// numbers they were written with until `nummerieren` writes the final ones in one pass. Joining
+// in place would rewrite a whole group per join, which makes long runs quadratic.
 struct RDoppeltIndex {
   const TdynGrid* grid = nullptr;
   std::uint64_t seen = 0;
   bool valid = false;
   std::unordered_map<std::string, std::int32_t> gruppen;
   std::int64_t maximum = 0;
+  // Group -> the group it was joined to; the lowest number of a joined set is its root.
+  std::unordered_map<std::int32_t, std::int32_t> verbunden;
 
   void note(std::string_view pfad, std::string_view gruppe) {
     const std::string trimmed = trim(gruppe);
@@ -72,21 +78,71 @@ struct RDoppeltIndex {
   void rebuild(const TdynGrid& table) {
     grid = &table;
     gruppen.clear();
+    verbunden.clear();  // joins not yet written belong to a list that is gone
     maximum = 0;
     const std::int32_t rows = table.rowcount();
     for (std::int32_t r = 0; r < rows; ++r)
       note(table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
     valid = true;
+    seen = table.changecount();
   }
 
   void ensurecurrent(const TdynGrid& table) {
     if (!valid || grid != &table || seen != table.changecount()) rebuild(table);
   }
 
-  std::optional<std::int32_t> gruppe(std::string_view pfad) const {
+  std::int32_t wurzel(std::int32_t gruppe) {
+    std::int32_t root = gruppe;
+    for (auto it = verbunden.find(root); it != verbunden.end(); it = verbunden.find(root))
+      root = it->second;
+    // Shorten the path for the next lookups.
+    while (gruppe != root) {
+      auto it = verbunden.find(gruppe);
+      gruppe = it->second;
+      it->second = root;
+    }
+    return root;
+  }
+
+  // The group of a recorded path (the lowest number of its joined set); false when unknown.
+  bool gruppe(std::string_view pfad, std::int32_t& result) {
+    if (pfad.empty()) return false;
     const auto it = gruppen.find(std::string(pfad));
-    if (it == gruppen.end()) return std::nullopt;
-    return it->second;
+    if (it == gruppen.end()) return false;
+    result = wurzel(it->second);
+    return true;
+  }
+
+  void verbinden(std::int32_t a, std::int32_t b) {
+    const std::int32_t ra = wurzel(a);
+    const std::int32_t rb = wurzel(b);
+    if (ra != rb) verbunden[std::max(ra, rb)] = std::min(ra, rb);
+  }
+
+  // After joins: every joined set takes the number of its lowest group, then the numbers are
+  // closed up to 1..n in their order, as the browser and the automatic selection walk them.
+  void nummerieren(TdynGrid& table) {
+    if (verbunden.empty() || !valid || grid != &table || seen != table.changecount()) return;
+    const std::int32_t rows = table.rowcount();
+    std::vector<std::pair<std::int32_t, std::int32_t>> zeilen;  // row, root
+    std::vector<std::int32_t> wurzeln;
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::string trimmed = trim(table.getcellRaw(doppelt::gruppe, r));
+      if (trimmed.empty()) continue;
+      const auto value = parseint32(trimmed);
+      if (!value) continue;
+      const std::int32_t root = wurzel(*value);
+      zeilen.emplace_back(r, root);
+      wurzeln.push_back(root);
+    }
+    std::sort(wurzeln.begin(), wurzeln.end());
+    wurzeln.erase(std::unique(wurzeln.begin(), wurzeln.end()), wurzeln.end());
+    for (const auto& [r, root] : zeilen) {
+      const auto rank = std::lower_bound(wurzeln.begin(), wurzeln.end(), root) - wurzeln.begin();
+      const std::string text = std::to_string(rank + 1);
+      if (table.getcellRaw(doppelt::gruppe, r) != text) table.setcell(doppelt::gruppe, r, text);
+    }
+    rebuild(table);
   }
 };
 
@@ -176,23 +232,34 @@ void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::st
   RDoppeltIndex& index = doppeltindex();
   index.ensurecurrent(grid);
 
-  const auto gruppe1 = datei1.empty() ? std::nullopt : index.gruppe(datei1);
-  const auto gruppe2 = datei2.empty() ? std::nullopt : index.gruppe(datei2);
-  if (gruppe1 && !gruppe2) {
-    appenddoppelt(grid, index, datei2, info2, groesse2, *gruppe1, detail2);
-  } else if (gruppe2 && !gruppe1) {
-    appenddoppelt(grid, index, datei1, info1, groesse1, *gruppe2, detail1);
-  } else if (!gruppe1 && !gruppe2) {
+  std::int32_t gruppe1 = 0;
+  std::int32_t gruppe2 = 0;
+  const bool bekannt1 = index.gruppe(datei1, gruppe1);
+  const bool bekannt2 = index.gruppe(datei2, gruppe2);
+  if (bekannt1 && !bekannt2) {
+    appenddoppelt(grid, index, datei2, info2, groesse2, gruppe1, detail2);
+  } else if (bekannt2 && !bekannt1) {
+    appenddoppelt(grid, index, datei1, info1, groesse1, gruppe2, detail1);
+  } else if (!bekannt1 && !bekannt2) {
     const std::int64_t neu = index.maximum + 1;
     if (!trim(datei1).empty()) appenddoppelt(grid, index, datei1, info1, groesse1, neu, detail1);
     if (!trim(datei2).empty()) appenddoppelt(grid, index, datei2, info2, groesse2, neu, detail2);
+  } else {
+    index.verbinden(gruppe1, gruppe2);
   }
   index.seen = grid.changecount();
+}
+
+void ar_doppelt_nummerieren() {
+  TdynGrid& grid = ar_doppelt();
+  std::lock_guard guard(cs_doppelt());
+  doppeltindex().nummerieren(grid);
 }
 
 void ar_doppelt_removesparerow() {
   TdynGrid& grid = ar_doppelt();
   std::lock_guard guard(cs_doppelt());
+  doppeltindex().nummerieren(grid);
   const std::int32_t rows = grid.rowcount();
   if (rows > 0 && grid.getcellRaw(doppelt::pfad, rows - 1).empty()) grid.setrowcount(rows - 1);
 }

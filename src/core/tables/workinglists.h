@@ -52,11 +52,17 @@ void ar_Dateien_clearinfo();
 void ar_doppelt_init();
 void ar_doppelt_clear();
 // Records that the two files are duplicates: a file already recorded brings the other into its
-// group; two new files open a new group. Safe to call from several workers.
+// group; two new files open a new group; two files in different groups join those groups. The
+// groups are thus the connected sets of all pairs, whatever order the pairs come in. A join is
+// written into the list by `ar_doppelt_nummerieren`. Safe to call from several workers.
 void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
                         std::string_view datei2, std::string_view info2, std::string_view groesse2,
                         std::string_view detail1, std::string_view detail2);
-// Removes the spare row before a result is saved.
+// Writes the joins of groups: a joined set takes the number of its lowest group, and the numbers
+// are closed up to 1..n in their order. Nothing to do when no groups were joined.
+void ar_doppelt_nummerieren();
+// Writes the joins (as `ar_doppelt_nummerieren`) and removes the spare row before a result is
+// saved.
 void ar_doppelt_removesparerow();
 
 void ar_sortlist_init();

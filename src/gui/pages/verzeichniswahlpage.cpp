@@ -153,11 +153,15 @@ void TDI_Verzeichniswahl::neubeginnenclick() {
   statusrefresh();
 }
 
+// Drops are ignored while the scanner window is up, as the buttons are: a second scan would
+// empty the lists of the first.
 void TDI_Verzeichniswahl::dropitem(const QString& path) {
+  if (scannerbusy()) return;
   vw::dropitem(ss(path), mitunterverz_->isChecked());
 }
 
 void TDI_Verzeichniswahl::dropdone() {
+  if (scannerbusy()) return;
   vw::dropdone();
   statusrefresh();
 }

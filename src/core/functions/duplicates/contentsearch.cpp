@@ -176,6 +176,10 @@ bool TContentSearch::decodeitem(std::int32_t row, Rthreadrundata& data, bool& do
       decoder_.configure(worker.decoder, programvalues().programfolder);
       worker.configured = true;
     }
+    if (ausgelassen(row)) {
+      files.setcell(dateien::groesse, row, "");
+      return true;
+    }
     RAFP afp = RAFP::blank();
     bool decode = true;
     if (store_ && store_->Get(path, afp)) decode = false;

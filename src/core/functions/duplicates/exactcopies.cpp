@@ -84,7 +84,7 @@ bool TExactCopySearch::readsizes() {
     }
     if (frame.checkabbruch()) return false;
     const std::int64_t size = fileexists(path) ? dateigroesse(path) : -1;
-    sizes_[static_cast<std::size_t>(r)] = size;
+    sizes_[static_cast<std::size_t>(r)] = ausgelassen(r) ? -1 : size;
     files.setcell(dateien::groesse, r, std::to_string(size));
   }
   return true;
@@ -192,6 +192,7 @@ bool TExactCopySearch::startphase(int phase) {
       const std::int32_t row = i - 1;
       TdynGrid& files = ar_Dateien();
       const std::string path(files.getcellRaw(dateien::pfad, row));
+      if (ausgelassen(row)) return true;
       try {
         TCRC32& crc = data.Objects.get<TCRC32>();
         crc.setstopcheck(stoprequested);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -76,7 +77,54 @@ void schreibeherkunft(RErgebnisart art) {
   }
 }
 
+// Rows of the current run's file list that are left out, in ascending order; a flag per row.
+struct RAusgelassen {
+  std::vector<std::int32_t> rows;
+  std::vector<char> flags;
+};
+
+RAusgelassen& ausgelassene() {
+  static RAusgelassen instance;
+  return instance;
+}
+
+void ausgelassenermitteln() {
+  RAusgelassen& result = ausgelassene();
+  result.rows.clear();
+  const TdynGrid& files = ar_Dateien();
+  const std::int32_t rows = files.rowcount();
+  result.flags.assign(static_cast<std::size_t>(std::max(rows, 0)), 0);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    if (tabellentauglich(files.getcellRaw(dateien::pfad, r))) continue;
+    result.rows.push_back(r);
+    result.flags[static_cast<std::size_t>(r)] = 1;
+  }
+}
+
+// Into the status log, before the frame closes (a log keeps it open and the CLI prints it).
+void ausgelassenemelden() {
+  const TdynGrid& files = ar_Dateien();
+  for (const std::int32_t r : ausgelassene().rows) {
+    if (r >= files.rowcount()) continue;
+    statusframe().addlog(files.getcellRaw(dateien::pfad, r),
+                         tr("Der Pfad enthält \"¡\" oder einen Zeilenumbruch und kann nicht in "
+                            "der Ergebnisliste gespeichert werden; die Datei wurde nicht "
+                            "durchsucht."));
+  }
+}
+
 }  // namespace
+
+bool tabellentauglich(std::string_view pfad) {
+  return pfad.find('\n') == std::string_view::npos && pfad.find('\r') == std::string_view::npos &&
+         pfad.find("\xC2\xA1") == std::string_view::npos;
+}
+
+bool ausgelassen(std::int32_t row) {
+  const auto& flags = ausgelassene().flags;
+  return row >= 0 && static_cast<std::size_t>(row) < flags.size() &&
+         flags[static_cast<std::size_t>(row)] != 0;
+}
 
 std::string dpworkfile() {
   return pfadplus(programvalues().datafolder, konst::dpworkdatei);
@@ -163,6 +211,7 @@ bool beginsearch(const RSuchHooks& hooks, bool fragen) {
   merkeergebnisart(RErgebnisart::sonstige);
   if (hooks.functionstarted) hooks.functionstarted();
   speicherfreigabe(false, "Funktionsstart");
+  ausgelassenermitteln();
   return true;
 }
 
@@ -205,6 +254,11 @@ void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
 void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1,
                  std::string_view detail2) {
   const TdynGrid& files = ar_Dateien();
+  const std::string_view pfad1 = files.getcellRaw(dateien::pfad, a);
+  const std::string_view pfad2 = files.getcellRaw(dateien::pfad, b);
+  if (!tabellentauglich(pfad1) || !tabellentauglich(pfad2) ||
+      gleichedatei(std::string(pfad1), std::string(pfad2)))
+    return;
   ar_doppelt_addpair(files.getcellRaw(dateien::pfad, a), files.getcellRaw(dateien::info, a),
                      files.getcellRaw(dateien::groesse, a), files.getcellRaw(dateien::pfad, b),
                      files.getcellRaw(dateien::info, b), files.getcellRaw(dateien::groesse, b),
@@ -216,6 +270,7 @@ void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed
   TStatusModel& frame = statusframe();
   frame.pos(pos, max, "-", true, false);
   if (!finished && !failed) return;
+  ausgelassenemelden();
   if (finished) {
     frame.setaktion(tr("Abgeschlossen"));
     frame.closeframe();

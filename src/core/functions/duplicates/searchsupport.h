@@ -63,6 +63,13 @@ bool beginsearch(const RSuchHooks& hooks, bool fragen);
 // emptied. False (after the warning) when a process file could not be deleted.
 bool resetresult();
 
+// False for a path that the result file cannot hold as it is: its table format turns "¡", line
+// feeds and carriage returns into spaces, and the stored path would then name another file.
+bool tabellentauglich(std::string_view pfad);
+// The rows of the file list that the search leaves out for that reason, found by `beginsearch`;
+// the end of the search names each of them in the status log.
+bool ausgelassen(std::int32_t row);
+
 // A worker's first duty: give up when the user aborted, wait while paused.
 bool abortedorwait();
 bool stoprequested();
@@ -70,7 +77,8 @@ bool stoprequested();
 bool meldungen(std::int32_t item, Rthreadrundata& data);
 void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
              const std::string& meldung);
-// Records rows a and b of the file list as duplicates, with their detail texts.
+// Records rows a and b of the file list as duplicates, with their detail texts. Two paths of
+// the same file are no pair, nor is a path the result file cannot hold.
 void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1 = {},
                  std::string_view detail2 = {});
 

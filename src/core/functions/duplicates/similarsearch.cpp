@@ -70,7 +70,7 @@ bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosy
   TdynGrid& files = ar_Dateien();
   const std::string path(files.getcellRaw(dateien::pfad, row));
   try {
-    if (!fileexists(path)) return true;
+    if (ausgelassen(row) || !fileexists(path)) return true;
     std::string text;
     if (optionen_.tagsverwenden) {
       TSimpleTag& simple = data.Objects.get<TSimpleTag>();
@@ -108,7 +108,8 @@ void TSimilarSearch::prepare(std::int32_t prozent, const RIgnoreWords& woerter) 
     texts[r].ansi = ansi_[r];
     texts[r].group = medienart(std::string(files.getcellRaw(dateien::pfad, row)));
     // A text holding an ignored word scores 0 with every other one; other kinds never pair.
-    texts[r].usable = texts[r].group != 0 && !ansi::vglignoriert(ansi_[r], words, false);
+    texts[r].usable =
+        texts[r].group != 0 && !ausgelassen(row) && !ansi::vglignoriert(ansi_[r], words, false);
   }
   index_.build(texts);
 }
