@@ -267,11 +267,11 @@
     </message>
     <message>
       <source>zukünftig nicht mehr anzeigen (Ja)</source>
-      <translation>do not show again (Yes)</translation>
+      <translation>– don't ask again, answer Yes</translation>
     </message>
     <message>
       <source>zukünftig nicht mehr anzeigen</source>
-      <translation>do not show again</translation>
+      <translation>– don't show again</translation>
     </message>
     <message>
       <source>Achtung: Ihre aktuelle Konfiguration sowie gespeicherte Zustände werden gelöscht!</source>
@@ -778,6 +778,14 @@
       <translation>Too many parameters given!</translation>
     </message>
     <message>
+      <source>Fehler beim Erstellen von %s</source>
+      <translation>Error creating %s</translation>
+    </message>
+    <message>
+      <source>Fehler beim Öffnen von %s</source>
+      <translation>Error opening %s</translation>
+    </message>
+    <message>
       <source>Header Ungültig (Size)</source>
       <translation>Header invalid (size)</translation>
     </message>
@@ -804,10 +812,6 @@
     <message>
       <source>Datei %s existiert nicht!</source>
       <translation>File %s does not exist!</translation>
-    </message>
-    <message>
-      <source>Fehler beim Öffnen von %s</source>
-      <translation>Error opening %s</translation>
     </message>
     <message>
       <source>Achtung: ein anderer Prozess blockiert den Schreibzugriff auf %s! Die Datei wurde im Lesemodus geöffnet (Rückschreiben von Daten ist nicht möglich)!</source>
@@ -1012,6 +1016,10 @@
     <message>
       <source>Gruppe</source>
       <translation>Group</translation>
+    </message>
+    <message>
+      <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
+      <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
     </message>
     <message>
       <source>Bilder können in diesem Dateityp nicht gespeichert werden</source>
@@ -1358,10 +1366,6 @@
       <translation>The file was changed, do you want to save it?</translation>
     </message>
     <message>
-      <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
-      <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
-    </message>
-    <message>
       <source>Automatische Auswahl abgeschlossen!</source>
       <translation>Automatic selection finished!</translation>
     </message>
@@ -1488,6 +1492,42 @@
     <message>
       <source>Dieser Vorgang kann etwas Zeit in Anspruch nehmen.</source>
       <translation>This may take a while.</translation>
+    </message>
+    <message>
+      <source>Textdateien (*.txt *.log);;Alle Dateien (*)</source>
+      <translation>Text files (*.txt *.log);;All files (*)</translation>
+    </message>
+    <message>
+      <source>Ok</source>
+      <translation>Ok</translation>
+    </message>
+    <message>
+      <source>Leistungseinstellung</source>
+      <translation>Performance</translation>
+    </message>
+    <message>
+      <source>% PC-Leistung verwenden</source>
+      <translation>% of the computer's power to use</translation>
+    </message>
+    <message>
+      <source>Min</source>
+      <translation>Min</translation>
+    </message>
+    <message>
+      <source>Max</source>
+      <translation>Max</translation>
+    </message>
+    <message>
+      <source>Bei Modifikation der Einstellungen sollten Sie stets vorsichtig vorgehen.</source>
+      <translation>Take care whenever you change these settings.</translation>
+    </message>
+    <message>
+      <source>Übereinstimmung &gt;=</source>
+      <translation>Match &gt;=</translation>
+    </message>
+    <message>
+      <source>Prozent</source>
+      <translation>percent</translation>
     </message>
   </context>
   <context>
@@ -2198,7 +2238,7 @@
     </message>
     <message>
       <source>Abbruch</source>
-      <translation>Abort</translation>
+      <translation>Cancel</translation>
     </message>
     <message>
       <source>Alle Cover Dateien</source>

@@ -21,9 +21,9 @@ std::vector<std::string> folders(const std::vector<std::string>& given) {
   return result;
 }
 
-const char* nodata =
+const char* nodata = trnoop(
     "Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige "
-    "Funktion nicht ausgeführt oder lieferte kein Ergebnis.";
+    "Funktion nicht ausgeführt oder lieferte kein Ergebnis.");
 
 }  // namespace
 

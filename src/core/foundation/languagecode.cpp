@@ -48,4 +48,29 @@ std::string normsprachcode(const std::string& eingabe) {
   return uppercaseascii(trim(eingabe));
 }
 
+std::string localesprachcode() {
+  std::string_view value;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* set = std::getenv(name);
+    if (set != nullptr && set[0] != '\0') {
+      value = set;
+      break;
+    }
+  }
+  // language[_territory][.codeset][@modifier]
+  const std::string_view language = value.substr(0, value.find_first_of("_.@"));
+  if (language.size() < 2 || language.size() > 3) return "";
+  for (const char c : language)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return "";
+  return uppercaseascii(language);
+}
+
+std::string startsprachcode(const std::string& programmdatei,
+                            const std::function<bool(const std::string& code)>& installiert) {
+  std::string code = leseSprachcode(programmdatei);
+  if (code.empty()) code = localesprachcode();
+  if (code.empty() || code == "DE") return "DE";
+  return installiert(code) ? code : "DE";
+}
+
 }  // namespace kb

@@ -16,6 +16,11 @@ namespace kb {
 using Translator = std::function<std::string(std::string_view)>;
 std::string tr(std::string_view source);
 void settranslator(Translator translator);
+// Marks a text that is translated later, where it is used, through tr(): the extraction of the
+// texts finds it here (scripts/update-translations.py names this function to lupdate).
+constexpr const char* trnoop(const char* source) {
+  return source;
+}
 
 // Replaces the placeholders "%s" and "%d" of a text, left to right, by the arguments (as given);
 // "%%" yields one "%". Surplus placeholders stay as they are.

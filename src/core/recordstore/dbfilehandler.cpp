@@ -166,7 +166,7 @@ bool TDbDynGridFileHandler::dbf_createfile(const std::string& datei, std::int64_
   TUniqueFd fd(::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.valid() ||
       ::write(fd.get(), header.data(), header.size()) != static_cast<ssize_t>(header.size())) {
-    warn(openerror("Fehler beim Erstellen von %s", datei, errno));
+    warn(openerror(trnoop("Fehler beim Erstellen von %s"), datei, errno));
     return false;
   }
   return true;
@@ -196,7 +196,7 @@ bool TDbDynGridFileHandler::dbf_getopenfile(const std::string& datei, int& fd, b
     } else {
       TUniqueFd ro(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
       if (!ro.valid()) {
-        warn(openerror("Fehler beim Öffnen von %s", datei, errno));
+        warn(openerror(trnoop("Fehler beim Öffnen von %s"), datei, errno));
         return false;
       }
       file.fd = std::move(ro);

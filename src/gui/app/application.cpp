@@ -91,13 +91,13 @@ int runmainprogram(int argc, char** argv) {
   installqtseams();
 
   const std::string programfile = pfadplus(programvalues().programfolder, konst::programmdatei);
+  loadtranslations(qs(programfile));
   TSingleInstance instance;
   if (!instance.acquire(programfile)) {
     messages().warning(
         formattext(kb::tr("Anwendung \"%s\" läuft bereits!"), {std::string(konst::programmdatei)}));
     return 0;
   }
-  loadtranslations(qs(programfile));
 
   if (!programvalues().datafolder.empty() &&
       !eulahandling(settingsfilename(programvalues().datafolder)))

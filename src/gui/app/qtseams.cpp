@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThread>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 #include "app/messagedlg.h"
 #include "app/qtbridge.h"
@@ -71,8 +74,9 @@ bool TQtMessages::confirmation(std::string_view text, RConfirmButtons buttons) {
   const QString body = dialogtext(text);
   bool yes = false;
   onui([&] {
-    const auto standard = buttons == RConfirmButtons::janein ? QMessageBox::Yes | QMessageBox::No
-                                                             : QMessageBox::Ok | QMessageBox::Abort;
+    const auto standard = buttons == RConfirmButtons::janein
+                              ? QMessageBox::Yes | QMessageBox::No
+                              : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox message(QMessageBox::Question, qs(tr("Bestätigung")), body, standard,
                         dialogparent());
     const int result = message.exec();
@@ -98,21 +102,57 @@ int TQtMessages::meldung(std::string_view text, int art, int schaltflaechen, int
 void installqtseams() {
   setuidispatcher(std::make_shared<TQtDispatcher>());
   setmessages(std::make_shared<TQtMessages>());
+  installtextseam();
+}
+
+void installtextseam() {
   settranslator([](std::string_view source) {
     const std::string key(source);
     return QCoreApplication::translate("kb", key.c_str()).toStdString();
   });
 }
 
-void loadtranslations(const QString& programfile) {
-  const std::string code = leseSprachcode(ss(programfile));
-  if (code.empty() || code == "DE") return;
+namespace {
+std::vector<QTranslator*>& loadedtranslators() {
+  static std::vector<QTranslator*> translators;
+  return translators;
+}
+
+bool installtranslator(const QString& name, const QString& folder) {
   auto* translator = new QTranslator(QCoreApplication::instance());
-  const QString folder = qs(programvalues().programfolder) + "/translations";
-  if (translator->load("kestrelbox_" + qs(code).toLower(), folder))
-    QCoreApplication::installTranslator(translator);
-  else
+  if (!translator->load(name, folder)) {
     delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  loadedtranslators().push_back(translator);
+  return true;
+}
+}  // namespace
+
+QString translationsfolder() {
+  return qs(programvalues().programfolder) + "/translations";
+}
+
+std::string loadtranslations(const QString& programfile) {
+  const QString folder = translationsfolder();
+  const std::string code = startsprachcode(ss(programfile), [&folder](const std::string& code) {
+    return QFileInfo::exists(folder + "/kestrelbox_" + qs(code).toLower() + ".qm");
+  });
+  const QString language = qs(code).toLower();
+  if (code != "DE") installtranslator("kestrelbox_" + language, folder);
+  // Qt's own windows (message boxes, file and input dialogs) in the same language; English is
+  // Qt's source language, so a missing catalogue there changes nothing.
+  installtranslator("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  return code;
+}
+
+void unloadtranslations() {
+  for (QTranslator* translator : loadedtranslators()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  loadedtranslators().clear();
 }
 
 }  // namespace kb::gui

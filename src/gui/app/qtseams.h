@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "foundation/dispatcher.h"
 #include "foundation/messages.h"
@@ -31,7 +32,14 @@ class TQtMessages : public iMessages {
 
 // Installs dispatcher, messages and the translator of the core's texts (context "kb").
 void installqtseams();
-// Loads the English catalogue when the language code of the program file asks for it.
-void loadtranslations(const QString& programfile);
+// Only the translator of the core's texts.
+void installtextseam();
+// Loads the session's language: the code stored for the program file, else the locale's when its
+// catalogue is in <program folder>/translations, else German; Qt's own catalogue of the same
+// language comes with it. Returns the code.
+std::string loadtranslations(const QString& programfile);
+// Takes back what loadtranslations installed.
+void unloadtranslations();
+QString translationsfolder();
 
 }  // namespace kb::gui

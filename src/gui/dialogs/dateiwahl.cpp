@@ -52,7 +52,7 @@ Tdateiwahl_simple::Tdateiwahl_simple(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < liste_->count(); ++i) liste_->item(i)->setCheckState(Qt::Unchecked);
   });
   connect(liste_, &QListWidget::itemChanged, this, &Tdateiwahl_simple::zaehlen);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Abort, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(pfad_);

@@ -24,7 +24,7 @@
 namespace kb::gui {
 
 namespace {
-const char* filter = "Textdateien (*.txt *.log);;Alle Dateien (*)";
+const char* filter = trnoop("Textdateien (*.txt *.log);;Alle Dateien (*)");
 }
 
 TEditorDlg::TEditorDlg(QWidget* parent) : QDialog(parent) {
@@ -55,10 +55,10 @@ TEditorDlg::TEditorDlg(QWidget* parent) : QDialog(parent) {
   bearbeiten->addAction(tr("Alles markieren"), edit_, &QPlainTextEdit::selectAll);
   connect(edit_, &QPlainTextEdit::textChanged, this, [this] { fChanged_ = true; });
   oeffnendialog = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), tr(filter));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), qs(kb::tr(filter)));
   };
   speicherndialog = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), tr(filter), nullptr,
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), qs(kb::tr(filter)), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   };
   suchtextfragen = [](QWidget* parent, bool& ok) {

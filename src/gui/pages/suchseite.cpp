@@ -12,14 +12,17 @@
 
 #include "app/pagehost.h"
 #include "app/statusframe.h"
+#include "foundation/texts.h"
 #include "platform/sysinfo.h"
 #include "processing/assistant.h"
 
 namespace kb::gui {
 
 namespace {
+// The search pages' texts belong to the core's context like every text of a free function; the
+// extraction knows this helper by name (scripts/update-translations.py).
 QString tx(const char* source) {
-  return QCoreApplication::translate("Suchseite", source);
+  return QString::fromStdString(kb::tr(source));
 }
 }  // namespace
 
