@@ -29,6 +29,7 @@
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/dpauswerten.h"
 #include "pages/menue.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
@@ -174,6 +175,18 @@ TEST_F(LayoutAndKeys, SettingsDialogFitsASmallScreenWithItsTitleBar) {
   });
   EXPECT_FALSE(dialog.anzeigen());
   EXPECT_TRUE(checked);
+}
+
+TEST_F(LayoutAndKeys, AutomaticSelectionOptionsFitASmallScreen) {
+  constexpr int titlebar = 30;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area.height(), 768);
+  Tzusatzoptionen_autowahl& dialog = autowahloptionen();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_LE(dialog.frameGeometry().height() + titlebar, area.height());
+  EXPECT_LE(dialog.frameGeometry().width(), area.width());
+  dialog.hide();
 }
 
 TEST_F(LayoutAndKeys, EmptyPageAfterStartingAgainLeadsToStepOne) {
