@@ -200,6 +200,7 @@ TEST_F(LayoutAndKeys, EmptyPageAfterStartingAgainLeadsToStepOne) {
   ASSERT_TRUE(pollfor([&] { return pagehost::currentpage() == nullptr && hinweis->isVisible(); }));
   EXPECT_EQ(hinweis->findChild<QLabel*>("lblHinweis")->text(),
             "Es ist keine Seite geöffnet. Wählen Sie links in Schritt 1 eine Funktion.");
+  EXPECT_FALSE(main.findChild<QWidget*>("imgClose")->isVisible());  // no page to close
   QTest::mouseClick(hinweis->findChild<QPushButton*>("btnZuSchritt1"), Qt::LeftButton);
   ASSERT_TRUE(pollfor([&] {
     return pagehost::currentpage("TDI_aktionsauswahl") != nullptr && !hinweis->isVisible();

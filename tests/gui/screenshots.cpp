@@ -322,6 +322,10 @@ int main(int argc, char** argv) {
   eula.show();
   save(&eula, out + "/agreement.png");
 
+  // The page area with no page open, as after "Neu beginnen".
+  pagehost::closecontentpage();
+  save(main, out + "/empty.png");
+
   main->close();
   delete main;
   return 0;

@@ -93,10 +93,19 @@ TMainform::TMainform(QWidget* parent) : QMainWindow(parent) {
   imgClose_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   imgClose_->setAutoRaise(true);
   imgClose_->setToolTip(tr("Seite schließen"));
+  QSizePolicy keep = imgClose_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  imgClose_->setSizePolicy(keep);
   closerow->addWidget(imgClose_);
   mainlayout->addLayout(closerow);
+  pnlMainContent_ = new QWidget(grpMain_);
+  pnlMainContent_->setObjectName("pnlMainContent");
+  mainlayout->addWidget(pnlMainContent_, 1);
+  // The pages are added to this layout; they take the place of the hint.
+  auto* contentlayout = new QVBoxLayout(pnlMainContent_);
+  contentlayout->setContentsMargins(0, 0, 0, 0);
   // Shown while no page is open (after "Neu beginnen" or closing a page): where to go on.
-  pnlHinweis_ = new QWidget(grpMain_);
+  pnlHinweis_ = new QWidget(pnlMainContent_);
   pnlHinweis_->setObjectName("pnlHinweis");
   auto* hinweislayout = new QVBoxLayout(pnlHinweis_);
   auto* hinweis = new QLabel(
@@ -111,15 +120,12 @@ TMainform::TMainform(QWidget* parent) : QMainWindow(parent) {
   hinweislayout->addWidget(zuschritt1, 0, Qt::AlignCenter);
   hinweislayout->addStretch();
   pnlHinweis_->hide();
-  mainlayout->addWidget(pnlHinweis_, 1);
+  contentlayout->addWidget(pnlHinweis_);
   connect(zuschritt1, &QPushButton::clicked, this, [] {
     if (pagehost::functionactive()) return;
     pagehost::showcontentpage(std::string(assistant::seite_aktionsauswahl));
     pagehost::refreshall();
   });
-  pnlMainContent_ = new QWidget(grpMain_);
-  pnlMainContent_->setObjectName("pnlMainContent");
-  mainlayout->addWidget(pnlMainContent_, 1);
   layout->addWidget(grpMain_, 1);
   setCentralWidget(central);
 
@@ -312,6 +318,7 @@ void TMainform::refresh() {
   grpMain_->setTitle(page != nullptr ? page->caption() : QString(" "));
   // Not before the start timer has shown the step menu, so that the start shows no flicker.
   pnlHinweis_->setVisible(page == nullptr && pagehost::currentmenupage() != nullptr);
+  imgClose_->setVisible(page != nullptr);  // nothing to close
   setAcceptDrops(pagehost::currentdroppage() != nullptr);
 }
 
