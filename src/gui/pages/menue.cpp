@@ -59,7 +59,8 @@ class TStepButton : public QPushButton {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPushButton::paintEvent(event);
-    if (!hasFocus()) return;
+    // Like the style's own focus frames: only once the keyboard has moved the focus.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
     QPainter painter(this);
     QPen pen(palette().color(QPalette::Highlight));
     pen.setWidth(2);
