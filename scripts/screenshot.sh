@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the main window (step 1, step 2 with a scanned folder) and of the status frame,
-# taken under Xvfb with a throw-away data folder. Usage: scripts/screenshot.sh [OUTDIR] [EN]
+# Screenshots of every window a user meets (main window steps, browser, dialogs, tag editor,
+# status and scanner windows), taken under Xvfb with a throw-away data folder.
+# Usage: scripts/screenshot.sh [OUTDIR] [EN]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KB_BUILD_DIR:-$root/build}"

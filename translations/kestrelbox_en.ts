@@ -1936,88 +1936,104 @@
       <translation>Close page</translation>
     </message>
     <message>
+      <source>Es ist keine Seite geöffnet. Wählen Sie links in Schritt 1 eine Funktion.</source>
+      <translation>No page is open. Choose a function in step 1 on the left.</translation>
+    </message>
+    <message>
+      <source>Zu Schritt &amp;1</source>
+      <translation>Go to step &amp;1</translation>
+    </message>
+    <message>
       <source>Speicherinformationen</source>
       <translation>Memory information</translation>
     </message>
     <message>
-      <source>Programm</source>
-      <translation>Program</translation>
+      <source>&amp;Programm</source>
+      <translation>&amp;Program</translation>
     </message>
     <message>
-      <source>Beenden</source>
-      <translation>Quit</translation>
+      <source>&amp;Beenden</source>
+      <translation>&amp;Quit</translation>
     </message>
     <message>
-      <source>Konfiguration</source>
-      <translation>Configuration</translation>
+      <source>&amp;Konfiguration</source>
+      <translation>&amp;Configuration</translation>
     </message>
     <message>
-      <source>Unicode Tags erzeugen</source>
-      <translation>Create Unicode tags</translation>
+      <source>&amp;Unicode Tags erzeugen</source>
+      <translation>Create &amp;Unicode tags</translation>
     </message>
     <message>
-      <source>Nicht zulässige Zeichen für Dateinamen durch Unterstrich ersetzen</source>
-      <translation>Replace characters not allowed in file names by an underscore</translation>
+      <source>&amp;Nicht zulässige Zeichen für Dateinamen durch Unterstrich ersetzen</source>
+      <translation>Replace characters &amp;not allowed in file names by an underscore</translation>
     </message>
     <message>
-      <source>Zusätzliche Bedienelemente für Barrierefreiheit aktivieren</source>
-      <translation>Enable additional controls for accessibility</translation>
+      <source>Zusätzliche Bedienelemente für &amp;Barrierefreiheit aktivieren</source>
+      <translation>Enable additional controls for &amp;accessibility</translation>
     </message>
     <message>
-      <source>Anpassung an hochauflösende Bildschirme</source>
-      <translation>Adapt to high-resolution screens</translation>
+      <source>Anpassung an &amp;hochauflösende Bildschirme</source>
+      <translation>Adapt to &amp;high-resolution screens</translation>
     </message>
     <message>
-      <source>Decoder-/Encodereinstellungen</source>
-      <translation>Decoder/encoder settings</translation>
+      <source>&amp;Decoder-/Encodereinstellungen</source>
+      <translation>&amp;Decoder/encoder settings</translation>
     </message>
     <message>
-      <source>Programmdebug</source>
-      <translation>Program debug</translation>
+      <source>&amp;Programmdebug</source>
+      <translation>&amp;Program debug</translation>
     </message>
     <message>
-      <source>Programmkonfiguration zurücksetzen</source>
-      <translation>Reset program configuration</translation>
+      <source>Programmkonfiguration &amp;zurücksetzen</source>
+      <translation>&amp;Reset program configuration</translation>
     </message>
     <message>
-      <source>Informationen zu den Programmverzeichnissen</source>
-      <translation>Information about the program folders</translation>
+      <source>&amp;Informationen zu den Programmverzeichnissen</source>
+      <translation>&amp;Information about the program folders</translation>
     </message>
     <message>
-      <source>Sprache</source>
-      <translation>Language</translation>
+      <source>&amp;Sprache</source>
+      <translation>&amp;Language</translation>
     </message>
     <message>
-      <source>Deutsch</source>
-      <translation>German</translation>
+      <source>&amp;Deutsch</source>
+      <translation>&amp;German</translation>
     </message>
     <message>
-      <source>Englisch</source>
-      <translation>English</translation>
+      <source>&amp;Englisch</source>
+      <translation>&amp;English</translation>
     </message>
     <message>
-      <source>Sprachcode eingeben</source>
-      <translation>Enter language code</translation>
+      <source>Sprach&amp;code eingeben</source>
+      <translation>Enter language &amp;code</translation>
     </message>
     <message>
-      <source>Zurücksetzen</source>
-      <translation>Reset</translation>
+      <source>&amp;Zurücksetzen</source>
+      <translation>&amp;Reset</translation>
     </message>
     <message>
-      <source>Hilfe</source>
-      <translation>Help</translation>
+      <source>&amp;Hilfe</source>
+      <translation>&amp;Help</translation>
     </message>
     <message>
-      <source>Programmdokumentation</source>
-      <translation>Program documentation</translation>
+      <source>Programm&amp;dokumentation</source>
+      <translation>Program &amp;documentation</translation>
     </message>
     <message>
-      <source>Benutzerinformationen</source>
-      <translation>User information</translation>
+      <source>&amp;Benutzerinformationen</source>
+      <translation>&amp;User information</translation>
+    </message>
+    <message>
+      <source>Programm&amp;informationen</source>
+      <translation>Program &amp;information</translation>
     </message>
     <message>
       <source>Programminformationen</source>
       <translation>Program information</translation>
+    </message>
+    <message>
+      <source>Sprachcode eingeben</source>
+      <translation>Enter language code</translation>
     </message>
     <message>
       <source>Bitte Sprachcode eingeben (zweistellig):</source>

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +21,8 @@
 #include "app/scannerwindow.h"
 #include "app/statusframe.h"
 #include "auswerten/auswerten.h"
+#include "dialogs/dateiwahl.h"
+#include "dialogs/editordlg.h"
 #include "dialogs/konfig.h"
 #include "fingerprint/decoderconfig.h"
 #include "foundation/constants.h"
@@ -36,6 +40,7 @@
 #include "gui/guisupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpaehnlich.h"
+#include "pages/dpauswerten.h"
 #include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
@@ -232,10 +237,78 @@ int main(int argc, char** argv) {
   scanner.setbuttoncaption(kb::tr("schließen"));
   scanner.clearlog();
   scanner.addlog(formattext(kb::tr("Hinweis \"%s\" wird nicht erfasst."), {media + "/locked/"}) +
-                 "Permission denied (13)");
+                 " Permission denied (13)");
   scanner.show();
   save(&scanner, out + "/scanner.png");
   scanner.close();
+
+  // The log window of long file operations, part-way through.
+  {
+    TStatusdlg dialog(main);
+    dialog.Clear(false);
+    dialog.setProgressMax(10);
+    dialog.setProgress(4);
+    dialog.AddLog(qs(media + "/Artist/Album/01 - Intro.mp3"));
+    dialog.AddLog(qs(media + "/Other/clip.mp4"));
+    dialog.show();
+    save(&dialog, out + "/statusdlg.png");
+    dialog.hide();
+  }
+
+  // The text editor on a selection log.
+  {
+    const std::string log = media + "/dp_autowahl_log.txt";
+    {
+      std::ofstream file(log, std::ios::binary);
+      file << "\xEF\xBB\xBF# Kestrelbox\r\n" << media << "/Other/clip.mp4\r\n";
+    }
+    TEditorDlg editor(main);
+    TWhenShown when(editor, [&] {
+      save(&editor, out + "/texteditor.png");
+      editor.close();
+    });
+    editor.Anzeigen(qs(log));
+    ::remove(log.c_str());
+  }
+
+  // The options of the automatic selection.
+  autowahloptionen().show();
+  save(&autowahloptionen(), out + "/autoselect-options.png");
+  autowahloptionen().hide();
+
+  // The file picker on a folder, one file checked.
+  {
+    Tdateiwahl_simple picker(main);
+    picker.fuellen(qs(media + "/Artist/Album"));
+    if (picker.liste()->count() > 0) picker.liste()->item(0)->setCheckState(Qt::Checked);
+    picker.show();
+    save(&picker, out + "/filepicker.png");
+    picker.hide();
+  }
+
+  // The cover type of a new cover.
+  {
+    TTagEditorCoverDlg dialog(main);
+    TWhenShown when(dialog, [&] {
+      save(&dialog, out + "/covertype.png");
+      dialog.reject();
+    });
+    std::uint8_t type = 0;
+    dialog.Anzeigen(type);
+  }
+
+  // "Titelsuche" with two matches listed.
+  {
+    TTageditorFingerprintDlg dialog(main);
+    dialog.findChild<QLabel*>("lblStatus")
+        ->setText(TTageditorFingerprintDlg::tr("Identische Titel gefunden"));
+    auto* list = dialog.findChild<QListWidget*>("lbTreffer");
+    list->addItem(qs(media + "/Artist/Album/02 - Song.mp3"));
+    list->addItem(qs(media + "/Artist/Live/CD1/01 - Live.flac"));
+    dialog.show();
+    save(&dialog, out + "/titelsuche.png");
+    dialog.hide();
+  }
 
   meldungablauf(kb::tr("Es wurden keine Verzeichnisse gewählt, trotzdem schließen?"), 3,
                 mb::ja | mb::nein, 101, meldungmemory(), [&](const RMeldungDialog& d, bool&) {
@@ -248,6 +321,10 @@ int main(int argc, char** argv) {
   TEulaform eula;
   eula.show();
   save(&eula, out + "/agreement.png");
+
+  // The page area with no page open, as after "Neu beginnen".
+  pagehost::closecontentpage();
+  save(main, out + "/empty.png");
 
   main->close();
   delete main;

@@ -119,7 +119,7 @@ TEST_F(Scanner, UnreadableFolderIsLoggedAndKeepsTheWindowOpen) {
   scanner.Leseverzeichnis(dir.path(), "", true, false, false);
   ASSERT_EQ(vanishing.log().size(), 1u);
   EXPECT_EQ(vanishing.log()[0],
-            "Hinweis \"" + root() + "gone/\" wird nicht erfasst." + errortext(ENOENT) + " (2)");
+            "Hinweis \"" + root() + "gone/\" wird nicht erfasst. " + errortext(ENOENT) + " (2)");
   EXPECT_TRUE(vanishing.visible());
   EXPECT_EQ(cells(scanner.sd_dateien()), std::vector<std::string>{root() + "open/a.mp3"});
 }

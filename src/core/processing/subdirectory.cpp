@@ -179,7 +179,7 @@ void Tsubdirectory::readfolder(const std::string& f, const std::string& scanext,
   DIR* listing = ::opendir(f.c_str());
   if (listing == nullptr) {
     const int error = errno;
-    log(formattext(tr("Hinweis \"%s\" wird nicht erfasst."), {f}) + systemtext(error));
+    log(formattext(tr("Hinweis \"%s\" wird nicht erfasst."), {f}) + " " + systemtext(error));
     return;
   }
   auto last = std::chrono::steady_clock::now();

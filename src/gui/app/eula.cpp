@@ -51,6 +51,9 @@ TEulaform::TEulaform(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(ja);
   buttons->addWidget(nein);
   layout->addLayout(buttons);
+  // Enter agrees; the donation page opens only on purpose.
+  ja->setDefault(true);
+  ja->setFocus();
   connect(ja, &QPushButton::clicked, this, &QDialog::accept);
   connect(nein, &QPushButton::clicked, this, &QDialog::reject);
   formhook::apply(this);

@@ -9,9 +9,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -91,11 +93,39 @@ TMainform::TMainform(QWidget* parent) : QMainWindow(parent) {
   imgClose_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   imgClose_->setAutoRaise(true);
   imgClose_->setToolTip(tr("Seite schließen"));
+  QSizePolicy keep = imgClose_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  imgClose_->setSizePolicy(keep);
   closerow->addWidget(imgClose_);
   mainlayout->addLayout(closerow);
   pnlMainContent_ = new QWidget(grpMain_);
   pnlMainContent_->setObjectName("pnlMainContent");
   mainlayout->addWidget(pnlMainContent_, 1);
+  // The pages are added to this layout; they take the place of the hint.
+  auto* contentlayout = new QVBoxLayout(pnlMainContent_);
+  contentlayout->setContentsMargins(0, 0, 0, 0);
+  // Shown while no page is open (after "Neu beginnen" or closing a page): where to go on.
+  pnlHinweis_ = new QWidget(pnlMainContent_);
+  pnlHinweis_->setObjectName("pnlHinweis");
+  auto* hinweislayout = new QVBoxLayout(pnlHinweis_);
+  auto* hinweis = new QLabel(
+      tr("Es ist keine Seite geöffnet. Wählen Sie links in Schritt 1 eine Funktion."), pnlHinweis_);
+  hinweis->setObjectName("lblHinweis");
+  hinweis->setWordWrap(true);
+  hinweis->setAlignment(Qt::AlignCenter);
+  auto* zuschritt1 = new QPushButton(tr("Zu Schritt &1"), pnlHinweis_);
+  zuschritt1->setObjectName("btnZuSchritt1");
+  hinweislayout->addStretch();
+  hinweislayout->addWidget(hinweis);
+  hinweislayout->addWidget(zuschritt1, 0, Qt::AlignCenter);
+  hinweislayout->addStretch();
+  pnlHinweis_->hide();
+  contentlayout->addWidget(pnlHinweis_);
+  connect(zuschritt1, &QPushButton::clicked, this, [] {
+    if (pagehost::functionactive()) return;
+    pagehost::showcontentpage(std::string(assistant::seite_aktionsauswahl));
+    pagehost::refreshall();
+  });
   layout->addWidget(grpMain_, 1);
   setCentralWidget(central);
 
@@ -128,11 +158,11 @@ TMainform::~TMainform() {
 
 void TMainform::buildmenus() {
   RSettings& s = settings();
-  QMenu* programm = menuBar()->addMenu(tr("Programm"));
-  programm->addAction(tr("Beenden"), this, &QWidget::close);
+  QMenu* programm = menuBar()->addMenu(tr("&Programm"));
+  programm->addAction(tr("&Beenden"), this, &QWidget::close);
 
-  QMenu* konfiguration = menuBar()->addMenu(tr("Konfiguration"));
-  QAction* unicode = konfiguration->addAction(tr("Unicode Tags erzeugen"));
+  QMenu* konfiguration = menuBar()->addMenu(tr("&Konfiguration"));
+  QAction* unicode = konfiguration->addAction(tr("&Unicode Tags erzeugen"));
   unicode->setCheckable(true);
   unicode->setChecked(s.unicodetagserzeugen);
   connect(unicode, &QAction::toggled, this, [](bool on) {
@@ -146,7 +176,7 @@ void TMainform::buildmenus() {
                "nicht unterstützen!"));
   });
   QAction* unterstrich = konfiguration->addAction(
-      tr("Nicht zulässige Zeichen für Dateinamen durch Unterstrich ersetzen"));
+      tr("&Nicht zulässige Zeichen für Dateinamen durch Unterstrich ersetzen"));
   unterstrich->setCheckable(true);
   unterstrich->setChecked(s.replacefilechar == "_");
   connect(unterstrich, &QAction::toggled, this, [](bool on) {
@@ -154,7 +184,7 @@ void TMainform::buildmenus() {
     pagehost::refreshall();
   });
   QAction* barrierefrei =
-      konfiguration->addAction(tr("Zusätzliche Bedienelemente für Barrierefreiheit aktivieren"));
+      konfiguration->addAction(tr("Zusätzliche Bedienelemente für &Barrierefreiheit aktivieren"));
   barrierefrei->setCheckable(true);
   barrierefrei->setChecked(s.barrierefrei);
   connect(barrierefrei, &QAction::toggled, this, [](bool on) {
@@ -165,7 +195,7 @@ void TMainform::buildmenus() {
                "Bedienelemente oder Texte in einigen Dialogen.") +
         "\r\r" + restart());
   });
-  QAction* dpi = konfiguration->addAction(tr("Anpassung an hochauflösende Bildschirme"));
+  QAction* dpi = konfiguration->addAction(tr("Anpassung an &hochauflösende Bildschirme"));
   dpi->setCheckable(true);
   dpi->setChecked(s.dpiscaling);
   connect(dpi, &QAction::toggled, this, [](bool on) {
@@ -174,9 +204,9 @@ void TMainform::buildmenus() {
                                   "Neustart der Software aktiv") +
                            "\r\r" + restart());
   });
-  QAction* decoder = konfiguration->addAction(tr("Decoder-/Encodereinstellungen"));
+  QAction* decoder = konfiguration->addAction(tr("&Decoder-/Encodereinstellungen"));
   connect(decoder, &QAction::triggered, this, [this] { TfrmKonfig(this).anzeigen(); });
-  QAction* debug = konfiguration->addAction(tr("Programmdebug"));
+  QAction* debug = konfiguration->addAction(tr("&Programmdebug"));
   debug->setCheckable(true);
   debug->setChecked(s.debugstart);
   connect(debug, &QAction::triggered, this, [debug](bool on) {
@@ -198,7 +228,7 @@ void TMainform::buildmenus() {
                              restart());
     }
   });
-  konfiguration->addAction(tr("Programmkonfiguration zurücksetzen"), this, [this] {
+  konfiguration->addAction(tr("Programmkonfiguration &zurücksetzen"), this, [this] {
     debuglog("Std.Konfig wiederherstellen");
     if (resetkonfiguration(programvalues().datafolder) == RResetErgebnis::erledigt) {
       // End at once, without the close handling that would save the settings again.
@@ -206,7 +236,7 @@ void TMainform::buildmenus() {
       QCoreApplication::exit(0);
     }
   });
-  konfiguration->addAction(tr("Informationen zu den Programmverzeichnissen"), this, [] {
+  konfiguration->addAction(tr("&Informationen zu den Programmverzeichnissen"), this, [] {
     const std::string lfcr(LFCR);
     messages().information(kb::tr("Das Programm wurde aus folgendem Pfad gestartet:") + lfcr +
                            programvalues().programfolder + lfcr + lfcr +
@@ -217,22 +247,22 @@ void TMainform::buildmenus() {
                            lfcr);
   });
 
-  QMenu* sprachmenu = menuBar()->addMenu(tr("Sprache"));
-  sprachmenu->addAction(tr("Deutsch"), this, [this] { sprache("DE"); });
-  sprachmenu->addAction(tr("Englisch"), this, [this] { sprache("EN"); });
-  sprachmenu->addAction(tr("Sprachcode eingeben"), this, &TMainform::sprachcodeeingeben);
-  sprachmenu->addAction(tr("Zurücksetzen"), this, &TMainform::sprachezuruecksetzen);
+  QMenu* sprachmenu = menuBar()->addMenu(tr("&Sprache"));
+  sprachmenu->addAction(tr("&Deutsch"), this, [this] { sprache("DE"); });
+  sprachmenu->addAction(tr("&Englisch"), this, [this] { sprache("EN"); });
+  sprachmenu->addAction(tr("Sprach&code eingeben"), this, &TMainform::sprachcodeeingeben);
+  sprachmenu->addAction(tr("&Zurücksetzen"), this, &TMainform::sprachezuruecksetzen);
 
-  QMenu* hilfemenu = menuBar()->addMenu(tr("Hilfe"));
-  hilfemenu->addAction(tr("Programmdokumentation"), this, &TMainform::hilfe);
-  hilfemenu->addAction(tr("Benutzerinformationen"), this, [] {
+  QMenu* hilfemenu = menuBar()->addMenu(tr("&Hilfe"));
+  hilfemenu->addAction(tr("Programm&dokumentation"), this, &TMainform::hilfe);
+  hilfemenu->addAction(tr("&Benutzerinformationen"), this, [] {
     const std::string lfcr(LFCR);
     messages().information(kb::tr("Ihre UserID lautet:") + lfcr + benutzerkennung() + lfcr +
                            kb::tr("(diese sollten Sie ggf. bei Anfragen an den technischen Support "
                                   "angeben)") +
                            lfcr);
   });
-  hilfemenu->addAction(tr("Programminformationen"), this, [this] {
+  hilfemenu->addAction(tr("Programm&informationen"), this, [this] {
     QMessageBox::about(this, tr("Programminformationen"),
                        qs(std::string(konst::produktname) + " " + programvalues().versiontext +
                           "\n" + programvalues().builddate + "\n\n" +
@@ -286,6 +316,9 @@ void TMainform::refresh() {
   refreshqueued_ = false;
   TCWPage* page = pagehost::currentpage();
   grpMain_->setTitle(page != nullptr ? page->caption() : QString(" "));
+  // Not before the start timer has shown the step menu, so that the start shows no flicker.
+  pnlHinweis_->setVisible(page == nullptr && pagehost::currentmenupage() != nullptr);
+  imgClose_->setVisible(page != nullptr);  // nothing to close
   setAcceptDrops(pagehost::currentdroppage() != nullptr);
 }
 

@@ -48,6 +48,7 @@ class TMainform : public QMainWindow, public iMainInterface {
   QWidget* pnlMenuContent_ = nullptr;
   QWidget* pnlMainContent_ = nullptr;
   QGroupBox* grpMain_ = nullptr;
+  QWidget* pnlHinweis_ = nullptr;
   QToolButton* imgClose_ = nullptr;
   bool refreshqueued_ = false;
   bool closing_ = false;

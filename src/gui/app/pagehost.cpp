@@ -78,6 +78,8 @@ TCWPage* embed(QWidget* host, const std::string& pageclass) {
 
 void setmain(iMainInterface* main) {
   mainwindow = main;
+  // A new main window (a test's next one) brings the pages back to life.
+  if (main != nullptr) shuttingdown = false;
 }
 iMainInterface* main() {
   return mainwindow;

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -52,8 +55,18 @@ std::string trimmed(const QLineEdit* edit) {
 TfrmKonfig::TfrmKonfig(QWidget* parent) : QDialog(parent) {
   setObjectName("TfrmKonfig");
   setWindowTitle(tr("Einstellungen"));
-  auto* layout = new QVBoxLayout(this);
-  PageControlKonfiguration_ = new QTabWidget(this);
+  auto* outer = new QVBoxLayout(this);
+  // Everything above the buttons scrolls, so that the dialog fits small screens with the
+  // buttons always in sight.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("scrollKonfig");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* inhalt = new QWidget(scroll_);
+  inhalt->setObjectName("pnlInhalt");
+  auto* layout = new QVBoxLayout(inhalt);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PageControlKonfiguration_ = new QTabWidget(inhalt);
   PageControlKonfiguration_->setObjectName("PageControlKonfiguration");
   layout->addWidget(PageControlKonfiguration_);
 
@@ -170,7 +183,7 @@ TfrmKonfig::TfrmKonfig(QWidget* parent) : QDialog(parent) {
   PageControlKonfiguration_->addTab(TabCrosscoding, tr("Formatumwandlung"));
 
   // Where to get FFmpeg, and the presets for it.
-  auto* pnlInfo = new QWidget(this);
+  auto* pnlInfo = new QWidget(inhalt);
   pnlInfo->setObjectName("pnlInfo");
   auto* info = new QVBoxLayout(pnlInfo);
   pnlffmpeg_ = new QWidget(pnlInfo);
@@ -207,17 +220,20 @@ TfrmKonfig::TfrmKonfig(QWidget* parent) : QDialog(parent) {
                              "des Decoders sowie von Kestrelbox."),
                           pnlInfo));
   layout->addWidget(pnlInfo);
+  scroll_->setWidget(inhalt);
+  outer->addWidget(scroll_, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   auto* btnOk = new QPushButton(tr("OK"), this);
   btnOk->setObjectName("btnOk");
   btnOk->setDefault(true);
+  btnOk_ = btnOk;
   auto* btnAbbrechen = new QPushButton(tr("Abbrechen"), this);
   btnAbbrechen->setObjectName("btnAbbrechen");
   buttons->addWidget(btnOk);
   buttons->addWidget(btnAbbrechen);
-  layout->addLayout(buttons);
+  outer->addLayout(buttons);
 
   connect(btnOk, &QPushButton::clicked, this, &TfrmKonfig::btnOkClick);
   connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -230,6 +246,35 @@ TfrmKonfig::TfrmKonfig(QWidget* parent) : QDialog(parent) {
                                         tr("Audio-/Video dateien ") + "(*)");
   };
   formhook::apply(this);
+}
+
+void TfrmKonfig::fitscreen() {
+  // Room for the title bar above the dialog and for the frame at its sides and bottom, which the
+  // window manager adds.
+  constexpr int titel = 36;
+  constexpr int rahmen = 12;
+  QWidget* inhalt = scroll_->widget();
+  const QMargins rand = layout()->contentsMargins();
+  QSize wanted = inhalt->sizeHint() + QSize(rand.left() + rand.right(), rand.top() + rand.bottom());
+  wanted.rheight() += layout()->spacing() + btnOk_->sizeHint().height();
+  wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+  wanted = wanted.expandedTo(QSize(760, 760));
+  const QWidget* vorn = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QScreen* bildschirm = vorn != nullptr ? vorn->screen() : screen();
+  if (bildschirm == nullptr) {
+    resize(wanted);
+    return;
+  }
+  const QRect area = bildschirm->availableGeometry();
+  wanted = wanted.boundedTo(QSize(area.width() - 2 * rahmen, area.height() - titel - rahmen));
+  // Centred on the main window, then moved fully onto the screen, title bar included.
+  QRect ziel(QPoint(0, 0), wanted);
+  ziel.moveCenter(vorn != nullptr ? vorn->frameGeometry().center() : area.center());
+  if (ziel.right() > area.right() - rahmen) ziel.moveRight(area.right() - rahmen);
+  if (ziel.left() < area.left() + rahmen) ziel.moveLeft(area.left() + rahmen);
+  if (ziel.bottom() > area.bottom() - rahmen) ziel.moveBottom(area.bottom() - rahmen);
+  if (ziel.top() < area.top() + titel) ziel.moveTop(area.top() + titel);
+  setGeometry(ziel);
 }
 
 bool TfrmKonfig::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +333,7 @@ bool TfrmKonfig::anzeigen() {
     w->setEnabled(true);
   lblffmpegUrl_->setText(downloadpage);
   fillfields();
-  resize(sizeHint().expandedTo(QSize(760, 760)));
+  fitscreen();
   if (exec() != QDialog::Accepted) return false;
   takefields();
   return true;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QWidget;
 
@@ -41,9 +42,13 @@ class TfrmKonfig : public QDialog {
  private:
   void fillfields();
   void takefields();
+  // The preferred size, kept inside the screen with room for the title bar.
+  void fitscreen();
   // Each text field with the setting it shows.
   std::vector<std::pair<QLineEdit*, std::string*>> bindings(RSettings& s) const;
 
+  QScrollArea* scroll_ = nullptr;
+  QPushButton* btnOk_ = nullptr;
   QTabWidget* PageControlKonfiguration_;
   QRadioButton* rgDefaultDecoder_;
   QRadioButton* rgExtDecoder_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/qtbridge.h"
 #include "pages/functiontable.h"
@@ -73,8 +74,8 @@ TDI_aktionsauswahl::TDI_aktionsauswahl(QWidget* parent) : TCWPage("TDI_aktionsau
     auto* panel = new QFrame(menue_);
     panel->setObjectName(QString("pnl_unter%1").arg(m));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(300);
     auto* layout = new QVBoxLayout(panel);
+    int breite = 300;
     for (std::size_t f = 0; f < liste.size(); ++f) {
       if (liste[f].hauptmenue != static_cast<int>(m) || haupt[m].direkt) continue;
       auto* knopf = new QPushButton(liste[f].knopf.trimmed(), panel);
@@ -83,10 +84,15 @@ TDI_aktionsauswahl::TDI_aktionsauswahl(QWidget* parent) : TCWPage("TDI_aktionsau
       knopf->setEnabled(vorhanden);
       if (!vorhanden) knopf->setToolTip(tr("noch nicht verfügbar"));
       connect(knopf, &QPushButton::clicked, this, [this, f] { waehlefunktion(f); });
+      // The panel grows with the longest button text, so that no text is cut.
+      const QMargins rand = layout->contentsMargins();
+      breite = std::max(
+          breite, knopf->sizeHint().width() + rand.left() + rand.right() + 2 * panel->frameWidth());
       layout->addWidget(knopf);
       layout->addWidget(beschreibung(liste[f].beschreibung, panel));
     }
     layout->addStretch();
+    panel->setFixedWidth(breite);
     panel->hide();
     untermenues_.push_back(panel);
     columns->addWidget(panel, 0, Qt::AlignTop);
@@ -110,7 +116,9 @@ void TDI_aktionsauswahl::showEvent(QShowEvent* event) {
 void TDI_aktionsauswahl::zeigeuntermenue(int hauptmenue) {
   for (std::size_t m = 0; m < untermenues_.size(); ++m)
     untermenues_[m]->setVisible(static_cast<int>(m) == hauptmenue);
-  menue_->setFixedWidth(hauptmenue < 0 ? 310 : 610);
+  const int breite =
+      hauptmenue < 0 ? 0 : untermenues_[static_cast<std::size_t>(hauptmenue)]->width();
+  menue_->setFixedWidth(hauptmenue < 0 ? 310 : 310 + breite);
   for (std::size_t m = 0; m < hauptknoepfe_.size(); ++m) {
     // The other main buttons turn grey while a sub-menu is open.
     const bool grau = hauptmenue >= 0 && static_cast<int>(m) != hauptmenue;

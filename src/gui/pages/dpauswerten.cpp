@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/formhook.h"
@@ -97,6 +98,10 @@ Tzusatzoptionen_autowahl::Tzusatzoptionen_autowahl(QWidget* parent) : QDialog(pa
   preset();
   formhook::apply(this);
   dialoggroesse(this, 560);
+  // Three lists at their preferred height make the dialog taller than a small screen; they may
+  // shrink, the dialog may still grow.
+  setMinimumHeight(minimumSizeHint().height());
+  resize(width(), std::min(height(), 600));
 }
 
 void Tzusatzoptionen_autowahl::preset() {

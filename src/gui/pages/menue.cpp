@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -49,6 +50,25 @@ std::string activerefusal() {
          std::string(LFCR);
 }
 
+// The flat step button: the style draws no focus on a flat button, so the keyboard user would
+// not see where Enter or Space acts. It gets a frame while it has the focus.
+class TStepButton : public QPushButton {
+ public:
+  TStepButton(const QString& text, QWidget* parent) : QPushButton(text, parent) { setFlat(true); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    // Like the style's own focus frames: only once the keyboard has moved the focus.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
+};
+
 bool resultexists() {
   const std::string folder = programvalues().datafolder;
   return fileexists(pfadplus(folder, konst::dpworkdatei)) ||
@@ -82,21 +102,26 @@ TDI_Menue::TDI_Menue(QWidget* parent) : TCWPage("TDI_Menue", parent) {
     big.setBold(true);
     title->setFont(big);
     auto* text = new QLabel(texts[i], tile);
+    text->setObjectName(QString("lbl_Schritt%1").arg(i + 1));
     text->setWordWrap(true);
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(title, 0, 1, Qt::AlignLeft);
-    grid->addWidget(text, 1, 1, Qt::AlignLeft);
+    grid->addWidget(title, 0, 1);
+    grid->addWidget(text, 1, 1);
     grid->setColumnStretch(1, 1);
-    buttons_[i] = new QPushButton(">", tile);
+    buttons_[i] = new TStepButton(">", tile);
     buttons_[i]->setObjectName(QString("btn_Schritt%1").arg(i + 1));
-    buttons_[i]->setFlat(true);
     buttons_[i]->setMaximumWidth(28);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] { schritt(i + 1); });
     images_[i] = new QLabel(tile);
     images_[i]->setObjectName(QString("img_Status%1").arg(i + 1));
     images_[i]->setFixedSize(20, 20);
-    grid->addWidget(buttons_[i], 0, 2, 2, 1);
-    grid->addWidget(images_[i], 0, 3, 2, 1);
+    // The blinking image keeps its place, so that neither the button nor the text moves.
+    QSizePolicy keep = images_[i]->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    images_[i]->setSizePolicy(keep);
+    // Button and status image share one column, so that the text keeps the room it needs.
+    grid->addWidget(buttons_[i], 0, 2, Qt::AlignCenter);
+    grid->addWidget(images_[i], 1, 2, Qt::AlignCenter);
     if (i == 4) {
       note_ = new QLabel(tile);
       note_->setObjectName("img_Hinweis5");

@@ -346,6 +346,7 @@ TTageditor::TTageditor(QWidget* parent) : QDialog(parent) {
   vorherige_ = button(tr("Vorherige"), "btnVorherige", this);
   naechste_ = button(tr("Nächste"), "btnNaechste", this);
   auto* ok = button(tr("Ok"), "btnOk", this);
+  ok->setDefault(true);
   auto* abbruch = button(tr("Abbruch"), "btnAbbruch", this);
   for (QPushButton* b : {vorherige_, naechste_, ok, abbruch}) unten->addWidget(b);
   layout->addLayout(unten);
@@ -590,6 +591,8 @@ bool TTageditor::anzeigen(const std::string& filename, PTageditext ext,
   filling_ = false;
   fuellegruppen();
   laden(false);
+  // The focus starts on the tag pages, not on the first button ("Abspielen"): Enter means Ok.
+  seiten_->setFocus();
   exec();
   scroll_->stop();
   leeren();
