@@ -107,9 +107,10 @@ int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, s
   if (started && report) report();
   if (!started || !finished) status = exitfailure;
   // A result that could not be saved (full disk) is no result: what is printed comes from the
-  // saved file, and the evaluation reads it too.
+  // saved file, and the evaluation reads it too. A search that did not start or save leaves an
+  // earlier result in that file, which is not this run's and is not printed.
   if (started && !doppeltgespeichert()) status = exitfailure;
-  printgroups(savedgroups(), args.has("--json"), out);
+  if (started && doppeltgespeichert()) printgroups(savedgroups(), args.has("--json"), out);
   return status;
 }
 
