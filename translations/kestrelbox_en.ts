@@ -434,6 +434,10 @@
       <translation>%s no longer has the size recorded in the search result; it may have been changed or replaced! The file is left untouched.</translation>
     </message>
     <message>
+      <source>%s ist dieselbe Datei wie %s, es wird nichts ersetzt!</source>
+      <translation>%s is the same file as %s; nothing is replaced!</translation>
+    </message>
+    <message>
       <source>Die Dateien haben verschiedene Dateitypen, da die Zieldatei die alte Dateierweiterung behält wird sie hier im Menü nach Abschluss der Funktion nicht mehr angezeigt!</source>
       <translation>The files have different types; since the target takes the source's extension, it will no longer be shown in this menu once the function has finished!</translation>
     </message>

@@ -1,6 +1,8 @@
 // Replacing a file of a duplicate group leaves exactly the tags the chosen option names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "foundation/toolbox.h"
 #include "functions/duplicates/resultbrowser.h"
 #include "functions/searchfixture.h"
 #include "tags/advancedtag.h"
@@ -107,6 +109,39 @@ TEST_F(Ersetzen, TheResultHoldsExactlyTheTagsTheOptionNames) {
     EXPECT_EQ(recorder->warnings().empty(), !unreadable);
     for (const auto& w : recorder->warnings())
       EXPECT_EQ(w.find("Fehler beim Speichern des Tag"), std::string::npos) << w;
+  }
+}
+
+// A replacement that cannot be carried out leaves the target as it was: a source that has become
+// the target under another name, or a source that cannot be copied.
+TEST_F(Ersetzen, ATargetIsNeverLostToAReplacementThatCannotBeDone) {
+  const struct {
+    const char* name;
+    bool linked;  // the source is a link to the target; else it has gone
+    RErsetzen art;
+    const char* warning;
+  } cases[] = {
+      {"linked, file and tag", true, RErsetzen::dateiundtag, "ist dieselbe Datei wie"},
+      {"linked, file without tag", true, RErsetzen::dateiohnetag, "ist dieselbe Datei wie"},
+      {"linked, tag only", true, RErsetzen::nurtag, "ist dieselbe Datei wie"},
+      {"gone, file and tag", false, RErsetzen::dateiundtag, "Datei konnte nicht kopiert werden!"},
+      {"gone, file without tag", false, RErsetzen::dateiohnetag,
+       "Datei konnte nicht kopiert werden!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = mp3("B/x.mp3", "T", RTag::present, RTag::present);
+    const std::string bytes = test::readfile(target);
+    const std::string source = media.file("A/x.mp3");
+    forcefolder(ordnervon(source));
+    ::unlink(source.c_str());
+    if (c.linked) ASSERT_EQ(::symlink(target.c_str(), source.c_str()), 0);
+    recorder->clear();
+    ersetze(target, source, c.art, true);
+    EXPECT_EQ(test::readfile(target), bytes);
+    ASSERT_FALSE(recorder->warnings().empty());
+    EXPECT_NE(recorder->warnings().back().find(c.warning), std::string::npos)
+        << recorder->warnings().back();
   }
 }
 

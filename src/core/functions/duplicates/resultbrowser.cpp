@@ -181,16 +181,30 @@ std::string ersatzname(const std::string& ziel, const std::string& quelle) {
 }
 
 void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, bool unicode) {
+  // A source that is the target under another path (a link made since the search) would be
+  // deleted with the target before it could be copied: the only copy would be gone.
+  if (gleichedatei(ziel, quelle)) {
+    messages().warning(
+        formattext(tr("%s ist dieselbe Datei wie %s, es wird nichts ersetzt!"), {quelle, ziel}));
+    return;
+  }
   const std::string name = ersatzname(ziel, quelle);
   if (name != ziel)
     messages().information(
         tr("Die Dateien haben verschiedene Dateitypen, da die Zieldatei die alte "
            "Dateierweiterung behält wird sie hier im Menü nach Abschluss der Funktion nicht mehr "
            "angezeigt!"));
-  auto kopiere = [&] {
-    warnedelete(ziel);
-    if (!dateikopieren(quelle, name, true))
+  // The copy is complete beside the target before it takes the target's place, so a failed
+  // copy leaves the target as it was. Another file of the new name is never replaced.
+  auto kopiere = [&]() -> bool {
+    const bool frei = name == ziel || !fileexists(name);
+    if (!frei) errno = EEXIST;
+    if (!frei || !dateikopieren(quelle, name, false)) {
       messages().warning(tr("Datei konnte nicht kopiert werden!") + errortext(errno));
+      return false;
+    }
+    if (name != ziel) warnedelete(ziel);
+    return true;
   };
   // The result holds exactly the tags of the file they come from: a tag that file has is
   // written, one it lacks is removed. A tag that could not be read is neither written nor
@@ -234,8 +248,7 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
       break;
     case RErsetzen::dateiohnetag:
       lade(simple, advanced, ziel);
-      kopiere();
-      speichere(simple, advanced, name);
+      if (kopiere()) speichere(simple, advanced, name);
       break;
     case RErsetzen::nurtag:
       lade(simple, advanced, quelle);
