@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/qtbridge.h"
 #include "auswerten/auswerten.h"
@@ -152,6 +153,59 @@ TEST_F(BrowserKeys, KeepOnlyThisSparesChangedMembersAndTheKeptFileUnderAnotherPa
   EXPECT_EQ(recorder->warnings(),
             std::vector<std::string>{"Es existiert bereits nurnoch diese eine Datei!"});
   EXPECT_TRUE(fileexists(files["a1.mp3"]));
+}
+
+// Working through a group by keyboard alone: the first file is ready without a click, the
+// buttons follow the selection, and "keep only this" names what it would delete.
+TEST_F(BrowserKeys, KeepOnlyThisByKeyFromTheFirstFile) {
+  zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+  auto* loeschen = browser.findChild<QPushButton*>("btnloeschen");
+  auto* ersetzen = browser.findChild<QPushButton*>("btnersetzen");
+  EXPECT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  EXPECT_EQ(browser.grid()->currentRow(), 0);
+  EXPECT_TRUE(loeschen->isEnabled());
+  QTest::keyClick(browser.grid(), Qt::Key_Down);
+  EXPECT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
+  recorder->answer(mr::yes);
+  QTest::keyClick(browser.grid(), Qt::Key_Insert);
+  EXPECT_TRUE(warten([&] { return !fileexists(files["a1.mp3"]) && !fileexists(files["a3.mp3"]); }));
+  EXPECT_TRUE(fileexists(files["a2.mp3"]));
+  const auto fragen = recorder->texts(TRecordingMessages::RKind::meldung);
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_NE(fragen[0].find("\"" + files["a1.mp3"] + "\""), std::string::npos) << fragen[0];
+  EXPECT_NE(fragen[0].find("\"" + files["a3.mp3"] + "\""), std::string::npos) << fragen[0];
+  EXPECT_EQ(fragen[0].find(files["a2.mp3"]), std::string::npos) << fragen[0];
+  // Reloaded: the first file is selected again; it is gone, so only "Ersetzen" is offered.
+  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  EXPECT_TRUE(ersetzen->isEnabled());
+  EXPECT_FALSE(loeschen->isEnabled());
+}
+
+// While a group loads nothing is selected, and then no button is offered, "Ersetzen" included.
+TEST_F(BrowserKeys, NoButtonWithoutASelection) {
+  std::vector<std::string> group;
+  for (int i = 0; i < 12; ++i) {
+    group.push_back(dir.file("m/g" + std::to_string(i) + ".mp3"));
+    test::writefile(group.back(), inhalt);
+  }
+  int ohneauswahl = 0;
+  std::vector<std::string> falsch;
+  QTimer beobachter;
+  QObject::connect(&beobachter, &QTimer::timeout, [&] {
+    if (!browser.isVisible() || browser.grid()->currentRow() >= 0) return;
+    ++ohneauswahl;
+    for (QPushButton* b : browser.findChildren<QPushButton*>())
+      if (b->objectName().startsWith("btn") && b->objectName() != "btnAbbrechen" &&
+          b->objectName() != "btnZurueck" && b->objectName() != "btnWeiter" &&
+          b->objectName() != "btnspringen" && b->isEnabled())
+        falsch.push_back(ss(b->objectName()));
+  });
+  beobachter.start(0);
+  zeige(group);
+  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == group[0]; }));
+  beobachter.stop();
+  EXPECT_GT(ohneauswahl, 0);
+  EXPECT_EQ(falsch, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ TCWPage* embed(QWidget* host, const std::string& pageclass) {
 
 void setmain(iMainInterface* main) {
   mainwindow = main;
+  // A new main window serves pages again (only the ending one's shutdown silences the host).
+  if (main != nullptr) shuttingdown = false;
 }
 iMainInterface* main() {
   return mainwindow;
