@@ -145,7 +145,7 @@ TEST_F(UserFlow, StatusFrameIsGoneAfterARun) {
 void UserFlow::stopthesearch(bool taste) {
   // Content of its own for each test: no fingerprint is known from an earlier run.
   const std::string samples = test::swellingnoise(30) + (taste ? "escape" : "button");
-  for (int i = 0; i < 24; ++i)
+  for (int i = 0; i < 40; ++i)
     test::writefile(media.file("a/noise" + std::to_string(i) + ".wav"),
                     test::pcmwav(1, 16, 8000, samples + std::string(2 * i, '\1')));
   TMainform main;
