@@ -208,5 +208,17 @@ TEST_F(BrowserKeys, NoButtonWithoutASelection) {
   EXPECT_EQ(falsch, std::vector<std::string>{});
 }
 
+// Escape closes the browser as "Abbrechen" does: the answers remembered with "zukünftig nicht
+// mehr anzeigen" are forgotten, so the next session asks again before deleting.
+TEST_F(BrowserKeys, EscapeClosesAndForgetsTheRememberedAnswers) {
+  zeige({files["a1.mp3"], files["a2.mp3"]});
+  meldungmemory().remember(101, mr::yes);
+  auto* abbrechen = browser.findChild<QPushButton*>("btnAbbrechen");
+  abbrechen->setFocus();
+  QTest::keyClick(abbrechen, Qt::Key_Escape);
+  EXPECT_TRUE(warten([&] { return !browser.isVisible(); }));
+  EXPECT_EQ(meldungmemory().remembered(101), 0);
+}
+
 }  // namespace
 }  // namespace kb::gui

@@ -640,7 +640,13 @@ void Tauswerten::closeEvent(QCloseEvent* event) {
     fTageditor_.reset();
     aktionen_.vergessen();
   }
-  QDialog::closeEvent(event);
+  // Not QDialog's handler: it would call reject(), which closes again, and that nested close is
+  // refused.
+  event->accept();
+}
+
+void Tauswerten::reject() {
+  close();
 }
 
 Tauswerten& auswertenbrowser() {
