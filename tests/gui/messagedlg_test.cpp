@@ -31,7 +31,7 @@ int answerbykey(int buttons, Qt::Key key) {
                           0);
 }
 
-TEST(MessageDialog, EnterGivesTheSafeAnswerAndEscapeCancels) {
+TEST(MessageDialog, EnterGivesTheAnswerThatChangesNothingAndEscapeCancels) {
   setuidispatcher(std::make_shared<TQtDispatcher>());
   struct Case {
     int buttons;
@@ -42,6 +42,9 @@ TEST(MessageDialog, EnterGivesTheSafeAnswerAndEscapeCancels) {
       {mb::ja | mb::nein, Qt::Key_Return, mr::no},
       {mb::ja | mb::nein, Qt::Key_Enter, mr::no},
       {mb::ja | mb::nein, Qt::Key_Escape, mr::cancel},
+      // "Speichern?" with "Abbrechen": Enter neither saves nor discards.
+      {mb::ja | mb::nein | mb::abbrechen, Qt::Key_Return, mr::cancel},
+      {mb::ok, Qt::Key_Escape, mr::cancel},
   };
   for (const Case& c : cases)
     EXPECT_EQ(answerbykey(c.buttons, c.key), c.expected) << "key " << c.key;

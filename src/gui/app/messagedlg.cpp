@@ -100,12 +100,11 @@ Tmessagedlgform::Tmessagedlgform(const RMeldungDialog& dialog, QWidget* parent)
       accept();
     });
     buttons->addWidget(button);
-    // A question answers "Nein" on Enter: the browser's questions delete or overwrite files.
-    if (bit == mb::nein) {
-      button->setDefault(true);
-      sicher_ = button;
-    }
+    // Enter gives the answer that changes nothing: "Abbrechen" when offered, else "Nein" (the
+    // browser's questions delete or overwrite files).
+    if (bit == mb::abbrechen || (bit == mb::nein && sicher_ == nullptr)) sicher_ = button;
   }
+  if (sicher_ != nullptr) sicher_->setDefault(true);
   buttons->addStretch();
   layout->addLayout(buttons);
   formhook::apply(this);
