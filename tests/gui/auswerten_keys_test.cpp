@@ -2,14 +2,19 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
+#include "app/messagedlg.h"
 #include "app/qtbridge.h"
+#include "app/qtseams.h"
 #include "auswerten/auswerten.h"
+#include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
@@ -218,6 +223,55 @@ TEST_F(BrowserKeys, EscapeClosesAndForgetsTheRememberedAnswers) {
   QTest::keyClick(abbrechen, Qt::Key_Escape);
   EXPECT_TRUE(warten([&] { return !browser.isVisible(); }));
   EXPECT_EQ(meldungmemory().remembered(101), 0);
+}
+
+// The delete question in its real window, by keyboard and mouse: Enter keeps the file; "Ja"
+// with "zukünftig nicht mehr anzeigen" ticked deletes it, and the next file goes unasked.
+TEST_F(BrowserKeys, DeleteQuestionInItsWindowIsRememberedWhenTicked) {
+  setuidispatcher(std::make_shared<TQtDispatcher>());
+  TMessagesScope fenster{std::make_shared<TQtMessages>()};
+  zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+  std::vector<std::string> fragen;  // the text of every window shown
+  bool ankreuzen = false;
+  QTimer antwort;
+  QObject::connect(&antwort, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<Tmessagedlgform*>(widget);
+      if (dialog == nullptr || !dialog->isVisible() || dialog->property("beantwortet").toBool())
+        continue;
+      dialog->setProperty("beantwortet", true);
+      fragen.push_back(ss(dialog->findChild<QTextEdit*>("tobj")->toPlainText()));
+      if (ankreuzen) {
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("cobj"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja)),
+                          Qt::LeftButton);
+      } else {
+        QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog,
+                        Qt::Key_Return);
+      }
+    }
+  });
+  antwort.start(20);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_NE(fragen[0].find(files["a1.mp3"]), std::string::npos) << fragen[0];
+  EXPECT_TRUE(fileexists(files["a1.mp3"]));
+
+  ankreuzen = true;
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  EXPECT_EQ(fragen.size(), 2u);
+  EXPECT_FALSE(fileexists(files["a1.mp3"]));
+
+  ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  QTest::keyClick(browser.grid(), Qt::Key_Down);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  EXPECT_EQ(fragen.size(), 2u);  // answered from the memory
+  EXPECT_FALSE(fileexists(files["a2.mp3"]));
+  EXPECT_TRUE(fileexists(files["a3.mp3"]));
+  antwort.stop();
+  setuidispatcher(nullptr);
 }
 
 }  // namespace
