@@ -2,13 +2,19 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
+#include "app/messagedlg.h"
 #include "app/qtbridge.h"
+#include "app/qtseams.h"
 #include "auswerten/auswerten.h"
+#include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
@@ -152,6 +158,120 @@ TEST_F(BrowserKeys, KeepOnlyThisSparesChangedMembersAndTheKeptFileUnderAnotherPa
   EXPECT_EQ(recorder->warnings(),
             std::vector<std::string>{"Es existiert bereits nurnoch diese eine Datei!"});
   EXPECT_TRUE(fileexists(files["a1.mp3"]));
+}
+
+// Working through a group by keyboard alone: the first file is ready without a click, the
+// buttons follow the selection, and "keep only this" names what it would delete.
+TEST_F(BrowserKeys, KeepOnlyThisByKeyFromTheFirstFile) {
+  zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+  auto* loeschen = browser.findChild<QPushButton*>("btnloeschen");
+  auto* ersetzen = browser.findChild<QPushButton*>("btnersetzen");
+  EXPECT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  EXPECT_EQ(browser.grid()->currentRow(), 0);
+  EXPECT_TRUE(loeschen->isEnabled());
+  QTest::keyClick(browser.grid(), Qt::Key_Down);
+  EXPECT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
+  recorder->answer(mr::yes);
+  QTest::keyClick(browser.grid(), Qt::Key_Insert);
+  EXPECT_TRUE(warten([&] { return !fileexists(files["a1.mp3"]) && !fileexists(files["a3.mp3"]); }));
+  EXPECT_TRUE(fileexists(files["a2.mp3"]));
+  const auto fragen = recorder->texts(TRecordingMessages::RKind::meldung);
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_NE(fragen[0].find("\"" + files["a1.mp3"] + "\""), std::string::npos) << fragen[0];
+  EXPECT_NE(fragen[0].find("\"" + files["a3.mp3"] + "\""), std::string::npos) << fragen[0];
+  EXPECT_EQ(fragen[0].find(files["a2.mp3"]), std::string::npos) << fragen[0];
+  // Reloaded: the first file is selected again; it is gone, so only "Ersetzen" is offered.
+  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  EXPECT_TRUE(ersetzen->isEnabled());
+  EXPECT_FALSE(loeschen->isEnabled());
+}
+
+// While a group loads nothing is selected, and then no button is offered, "Ersetzen" included.
+TEST_F(BrowserKeys, NoButtonWithoutASelection) {
+  std::vector<std::string> group;
+  for (int i = 0; i < 12; ++i) {
+    group.push_back(dir.file("m/g" + std::to_string(i) + ".mp3"));
+    test::writefile(group.back(), inhalt);
+  }
+  int ohneauswahl = 0;
+  std::vector<std::string> falsch;
+  QTimer beobachter;
+  QObject::connect(&beobachter, &QTimer::timeout, [&] {
+    if (!browser.isVisible() || browser.grid()->currentRow() >= 0) return;
+    ++ohneauswahl;
+    for (QPushButton* b : browser.findChildren<QPushButton*>())
+      if (b->objectName().startsWith("btn") && b->objectName() != "btnAbbrechen" &&
+          b->objectName() != "btnZurueck" && b->objectName() != "btnWeiter" &&
+          b->objectName() != "btnspringen" && b->isEnabled())
+        falsch.push_back(ss(b->objectName()));
+  });
+  beobachter.start(0);
+  zeige(group);
+  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == group[0]; }));
+  beobachter.stop();
+  EXPECT_GT(ohneauswahl, 0);
+  EXPECT_EQ(falsch, std::vector<std::string>{});
+}
+
+// Escape closes the browser as "Abbrechen" does: the answers remembered with "zukünftig nicht
+// mehr anzeigen" are forgotten, so the next session asks again before deleting.
+TEST_F(BrowserKeys, EscapeClosesAndForgetsTheRememberedAnswers) {
+  zeige({files["a1.mp3"], files["a2.mp3"]});
+  meldungmemory().remember(101, mr::yes);
+  auto* abbrechen = browser.findChild<QPushButton*>("btnAbbrechen");
+  abbrechen->setFocus();
+  QTest::keyClick(abbrechen, Qt::Key_Escape);
+  EXPECT_TRUE(warten([&] { return !browser.isVisible(); }));
+  EXPECT_EQ(meldungmemory().remembered(101), 0);
+}
+
+// The delete question in its real window, by keyboard and mouse: Enter keeps the file; "Ja"
+// with "zukünftig nicht mehr anzeigen" ticked deletes it, and the next file goes unasked.
+TEST_F(BrowserKeys, DeleteQuestionInItsWindowIsRememberedWhenTicked) {
+  setuidispatcher(std::make_shared<TQtDispatcher>());
+  TMessagesScope fenster{std::make_shared<TQtMessages>()};
+  zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+  std::vector<std::string> fragen;  // the text of every window shown
+  bool ankreuzen = false;
+  QTimer antwort;
+  QObject::connect(&antwort, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<Tmessagedlgform*>(widget);
+      if (dialog == nullptr || !dialog->isVisible() || dialog->property("beantwortet").toBool())
+        continue;
+      dialog->setProperty("beantwortet", true);
+      fragen.push_back(ss(dialog->findChild<QTextEdit*>("tobj")->toPlainText()));
+      if (ankreuzen) {
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("cobj"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja)),
+                          Qt::LeftButton);
+      } else {
+        QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog,
+                        Qt::Key_Return);
+      }
+    }
+  });
+  antwort.start(20);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_NE(fragen[0].find(files["a1.mp3"]), std::string::npos) << fragen[0];
+  EXPECT_TRUE(fileexists(files["a1.mp3"]));
+
+  ankreuzen = true;
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  EXPECT_EQ(fragen.size(), 2u);
+  EXPECT_FALSE(fileexists(files["a1.mp3"]));
+
+  ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  QTest::keyClick(browser.grid(), Qt::Key_Down);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  EXPECT_EQ(fragen.size(), 2u);  // answered from the memory
+  EXPECT_FALSE(fileexists(files["a2.mp3"]));
+  EXPECT_TRUE(fileexists(files["a3.mp3"]));
+  antwort.stop();
+  setuidispatcher(nullptr);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ TEST_F(Browser, ShowsGroupsAndNavigates) {
   EXPECT_EQ(browser.gruppe(), 1);
   EXPECT_EQ(browser.gruppen(), 3);
   EXPECT_EQ(browser.grid()->rowCount(), 9);  // three rows per file
-  EXPECT_EQ(browser.windowTitle(), "Doppelte Dateien gefunden");
+  // The group's first file is selected: the caption names it.
+  EXPECT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  EXPECT_EQ(browser.windowTitle(), qs("Doppelte Dateien gefunden - " + files["a1.mp3"]));
   browser.zurueck();  // nothing before the first group
   settle([] { return false; }, 300);
   EXPECT_EQ(browser.gruppe(), 1);

@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "processing/assistant.h"
+#include "processing/verzeichniswahl.h"
+
 namespace kb::gui {
 
 // Runs `act` once `window` is visible (a modal window starts its own event loop, so the action
@@ -24,5 +27,13 @@ class TWhenShown {
   bool done_ = false;
   std::function<void()> act_;
 };
+
+// The assistant's choices as a fresh program start has them. Tests of the main window share one
+// process, and an earlier test's chosen function and folders would otherwise carry over.
+inline void freshsession() {
+  assistant::setchosenfunction("");
+  assistant::clearpagevalues();
+  verzeichniswahl::VerzeichniswahlZuruecksetzen();
+}
 
 }  // namespace kb::gui

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "foundation/programvalues.h"
 #include "foundation/settings.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpauswerten.h"
 #include "pages/menue.h"
@@ -35,10 +37,13 @@
 namespace kb::gui {
 namespace {
 
-void wait(int ms) {
+// Processes events until `done` holds (at most `ms`); whether it came to hold.
+bool eventually(const std::function<bool()>& done, int ms = 3000) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && timer.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
 }
 
 template <class T>
@@ -62,6 +67,7 @@ class MainWindow : public ::testing::Test {
     }
     ASSERT_TRUE(programstart());
     registerallpages();
+    freshsession();
   }
   void TearDown() override { setuidispatcher(nullptr); }
 
@@ -79,9 +85,9 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
       [] { return dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue")); });
   ASSERT_NE(menue, nullptr);
   ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
-  wait(600);
-  EXPECT_EQ(menue->steps().status(1), 1);
-  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Funktion wählen");
+  EXPECT_TRUE(eventually([&] { return menue->steps().status(1) == 1; }));
+  EXPECT_TRUE(eventually(
+      [&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
   // Functions without their page yet are offered disabled.
   auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_sortierennachtags");
@@ -99,8 +105,8 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
     return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
   });
   ASSERT_NE(wahl, nullptr);
-  wait(100);
-  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), "Verzeichniswahl");
+  EXPECT_TRUE(eventually(
+      [&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Verzeichniswahl"; }));
   EXPECT_TRUE(main.acceptDrops());  // the selection page takes dropped files
 
   wahl->verzeichnishinzufuegen(qs(media.file("a")));
@@ -109,8 +115,7 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_EQ(wahl->findChild<QLabel*>("lbl_anzahl")->text(), "=> 3 Datei(n)");
   ASSERT_EQ(wahl->auswahlliste()->count(), 1);
   EXPECT_EQ(wahl->auswahlliste()->item(0)->data(Qt::UserRole).toString(), qs(media.file("a")));
-  wait(600);
-  EXPECT_EQ(menue->steps().status(2), 2);
+  EXPECT_TRUE(eventually([&] { return menue->steps().status(2) == 2; }));
 
   wahl->findChild<QPushButton*>("btn_weiter")->click();
   EXPECT_EQ(letzteverzeichnisauswahl().entries(), std::vector<std::string>{"!" + media.file("a")});
@@ -141,8 +146,8 @@ std::string searchfromstepone(TMainform& main, const std::string& media, const c
   TCWPage* page = waitfor<TCWPage>([funktion] { return pagehost::currentpage(funktion); });
   EXPECT_NE(page, nullptr);
   if (page == nullptr) return "";
-  wait(100);
-  EXPECT_EQ(main.findChild<QGroupBox*>("grpMain")->title(), titel);
+  EXPECT_TRUE(eventually([&] { return main.findChild<QGroupBox*>("grpMain")->title() == titel; }))
+      << main.findChild<QGroupBox*>("grpMain")->title().toStdString();
   page->findChild<QPushButton*>(startbutton)->click();
   const std::string result = pfadplus(pfadplus(data, "Kestrelbox"), "dp_work.tmp");
   QElapsedTimer timer;
@@ -172,10 +177,9 @@ TEST_F(MainWindow, CopySearchFromStepOneToTheSavedResult) {
                               "dateigroessenvergleichen_start", data.path()),
             "\xEF\xBB\xBF#DOPPELT\r\n" + resultrow(media.file("a/copy.mp3"), "", "1", "1") +
                 resultrow(media.file("a/one.mp3"), "", "1", "1"));
-  wait(700);
   auto* menue = dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue"));
   ASSERT_NE(menue, nullptr);
-  EXPECT_TRUE(menue->findChild<QLabel*>("img_Hinweis5")->isVisible());
+  EXPECT_TRUE(eventually([&] { return menue->findChild<QLabel*>("img_Hinweis5")->isVisible(); }));
   main.close();
 }
 
@@ -270,7 +274,7 @@ TEST_F(MainWindow, CopySearchThenAutomaticSelectionAndDelete) {
 TEST_F(MainWindow, ClosingIsRefusedWhileAFunctionRuns) {
   TMainform main;
   main.show();
-  wait(300);
+  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentmenupage("TDI_Menue"); }), nullptr);
   pagehost::functionstarted();
   EXPECT_FALSE(main.close());
   EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),
@@ -297,25 +301,33 @@ TEST(SingleInstanceGuard, SecondStartIsRefusedWithTheProgramName) {
 
 TEST(MessageDialog, SuppressedQuestionIsNotShownAgain) {
   meldungmemory().clear();
-  std::set<QWidget*> dialogs;
-  // Answers the dialog when it appears: ticks the box and presses "Ja".
+  // Counts every dialog shown: a later dialog may reuse an earlier one's address, so each is
+  // marked when it is first seen.
+  int dialogs = 0;
+  // Answers the dialog when it appears: ticks the box and presses "Ja", with the mouse.
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<Tmessagedlgform*>(widget);
-      if (dialog == nullptr || !dialog->isVisible()) continue;
-      dialogs.insert(dialog);
-      dialog->findChild<QCheckBox*>("cobj")->setChecked(true);
-      dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja))->click();
+      if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool())
+        continue;
+      dialog->setProperty("answered", true);
+      ++dialogs;
+      QTest::mouseClick(dialog->findChild<QCheckBox*>("cobj"), Qt::LeftButton);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja)),
+                        Qt::LeftButton);
     }
   });
-  answer.start(50);
+  answer.start(20);
   TQtMessages messages;
   EXPECT_EQ(messages.meldung("Datei löschen?", 3, mb::ja | mb::nein, 101), mr::yes);
-  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(meldungmemory().remembered(101), mr::yes);
   EXPECT_EQ(messages.meldung("Datei löschen?", 3, mb::ja | mb::nein, 101), mr::yes);
-  wait(200);
-  EXPECT_EQ(dialogs.size(), 1u);  // answered from the memory, nothing shown
+  EXPECT_EQ(dialogs, 1);  // answered from the memory, nothing shown
+  // Another number is asked again.
+  EXPECT_EQ(messages.meldung("Datei löschen?", 3, mb::ja | mb::nein, 102), mr::yes);
+  EXPECT_EQ(dialogs, 2);
 }
 
 }  // namespace

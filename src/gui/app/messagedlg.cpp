@@ -100,10 +100,19 @@ Tmessagedlgform::Tmessagedlgform(const RMeldungDialog& dialog, QWidget* parent)
       accept();
     });
     buttons->addWidget(button);
+    // Enter gives the answer that changes nothing: "Abbrechen" when offered, else "Nein" (the
+    // browser's questions delete or overwrite files).
+    if (bit == mb::abbrechen || (bit == mb::nein && sicher_ == nullptr)) sicher_ = button;
   }
+  if (sicher_ != nullptr) sicher_->setDefault(true);
   buttons->addStretch();
   layout->addLayout(buttons);
   formhook::apply(this);
+}
+
+void Tmessagedlgform::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (sicher_ != nullptr) sicher_->setFocus();
 }
 
 int Tmessagedlgform::run() {
@@ -112,7 +121,9 @@ int Tmessagedlgform::run() {
 }
 
 bool Tmessagedlgform::checked() const {
-  return cobj_->isVisible() && cobj_->isChecked();
+  // Asked after the window has closed, when no child is visible any more: whether the box was
+  // offered is what counts.
+  return cobj_->isVisibleTo(this) && cobj_->isChecked();
 }
 
 }  // namespace kb::gui

@@ -5,6 +5,7 @@
 #include "foundation/meldung.h"
 
 class QCheckBox;
+class QPushButton;
 
 namespace kb::gui {
 
@@ -18,8 +19,12 @@ class Tmessagedlgform : public QDialog {
   int run();
   bool checked() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QCheckBox* cobj_ = nullptr;
+  QPushButton* sicher_ = nullptr;  // the safe answer, focused and default
   int result_;
 };
 

@@ -204,9 +204,10 @@ void TStatusdlg::setProgress(int value) {
 
 void installwaitwindow() {
   setmulticorewaitwindow([](bool show) {
-    static QDialog* window = nullptr;
+    // Owned by the window that was active when first needed; gone with it, made anew.
+    static QPointer<QDialog> window;
     if (show) {
-      if (window == nullptr) {
+      if (window.isNull()) {
         window = new QDialog(QApplication::activeWindow());
         window->setObjectName("Wartefenster");
         window->setWindowTitle(QObject::tr("Bitte warten"));
@@ -224,7 +225,7 @@ void installwaitwindow() {
       }
       window->show();
       window->raise();
-    } else if (window != nullptr) {
+    } else if (!window.isNull()) {
       window->hide();
     }
   });

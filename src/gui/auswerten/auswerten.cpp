@@ -107,6 +107,9 @@ Tauswerten::Tauswerten(QWidget* parent) : QDialog(parent) {
   setObjectName("Tauswerten");
   setWindowTitle(tr("Ergebnis einer Aufräumfunktion abarbeiten"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  // The browser works on the loaded result: while it is open the main window must not start
+  // over or run a new search, which would empty that list under it.
+  setWindowModality(Qt::ApplicationModal);
   setMinimumSize(875, 500);
   auto* layout = new QVBoxLayout(this);
   auto* kopf = new QHBoxLayout;
@@ -263,6 +266,8 @@ void Tauswerten::transaktionladen() {
   f_label_->setText(QString("%1/%2").arg(ftrnr_).arg(fmaxtrnr_));
   wahlgrid_->clearContents();
   wahlgrid_->setRowCount(1);
+  // No row looks current while nothing is loaded: the buttons follow the selection.
+  wahlgrid_->setCurrentCell(-1, -1);
   fPreviewList_.clear();
   wahlgrid_->setToolTip(QString());
   statusaktualisieren();
@@ -287,6 +292,9 @@ void Tauswerten::transaktionladen() {
   }
   setWindowTitle(qs(fcaptiontext_));
   fauswerten_stoped_ = true;
+  // The group's first file is selected, so that its actions are ready without a click.
+  if (count > 0) wahlgrid_->setCurrentCell(0, 1);
+  statusaktualisieren();
 }
 
 void Tauswerten::blockhinzufuegen(std::int32_t row) {
@@ -365,7 +373,9 @@ void Tauswerten::waehle(std::int32_t listrow) {
 void Tauswerten::statusaktualisieren() {
   const std::string path = gewaehltedatei();
   const bool present = !path.empty() && existiert(path);
-  for (auto& [name, button] : buttons_) button->setEnabled(present || name == "btnersetzen");
+  // "Ersetzen" also restores a selected file that is gone, from another member of its group.
+  for (auto& [name, button] : buttons_)
+    button->setEnabled(present || (name == "btnersetzen" && !path.empty()));
   wahlgrid_->viewport()->update();
   wahlgrid_->setToolTip(qs(path));
   if (!path.empty()) setWindowTitle(qs(fcaptiontext_ + " - " + path));
@@ -473,9 +483,14 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
     messages().warning(kb::tr("Es existiert bereits nurnoch diese eine Datei!"));
     return;
   }
+  // The question names the files that would be gone.
+  std::string namen;
+  for (const std::int32_t andere_zeile : andere)
+    namen += std::string(LFCR) + "\"" +
+             std::string(ar_doppelt().getcellRaw(doppelt::pfad, andere_zeile)) + "\"";
   if (messages().meldung(kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die anderen "
                                 "unwiederruflich löschen?") +
-                             std::string(LFCR) + std::string(LFCR) +
+                             namen + std::string(LFCR) + std::string(LFCR) +
                              kb::tr("(Shortcut:EINF-Taste)"),
                          4, mb::ja | mb::nein, 102) != mr::yes)
     return;
@@ -625,7 +640,13 @@ void Tauswerten::closeEvent(QCloseEvent* event) {
     fTageditor_.reset();
     aktionen_.vergessen();
   }
-  QDialog::closeEvent(event);
+  // Not QDialog's handler: it would call reject(), which closes again, and that nested close is
+  // refused.
+  event->accept();
+}
+
+void Tauswerten::reject() {
+  close();
 }
 
 Tauswerten& auswertenbrowser() {

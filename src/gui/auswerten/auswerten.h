@@ -62,6 +62,8 @@ class Tauswerten : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the window like "Abbrechen", with everything closing does.
+  void reject() override;
 
  private:
   void transaktionladen();
