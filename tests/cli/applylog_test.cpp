@@ -252,5 +252,23 @@ TEST_F(ApplyLog, AutoselectWalksTheGroupsThatExist) {
   EXPECT_TRUE(contains(test::readfile(log()), "\r\n" + b + "\r\n# Behaltene Datei: " + a + "\r\n"));
 }
 
+// A folder option that names no folder (a typo, a file) would protect nothing while the user
+// believes it does: the selection is refused and the previous log stays.
+TEST_F(ApplyLog, AutoselectRefusesFolderOptionsThatNameNoFolder) {
+  make("A/x.mp3", std::string(300, 'x'));
+  make("B/x.mp3", std::string(300, 'x'));
+  select();
+  const std::string before = test::readfile(log());
+  for (const char* option : {"--prefer-delete", "--avoid-delete", "--never-delete"})
+    for (const std::string& given : {media.file("Bx"), media.file("B/x.mp3")}) {
+      const RRun run = cli({"autoselect", option, given});
+      EXPECT_EQ(run.code, 2) << option << " " << given << run.err;
+      EXPECT_TRUE(contains(run.err, "not a folder: " + given)) << run.err;
+      EXPECT_EQ(test::readfile(log()), before);
+    }
+  EXPECT_EQ(cli({"autoselect", "--never-delete", media.file("B")}).code, 0);
+  EXPECT_FALSE(contains(test::readfile(log()), "\r\n" + media.file("B/x.mp3") + "\r\n"));
+}
+
 }  // namespace
 }  // namespace kb

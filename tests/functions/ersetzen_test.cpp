@@ -130,6 +130,7 @@ TEST_F(Ersetzen, ATargetIsNeverLostToAReplacementThatCannotBeDone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    forcefolder(media.file("B"));
     const std::string target = mp3("B/x.mp3", "T", RTag::present, RTag::present);
     const std::string bytes = test::readfile(target);
     const std::string source = media.file("A/x.mp3");

@@ -34,6 +34,14 @@ int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
     std::fputs("kestrelbox-cli autoselect: takes no folders; use --prefer-delete DIR ...\n", err);
     return exitusage;
   }
+  // A misspelt folder would silently protect nothing: every given folder must exist.
+  for (const char* option : {"--prefer-delete", "--avoid-delete", "--never-delete"})
+    for (const auto& folder : args.all(option))
+      if (!directoryexists(absolutefolder(folder))) {
+        std::fprintf(err, "kestrelbox-cli autoselect: %s: not a folder: %s\n", option,
+                     folder.c_str());
+        return exitusage;
+      }
   if (!programstart()) return exitfailure;
   RAutowahlVerzeichnisse lists;
   lists.bevorzugt = folders(args.all("--prefer-delete"));
