@@ -1826,52 +1826,52 @@
       <translation>Editor</translation>
     </message>
     <message>
-      <source>Datei</source>
-      <translation>File</translation>
+      <source>&amp;Datei</source>
+      <translation>&amp;File</translation>
     </message>
     <message>
-      <source>Öffnen</source>
-      <translation>Open</translation>
+      <source>Ö&amp;ffnen</source>
+      <translation>&amp;Open</translation>
     </message>
     <message>
-      <source>Speichern</source>
-      <translation>Save</translation>
+      <source>&amp;Speichern</source>
+      <translation>&amp;Save</translation>
     </message>
     <message>
-      <source>Speichern unter</source>
-      <translation>Save as</translation>
+      <source>Speichern &amp;unter</source>
+      <translation>Save &amp;as</translation>
     </message>
     <message>
-      <source>Beenden</source>
-      <translation>Quit</translation>
+      <source>&amp;Beenden</source>
+      <translation>&amp;Quit</translation>
     </message>
     <message>
-      <source>Bearbeiten</source>
-      <translation>Edit</translation>
+      <source>&amp;Bearbeiten</source>
+      <translation>&amp;Edit</translation>
     </message>
     <message>
-      <source>Suchern</source>
-      <translation>Search</translation>
+      <source>&amp;Suchern</source>
+      <translation>&amp;Search</translation>
     </message>
     <message>
-      <source>Weitersuchen</source>
-      <translation>Search again</translation>
+      <source>&amp;Weitersuchen</source>
+      <translation>Search a&amp;gain</translation>
     </message>
     <message>
-      <source>Kopieren</source>
-      <translation>Copy</translation>
+      <source>&amp;Kopieren</source>
+      <translation>&amp;Copy</translation>
     </message>
     <message>
-      <source>Einfügen</source>
-      <translation>Paste</translation>
+      <source>E&amp;infügen</source>
+      <translation>&amp;Paste</translation>
     </message>
     <message>
-      <source>Ausschneiden</source>
-      <translation>Cut</translation>
+      <source>&amp;Ausschneiden</source>
+      <translation>Cu&amp;t</translation>
     </message>
     <message>
-      <source>Alles markieren</source>
-      <translation>Select all</translation>
+      <source>Alles &amp;markieren</source>
+      <translation>Select a&amp;ll</translation>
     </message>
     <message>
       <source>Suchen</source>

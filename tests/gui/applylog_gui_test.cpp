@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -218,6 +219,35 @@ TEST_F(ApplyLogPage, AFailedMoveIsShownWithItsTarget) {
   const std::string left = test::readfile(dpautowahlfile());
   EXPECT_NE(left.find("\r\n" + copy + "\r\n"), std::string::npos);
   EXPECT_EQ(left.find("\r\n" + copy2 + "\r\n"), std::string::npos);
+}
+
+// The question that deletes the listed files for good, in its real window: Enter, the answer a
+// hurried user gives, deletes nothing.
+TEST_F(ApplyLogPage, EnterAtTheDeleteQuestionDeletesNothing) {
+  const auto keep = make("a/keep.mp3", std::string(3000, 'k'));
+  const auto copy = make("b/copy.mp3", std::string(3000, 'k'));
+  result({keep, copy}, RErgebnisart::inhalt);
+  select();
+  const std::string log = test::readfile(dpautowahlfile());
+  auto previous = setmessages(std::make_shared<TQtMessages>());
+  QString asked;
+  QTimer enter;
+  QObject::connect(&enter, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (box == nullptr || !box->isVisible()) continue;
+      asked = box->text();
+      QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+    }
+  });
+  enter.start(20);
+  click("auto_loeschen");
+  enter.stop();
+  setmessages(previous);
+  EXPECT_TRUE(asked.contains("NICHT in den Papierkorb")) << ss(asked);
+  EXPECT_TRUE(fileexists(copy));
+  EXPECT_TRUE(fileexists(keep));
+  EXPECT_EQ(test::readfile(dpautowahlfile()), log);
 }
 
 }  // namespace

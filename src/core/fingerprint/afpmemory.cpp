@@ -269,7 +269,8 @@ bool TAFPmemory::ResetDataMemory(const std::string& dbpath, bool bConfirm) {
   }
   if (bConfirm &&
       !messages().confirmation(tr("Sind Sie wirklich sicher? Alle Informationen müssen dann erneut "
-                                  "eingelesen werden!")))
+                                  "eingelesen werden!"),
+                               RConfirmButtons::janeinsicher))
     return false;
   const std::string folder = includetrailingdelim(dbpath) + "Backup";
   if (!directoryexists(folder) && ::mkdir(folder.c_str(), 0755) != 0)

@@ -32,8 +32,9 @@ inline constexpr int yes = 6;
 inline constexpr int no = 7;
 }  // namespace mr
 
-// Buttons of a plain confirmation: Yes/No, or OK/Abort; only Yes (OK) goes on.
-enum class RConfirmButtons { janein, okabbrechen };
+// Buttons of a plain confirmation: Yes/No, or OK/Abort; only Yes (OK) goes on. `janeinsicher`
+// is Yes/No with No as the default answer, for questions whose Yes deletes or replaces for good.
+enum class RConfirmButtons { janein, okabbrechen, janeinsicher };
 
 class iMessages {
  public:

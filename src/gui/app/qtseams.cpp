@@ -74,11 +74,12 @@ bool TQtMessages::confirmation(std::string_view text, RConfirmButtons buttons) {
   const QString body = dialogtext(text);
   bool yes = false;
   onui([&] {
-    const auto standard = buttons == RConfirmButtons::janein
-                              ? QMessageBox::Yes | QMessageBox::No
-                              : QMessageBox::Ok | QMessageBox::Cancel;
+    const auto standard = buttons == RConfirmButtons::okabbrechen
+                              ? QMessageBox::Ok | QMessageBox::Cancel
+                              : QMessageBox::Yes | QMessageBox::No;
     QMessageBox message(QMessageBox::Question, qs(tr("Bestätigung")), body, standard,
                         dialogparent());
+    if (buttons == RConfirmButtons::janeinsicher) message.setDefaultButton(QMessageBox::No);
     const int result = message.exec();
     yes = result == QMessageBox::Yes || result == QMessageBox::Ok;
   });

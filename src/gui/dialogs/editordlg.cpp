@@ -41,18 +41,18 @@ TEditorDlg::TEditorDlg(QWidget* parent) : QDialog(parent) {
   font.setPixelSize(13);
   edit_->setFont(font);
   layout->addWidget(edit_);
-  QMenu* datei = menu->addMenu(tr("Datei"));
-  datei->addAction(tr("Öffnen"), QKeySequence("Ctrl+O"), this, &TEditorDlg::actOeffnen);
-  datei->addAction(tr("Speichern"), QKeySequence("Ctrl+S"), this, &TEditorDlg::actSpeichern);
-  datei->addAction(tr("Speichern unter"), this, &TEditorDlg::actSpeichern);
-  datei->addAction(tr("Beenden"), this, &QDialog::close);
-  QMenu* bearbeiten = menu->addMenu(tr("Bearbeiten"));
-  bearbeiten->addAction(tr("Suchern"), QKeySequence("Ctrl+F"), this, &TEditorDlg::actSuchen);
-  bearbeiten->addAction(tr("Weitersuchen"), QKeySequence("F3"), this, &TEditorDlg::actSuchen);
-  bearbeiten->addAction(tr("Kopieren"), edit_, &QPlainTextEdit::copy);
-  bearbeiten->addAction(tr("Einfügen"), edit_, &QPlainTextEdit::paste);
-  bearbeiten->addAction(tr("Ausschneiden"), edit_, &QPlainTextEdit::cut);
-  bearbeiten->addAction(tr("Alles markieren"), edit_, &QPlainTextEdit::selectAll);
+  QMenu* datei = menu->addMenu(tr("&Datei"));
+  datei->addAction(tr("Ö&ffnen"), QKeySequence("Ctrl+O"), this, &TEditorDlg::actOeffnen);
+  datei->addAction(tr("&Speichern"), QKeySequence("Ctrl+S"), this, &TEditorDlg::actSpeichern);
+  datei->addAction(tr("Speichern &unter"), this, &TEditorDlg::actSpeichern);
+  datei->addAction(tr("&Beenden"), this, &QDialog::close);
+  QMenu* bearbeiten = menu->addMenu(tr("&Bearbeiten"));
+  bearbeiten->addAction(tr("&Suchern"), QKeySequence("Ctrl+F"), this, &TEditorDlg::actSuchen);
+  bearbeiten->addAction(tr("&Weitersuchen"), QKeySequence("F3"), this, &TEditorDlg::actSuchen);
+  bearbeiten->addAction(tr("&Kopieren"), edit_, &QPlainTextEdit::copy);
+  bearbeiten->addAction(tr("E&infügen"), edit_, &QPlainTextEdit::paste);
+  bearbeiten->addAction(tr("&Ausschneiden"), edit_, &QPlainTextEdit::cut);
+  bearbeiten->addAction(tr("Alles &markieren"), edit_, &QPlainTextEdit::selectAll);
   connect(edit_, &QPlainTextEdit::textChanged, this, [this] { fChanged_ = true; });
   oeffnendialog = [](QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), qs(kb::tr(filter)));
@@ -132,7 +132,8 @@ bool TEditorDlg::actSpeichern() {
     const QString chosen = speicherndialog(this);
     if (chosen.isEmpty()) return false;
     if (QFileInfo::exists(chosen) &&
-        !messages().confirmation(kb::tr("Wollen Sie die Datei überschreiben?")))
+        !messages().confirmation(kb::tr("Wollen Sie die Datei überschreiben?"),
+                                 RConfirmButtons::janeinsicher))
       return false;
     fFilename_ = chosen;
   }

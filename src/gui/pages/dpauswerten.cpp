@@ -260,7 +260,8 @@ bool TDI_dpAuswerten::groessenrisikobestaetigt() {
   if (risiko.empty()) return true;
   return messages().confirmation(
       risiko + std::string(LFCR) +
-      kb::tr("Wollen Sie die Dateien trotzdem löschen bzw. verschieben?"));
+          kb::tr("Wollen Sie die Dateien trotzdem löschen bzw. verschieben?"),
+      RConfirmButtons::janeinsicher);
 }
 
 bool TDI_dpAuswerten::fuehreaus(const std::function<RLogergebnis(const PcbLogzeile&)>& ablauf) {
@@ -308,9 +309,10 @@ void TDI_dpAuswerten::auto_loeschenClick() {
           formattext(kb::tr("Diese Funktion löscht alle Dateien die als doppelt erkannt worden "
                             "sind. (Inhalt %s)"),
                      {dpautowahlfile()}) +
-          lfcr + lfcr + lfcr +
-          kb::tr("ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!") + lfcr +
-          kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?")))
+              lfcr + lfcr + lfcr +
+              kb::tr("ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!") + lfcr +
+              kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?"),
+          RConfirmButtons::janeinsicher))
     return;
   if (!groessenrisikobestaetigt()) return;
   fuehreaus([](const PcbLogzeile& melde) { return logloeschen(melde, true); });

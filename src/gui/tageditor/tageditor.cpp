@@ -924,7 +924,8 @@ void TTageditor::coverexportierenClick() {
   const QString target = exportzielwaehlen(this, proposal);
   if (target.isEmpty()) return;
   if (fileexists(ss(target)) &&
-      !messages().confirmation(kb::tr("Datei existiert bereits, überschreiben?")))
+      !messages().confirmation(kb::tr("Datei existiert bereits, überschreiben?"),
+                               RConfirmButtons::janeinsicher))
     return;
   fCoverView.save(target);
 }
@@ -964,7 +965,9 @@ void TTageditor::gruppeentfClick() {
 }
 
 void TTageditor::loeschenClick(bool erweitert) {
-  if (!messages().confirmation(kb::tr("Tag vollständig löschen? (wird sofort ausgeführt)"))) return;
+  if (!messages().confirmation(kb::tr("Tag vollständig löschen? (wird sofort ausgeführt)"),
+                               RConfirmButtons::janeinsicher))
+    return;
   if (erweitert ? !advancedwrite_ : !simplewrite_) return;
   filling_ = true;
   if (erweitert) {
