@@ -108,7 +108,7 @@ TEST_P(StartLanguage, OwnWindowsAndStandardDialogsSpeakOneLanguage) {
   ASSERT_NE(menu, nullptr);
   QAction* debug = nullptr;
   for (QAction* action : menu->actions())
-    if (QString(action->text()).remove('&') == TMainform::tr("Programmdebug").remove('&'))
+    if (QString(action->text()).remove('&') == TMainform::tr("&Programmdebug").remove('&'))
       debug = action;
   ASSERT_NE(debug, nullptr);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(konfiguration).center());
