@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
@@ -14,21 +15,10 @@
 namespace kb {
 namespace {
 
-struct RRun {
-  int code = -1;  // the exit status; -1 when the program did not end by itself
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  if (runprocesscaptured(args, run.out, run.err, 30000, 1 << 20)) {
-    run.code = 0;
-  } else if (const auto at = run.err.rfind("process exit code "); at != std::string::npos) {
-    run.code = std::stoi(run.err.substr(at + 18));
-  }
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 bool contains(const std::string& text, const std::string& part) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
@@ -12,17 +13,10 @@
 namespace kb {
 namespace {
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun runcli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 30000, 1 << 20);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 TEST(Cli, VersionAndHelp) {

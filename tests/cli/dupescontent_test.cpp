@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
@@ -12,17 +13,8 @@
 namespace kb {
 namespace {
 
-struct RCliRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
-
-RCliRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RCliRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 30000, 1 << 22);
-  return run;
+test::RCliRun cli(std::vector<std::string> args) {
+  return test::runkbcli(std::move(args));
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -52,7 +44,7 @@ class DupesContent : public ::testing::Test {
     else
       flac.clear();
   }
-  RCliRun content(std::vector<std::string> options) {
+  test::RCliRun content(std::vector<std::string> options) {
     options.insert(options.begin(), {"dupes", "content", "--no-store"});
     options.push_back(media.path());
     return cli(options);
@@ -80,7 +72,7 @@ class DupesContent : public ::testing::Test {
 };
 
 TEST_F(DupesContent, JsonResultKeepsItsFormAndTheFailuresGoToStderr) {
-  const RCliRun run = content({"--json"});
+  const test::RCliRun run = content({"--json"});
   ASSERT_TRUE(run.ok) << run.err;
   // stdout: only the documented array, one line.
   ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
@@ -111,7 +103,7 @@ TEST_F(DupesContent, JsonResultKeepsItsFormAndTheFailuresGoToStderr) {
 }
 
 TEST_F(DupesContent, PlainRunNamesEachFailureAndTheCount) {
-  const RCliRun run = content({});
+  const test::RCliRun run = content({});
   ASSERT_TRUE(run.ok) << run.err;
   const std::vector<std::string> errlines = lines(run.err);
   EXPECT_TRUE(contains(errlines, "kestrelbox-cli dupes content: not fingerprinted: " + shortwav +
@@ -123,7 +115,7 @@ TEST_F(DupesContent, PlainRunNamesEachFailureAndTheCount) {
   // Nothing left out: the count is still given.
   for (const std::string& f : {shortwav, broken, flac})
     if (!f.empty()) std::remove(f.c_str());
-  const RCliRun clean = content({});
+  const test::RCliRun clean = content({});
   ASSERT_TRUE(clean.ok) << clean.err;
   EXPECT_TRUE(contains(lines(clean.err),
                        "kestrelbox-cli dupes content: 0 of 2 files could not be fingerprinted"))
@@ -139,7 +131,7 @@ TEST_F(DupesContent, FfmpegDecodesWhatTheBuiltInDecodersCannot) {
         std::vector<std::string>{"--decoder-cmd", "ffmpeg -v error -i %i -f wav %o", "--pipe"}}) {
     std::vector<std::string> args = options;
     args.push_back("--json");
-    const RCliRun run = content(args);
+    const test::RCliRun run = content(args);
     ASSERT_TRUE(run.ok) << run.err;
     EXPECT_NE(run.out.find(flac), std::string::npos) << options[0] << "\n" << run.out;
     EXPECT_EQ(run.out.find("\"group\":2"), std::string::npos) << run.out;
@@ -168,7 +160,7 @@ TEST_F(DupesContent, UnusableDecoderOptionsAreRefusedBeforeTheRun) {
       {{"--pipe"}, "--pipe goes with --decoder-cmd", 2},
   };
   for (const RCase& c : cases) {
-    const RCliRun run = content(c.options);
+    const test::RCliRun run = content(c.options);
     EXPECT_FALSE(run.ok);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("process exit code " + std::to_string(c.exitcode)), std::string::npos)
@@ -178,7 +170,7 @@ TEST_F(DupesContent, UnusableDecoderOptionsAreRefusedBeforeTheRun) {
   // Without an FFmpeg to find, the preset cannot serve.
   test::TTempDir emptypath;
   test::TEnvVar path("PATH", emptypath.path().c_str());
-  const RCliRun run = content({"--preset-ffmpeg"});
+  const test::RCliRun run = content({"--preset-ffmpeg"});
   EXPECT_NE(run.err.find("--preset-ffmpeg: no ffmpeg on PATH"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("process exit code 1"), std::string::npos) << run.err;
 }
@@ -194,7 +186,7 @@ TEST(CliFingerprint, UnusableDecoderCommandIsWrongUsage) {
     std::vector<std::string> args = {"fingerprint", "--json"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(wav);
-    const RCliRun run = cli(args);
+    const test::RCliRun run = cli(args);
     EXPECT_FALSE(run.ok);
     EXPECT_NE(run.err.find("--cmd needs a program that exists"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("process exit code 2"), std::string::npos) << run.err;
@@ -209,7 +201,7 @@ TEST(CliFingerprint, FileThatIsNotRegularIsRefused) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string wav = dir.file("noise.wav");
   test::writefile(wav, test::pcmwav(1, 16, 8000, test::swellingnoise(30)));
-  const RCliRun run = cli({"fingerprint", "--json", fifo, "/dev/null", wav});
+  const test::RCliRun run = cli({"fingerprint", "--json", fifo, "/dev/null", wav});
   EXPECT_FALSE(run.ok);
   EXPECT_NE(run.err.find("process exit code 1"), std::string::npos) << run.err;
   const std::vector<std::string> out = lines(run.out);

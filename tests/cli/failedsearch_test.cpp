@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
@@ -13,17 +14,10 @@
 namespace kb {
 namespace {
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 22);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 TEST(CliFailedSearch, PrintsNoEarlierResult) {

@@ -4,23 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 
 namespace kb {
 namespace {
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 22);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 std::string hex(std::string_view bytes) {

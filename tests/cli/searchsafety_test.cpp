@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
@@ -18,17 +19,10 @@ namespace {
 
 using Sets = std::set<std::set<std::string>>;
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 22);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 // The groups of `dupes ... --json`: [{"group":N,"files":[{"path":"...","detail":""},...]},...]

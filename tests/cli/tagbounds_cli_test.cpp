@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
@@ -14,17 +15,10 @@ namespace {
 
 using Bytes = std::string;
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun runcli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 20);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 Bytes synchsafe(std::size_t n) {

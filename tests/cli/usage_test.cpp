@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "platform/process.h"
 #include "support/filesizelimit.h"
@@ -12,17 +13,10 @@
 namespace kb {
 namespace {
 
-struct RRun {
-  bool ok;
-  std::string out;
-  std::string err;
-};
+using RRun = test::RCliRun;
 
 RRun cli(std::vector<std::string> args) {
-  args.insert(args.begin(), KB_CLI_PATH);
-  RRun run;
-  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 20);
-  return run;
+  return test::runkbcli(std::move(args));
 }
 
 // `tag set` without anything to set is wrong usage and leaves the file as it is, byte for byte

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/process.h"
+
+// One run of the command-line program as a user starts it: how it ended and what it printed.
+namespace kb::test {
+
+struct RCliRun {
+  bool ok = false;  // ended by itself with status 0
+  int code = -1;    // the exit status; -1 when the program did not end by itself
+  std::string out;
+  std::string err;
+};
+
+inline RCliRun runkbcli(std::vector<std::string> args) {
+  args.insert(args.begin(), KB_CLI_PATH);
+  RCliRun run;
+  run.ok = runprocesscaptured(args, run.out, run.err, 60000, 1 << 22);
+  if (run.ok)
+    run.code = 0;
+  else if (const auto at = run.err.rfind("process exit code "); at != std::string::npos)
+    run.code = std::stoi(run.err.substr(at + 18));
+  return run;
+}
+
+}  // namespace kb::test
