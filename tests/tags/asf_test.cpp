@@ -6,34 +6,12 @@
 
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
+#include "tags/tagbytes.h"
 
 namespace kb {
 namespace {
 
-using Bytes = std::string;
-
-Bytes le16(std::uint16_t v) {
-  return Bytes{static_cast<char>(v), static_cast<char>(v >> 8)};
-}
-Bytes le32(std::uint32_t v) {
-  return le16(static_cast<std::uint16_t>(v)) + le16(static_cast<std::uint16_t>(v >> 16));
-}
-Bytes le64(std::uint64_t v) {
-  return le32(static_cast<std::uint32_t>(v)) + le32(static_cast<std::uint32_t>(v >> 32));
-}
-Bytes guid(std::initializer_list<int> bytes) {
-  Bytes g;
-  for (int b : bytes) g += static_cast<char>(b);
-  return g;
-}
-Bytes utf16(const std::string& ascii) {
-  Bytes out;
-  for (char c : ascii) out += Bytes{c, 0};
-  return out + Bytes(2, '\0');
-}
-Bytes object(const Bytes& id, const Bytes& body) {
-  return id + le64(24 + body.size()) + body;
-}
+using namespace test::tagbytes;
 
 const Bytes cdguid = guid({0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA,
                            0x00, 0x62, 0xCE, 0x6C});

@@ -4,26 +4,15 @@
 
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
+#include "tags/tagbytes.h"
 
 namespace kb {
 namespace {
 
-using Bytes = std::string;
+using namespace test::tagbytes;
 
 using test::be32;
-using test::le32;
 
-Bytes block(int type, const Bytes& data, bool last = false) {
-  const auto n = data.size();
-  return Bytes{static_cast<char>(type | (last ? 0x80 : 0)), static_cast<char>(n >> 16),
-               static_cast<char>(n >> 8), static_cast<char>(n)} +
-         data;
-}
-Bytes comments(const std::vector<std::string>& entries) {
-  Bytes c = le32(6) + "vendor" + le32(static_cast<std::uint32_t>(entries.size()));
-  for (const auto& e : entries) c += le32(static_cast<std::uint32_t>(e.size())) + e;
-  return c;
-}
 std::vector<std::string> numbered(int count) {
   std::vector<std::string> entries;
   for (int i = 0; i < count; ++i) entries.push_back("X" + std::to_string(1000 + i) + "=v");
