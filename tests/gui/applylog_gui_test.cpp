@@ -16,6 +16,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "functions/duplicates/searchsupport.h"
+#include "gui/guisupport.h"
 #include "pages/dpauswerten.h"
 #include "platform/fileops.h"
 #include "processing/programstart.h"
@@ -26,15 +27,6 @@
 // Carrying out the selection log from the evaluation page, by its buttons.
 namespace kb::gui {
 namespace {
-
-// Processes events until `done` holds (at most `ms`).
-bool settle(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 // Takes the text of the status dialog when it waits at the end of a run, and closes it.
 class TStatusReader {
@@ -95,7 +87,7 @@ class ApplyLogPage : public ::testing::Test {
       return qs(target.path());
     };
     page->show();
-    ASSERT_TRUE(settle([this] { return page->isVisible(); }));
+    ASSERT_TRUE(pollfor([this] { return page->isVisible(); }));
     click("auto_auswahlfortsetzen");
     ASSERT_TRUE(shown.endsWith("dp_autowahl_log.txt"));
   }
@@ -144,7 +136,7 @@ TEST_F(ApplyLogPage, ASizeOnlyResultAsksOnceMore) {
   recorder->answer(mr::yes);
   click("auto_loeschen");
   EXPECT_EQ(confirmations().back(), risk);
-  EXPECT_TRUE(settle([&] { return !status.text.empty(); }));
+  EXPECT_TRUE(pollfor([&] { return !status.text.empty(); }));
   EXPECT_NE(fileexists(first), fileexists(second));
   EXPECT_FALSE(fileexists(dpautowahlfile()));
   EXPECT_NE(status.text.find("*** Vorgang abgeschlossen"), std::string::npos) << status.text;
@@ -174,7 +166,7 @@ TEST_F(ApplyLogPage, SkippedLinesAreShownAndStayInTheLog) {
   const std::size_t asked = confirmations().size();
   click("auto_loeschen");
   EXPECT_EQ(confirmations().size(), asked + 1);
-  EXPECT_TRUE(settle([&] { return !status.text.empty(); }));
+  EXPECT_TRUE(pollfor([&] { return !status.text.empty(); }));
   EXPECT_FALSE(fileexists(copy));
   EXPECT_TRUE(fileexists(outside));
   EXPECT_TRUE(fileexists(keep));
@@ -208,7 +200,7 @@ TEST_F(ApplyLogPage, AFailedMoveIsShownWithItsTarget) {
   recorder->answer(mr::yes);
   click("auto_verschieben");
   EXPECT_EQ(targetasked, 1);
-  EXPECT_TRUE(settle([&] { return !status.text.empty(); }));
+  EXPECT_TRUE(pollfor([&] { return !status.text.empty(); }));
   EXPECT_TRUE(fileexists(copy));
   EXPECT_EQ(test::readfile(occupied), "already here");
   EXPECT_TRUE(fileexists(target.path() + copy2));

@@ -19,6 +19,7 @@
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
@@ -38,14 +39,6 @@ class TMerkendeMessages : public TRecordingMessages {
                          });
   }
 };
-
-bool warten(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 constexpr const char* inhalt = "recording of two thousand bytes";
 
@@ -70,7 +63,7 @@ class BrowserKeys : public ::testing::Test {
       ar_doppelt_addpair(group[0], "", size, group[i], "", size, "", "");
     ar_doppelt_removesparerow();
     browser.start(false, false);
-    ASSERT_TRUE(warten([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
+    ASSERT_TRUE(pollfor([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
   }
   // Clicks the path cell of the file's block, as the user selects it.
   void waehlemitmaus(const std::string& path) {
@@ -79,7 +72,7 @@ class BrowserKeys : public ::testing::Test {
       const QTableWidgetItem* item = grid->item(r, 1);
       if (item == nullptr || ss(item->data(Qt::UserRole).toString()) != path) continue;
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-      ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == path; })) << path;
+      ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == path; })) << path;
       return;
     }
     FAIL() << "not shown: " << path;
@@ -121,7 +114,7 @@ TEST_F(BrowserKeys, KeysOnAMissingFileTouchNothing) {
       recorder->answer(mr::yes);
     }
     QTest::keyClick(browser.grid(), c.key);
-    EXPECT_TRUE(warten([&] { return !recorder->warnings().empty(); }));
+    EXPECT_TRUE(pollfor([&] { return !recorder->warnings().empty(); }));
     EXPECT_EQ(recorder->warnings(), std::vector<std::string>{notfound});
     EXPECT_TRUE(fileexists(files["a2.mp3"]));
     EXPECT_TRUE(fileexists(files["a3.mp3"]));
@@ -139,7 +132,7 @@ TEST_F(BrowserKeys, KeepOnlyThisSparesChangedMembersAndTheKeptFileUnderAnotherPa
   test::writefile(files["a3.mp3"], "a3 was rewritten after the search");
   meldungmemory().remember(102, mr::yes);
   QTest::keyClick(browser.grid(), Qt::Key_Insert);
-  EXPECT_TRUE(warten([&] { return !fileexists(files["a2.mp3"]); }));
+  EXPECT_TRUE(pollfor([&] { return !fileexists(files["a2.mp3"]); }));
   EXPECT_TRUE(fileexists(files["a1.mp3"]));
   EXPECT_TRUE(fileexists(alias));
   EXPECT_EQ(test::readfile(files["a3.mp3"]), "a3 was rewritten after the search");
@@ -154,7 +147,7 @@ TEST_F(BrowserKeys, KeepOnlyThisSparesChangedMembersAndTheKeptFileUnderAnotherPa
   ASSERT_EQ(::unlink(files["a3.mp3"].c_str()), 0);
   waehlemitmaus(alias);
   QTest::keyClick(browser.grid(), Qt::Key_Insert);
-  EXPECT_TRUE(warten([&] { return !recorder->warnings().empty(); }));
+  EXPECT_TRUE(pollfor([&] { return !recorder->warnings().empty(); }));
   EXPECT_EQ(recorder->warnings(),
             std::vector<std::string>{"Es existiert bereits nurnoch diese eine Datei!"});
   EXPECT_TRUE(fileexists(files["a1.mp3"]));
@@ -173,7 +166,8 @@ TEST_F(BrowserKeys, KeepOnlyThisByKeyFromTheFirstFile) {
   EXPECT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
   recorder->answer(mr::yes);
   QTest::keyClick(browser.grid(), Qt::Key_Insert);
-  EXPECT_TRUE(warten([&] { return !fileexists(files["a1.mp3"]) && !fileexists(files["a3.mp3"]); }));
+  EXPECT_TRUE(
+      pollfor([&] { return !fileexists(files["a1.mp3"]) && !fileexists(files["a3.mp3"]); }));
   EXPECT_TRUE(fileexists(files["a2.mp3"]));
   const auto fragen = recorder->texts(TRecordingMessages::RKind::meldung);
   ASSERT_EQ(fragen.size(), 1u);
@@ -181,7 +175,7 @@ TEST_F(BrowserKeys, KeepOnlyThisByKeyFromTheFirstFile) {
   EXPECT_NE(fragen[0].find("\"" + files["a3.mp3"] + "\""), std::string::npos) << fragen[0];
   EXPECT_EQ(fragen[0].find(files["a2.mp3"]), std::string::npos) << fragen[0];
   // Reloaded: the first file is selected again; it is gone, so only "Ersetzen" is offered.
-  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  EXPECT_TRUE(pollfor([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
   EXPECT_TRUE(ersetzen->isEnabled());
   EXPECT_FALSE(loeschen->isEnabled());
 }
@@ -207,7 +201,7 @@ TEST_F(BrowserKeys, NoButtonWithoutASelection) {
   });
   beobachter.start(0);
   zeige(group);
-  EXPECT_TRUE(warten([&] { return browser.gewaehltedatei() == group[0]; }));
+  EXPECT_TRUE(pollfor([&] { return browser.gewaehltedatei() == group[0]; }));
   beobachter.stop();
   EXPECT_GT(ohneauswahl, 0);
   EXPECT_EQ(falsch, std::vector<std::string>{});
@@ -221,7 +215,7 @@ TEST_F(BrowserKeys, EscapeClosesAndForgetsTheRememberedAnswers) {
   auto* abbrechen = browser.findChild<QPushButton*>("btnAbbrechen");
   abbrechen->setFocus();
   QTest::keyClick(abbrechen, Qt::Key_Escape);
-  EXPECT_TRUE(warten([&] { return !browser.isVisible(); }));
+  EXPECT_TRUE(pollfor([&] { return !browser.isVisible(); }));
   EXPECT_EQ(meldungmemory().remembered(101), 0);
 }
 
@@ -263,7 +257,7 @@ TEST_F(BrowserKeys, DeleteQuestionInItsWindowIsRememberedWhenTicked) {
   EXPECT_EQ(fragen.size(), 2u);
   EXPECT_FALSE(fileexists(files["a1.mp3"]));
 
-  ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
   QTest::keyClick(browser.grid(), Qt::Key_Down);
   ASSERT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
   QTest::keyClick(browser.grid(), Qt::Key_Delete);

@@ -13,20 +13,13 @@
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 
 namespace kb::gui {
 namespace {
-
-// Processes events until `done` holds (at most `ms`); the timer carries out navigation.
-void settle(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class Browser : public ::testing::Test {
  protected:
@@ -69,10 +62,10 @@ TEST_F(Browser, ShowsGroupsAndNavigates) {
   EXPECT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
   EXPECT_EQ(browser.windowTitle(), qs("Doppelte Dateien gefunden - " + files["a1.mp3"]));
   browser.zurueck();  // nothing before the first group
-  settle([] { return false; }, 300);
+  pollfor([] { return false; }, 300);
   EXPECT_EQ(browser.gruppe(), 1);
   browser.weiter();
-  settle([&] { return browser.gruppe() == 2; });
+  pollfor([&] { return browser.gruppe() == 2; });
   EXPECT_EQ(browser.grid()->rowCount(), 6);
   EXPECT_EQ(settings().dpabfragepos, 2);
   browser.sprungfragen = [](QWidget*, int, bool& ok) {
@@ -80,12 +73,12 @@ TEST_F(Browser, ShowsGroupsAndNavigates) {
     return 7;  // beyond the last group: nothing happens
   };
   browser.springen();
-  settle([] { return false; }, 300);
+  pollfor([] { return false; }, 300);
   EXPECT_EQ(browser.gruppe(), 2);
   browser.weiter();
-  settle([&] { return browser.gruppe() == 3; });
+  pollfor([&] { return browser.gruppe() == 3; });
   browser.weiter();
-  settle([&] { return !browser.isVisible(); });
+  pollfor([&] { return !browser.isVisible(); });
   EXPECT_FALSE(browser.isVisible());
   EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),
             "Keine weiteren Dateien!");

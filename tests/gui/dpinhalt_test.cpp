@@ -15,6 +15,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/assistant.h"
@@ -23,17 +24,6 @@
 
 namespace kb::gui {
 namespace {
-
-template <class T>
-T* poll(const std::function<T*()>& find, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    if (T* found = find()) return found;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return nullptr;
-}
 
 // At the end of a content search the status frame stays open and names every file that got no
 // fingerprint, with the reason, and their count.
@@ -55,17 +45,17 @@ TEST(ContentSearchPage, FilesWithoutFingerprintAreShownAtTheEnd) {
     TMainform main;
     main.show();
     // Step 1: the function; step 2: the folder; step 3: the search page's start button.
-    auto* funktion = poll<QPushButton>(
+    auto* funktion = pollfind<QPushButton>(
         [&main] { return main.findChild<QPushButton*>("TDI_funktion_dpinhaltsvergleich"); });
     ASSERT_NE(funktion, nullptr);
     funktion->click();
-    auto* wahl = poll<TDI_Verzeichniswahl>([] {
+    auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
       return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
     });
     ASSERT_NE(wahl, nullptr);
     wahl->verzeichnishinzufuegen(qs(media.path()));
     wahl->findChild<QPushButton*>("btn_weiter")->click();
-    auto* start = poll<QPushButton>([] {
+    auto* start = pollfind<QPushButton>([] {
       TCWPage* page = pagehost::currentpage("TDI_funktion_dpinhaltsvergleich");
       return page != nullptr ? page->findChild<QPushButton*>("b_inhaltsvergleich_start") : nullptr;
     });
@@ -79,7 +69,7 @@ TEST(ContentSearchPage, FilesWithoutFingerprintAreShownAtTheEnd) {
     ASSERT_NE(button, nullptr);
     ASSERT_NE(log, nullptr);
     const std::string summary = "2 von 4 Dateien konnten nicht analysiert werden";
-    EXPECT_NE(poll<QPlainTextEdit>(
+    EXPECT_NE(pollfind<QPlainTextEdit>(
                   [&] {
                     return !assistant::functionactive() && log->toPlainText().toStdString().find(
                                                                summary) != std::string::npos
@@ -100,7 +90,8 @@ TEST(ContentSearchPage, FilesWithoutFingerprintAreShownAtTheEnd) {
     EXPECT_EQ(button->text().toStdString(), "Schließen");
     EXPECT_TRUE(fileexists(pfadplus(pfadplus(data.path(), "Kestrelbox"), "dp_work.tmp")));
     button->click();
-    EXPECT_NE(poll<Tstatusframe>([&] { return frame.isVisible() ? nullptr : &frame; }), nullptr);
+    EXPECT_NE(pollfind<Tstatusframe>([&] { return frame.isVisible() ? nullptr : &frame; }),
+              nullptr);
     main.close();
   }
   setuidispatcher(nullptr);

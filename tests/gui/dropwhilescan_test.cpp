@@ -18,6 +18,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/programstart.h"
@@ -26,17 +27,6 @@
 
 namespace kb::gui {
 namespace {
-
-template <class T>
-T* pollfor(const std::function<T*()>& find, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    if (T* found = find()) return found;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return nullptr;
-}
 
 // A folder dropped onto the main window while the selection page's scan is still running must
 // not start a second scan, which would empty the lists of the first.
@@ -61,17 +51,17 @@ TEST(DropWhileScan, ADroppedFolderIsIgnoredWhileTheScannerWorks) {
 
   TMainform main;
   main.show();
-  auto* menue = pollfor<TDI_Menue>(
+  auto* menue = pollfind<TDI_Menue>(
       [] { return dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue")); });
   ASSERT_NE(menue, nullptr);
-  ASSERT_NE(pollfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  ASSERT_NE(pollfind<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
   letzteverzeichnisauswahl().assign({"!" + media.file("tree")});
   menue->findChild<QPushButton*>("btn_Schritt2")->click();
-  auto* wahl = pollfor<TDI_Verzeichniswahl>([] {
+  auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
     return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
   });
   ASSERT_NE(wahl, nullptr);
-  ASSERT_NE(pollfor<TMainform>([&main] { return main.acceptDrops() ? &main : nullptr; }), nullptr);
+  ASSERT_NE(pollfind<TMainform>([&main] { return main.acceptDrops() ? &main : nullptr; }), nullptr);
 
   // The drop arrives as soon as the scan lets the window work.
   bool droppedwhilescanning = false;

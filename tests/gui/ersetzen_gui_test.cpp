@@ -15,6 +15,7 @@
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
@@ -23,14 +24,6 @@
 
 namespace kb::gui {
 namespace {
-
-bool warten(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 const std::string none = "(no tag)";
 
@@ -78,7 +71,7 @@ class ErsetzenGui : public ::testing::Test {
       const QTableWidgetItem* item = grid->item(r, 1);
       if (item == nullptr || ss(item->data(Qt::UserRole).toString()) != path) continue;
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-      ASSERT_TRUE(warten([&] { return browser.gewaehltedatei() == path; })) << path;
+      ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == path; })) << path;
       return;
     }
     FAIL() << "not shown: " << path;
@@ -112,7 +105,7 @@ TEST_F(ErsetzenGui, TheReplacedFileHoldsExactlyTheTagsOfTheOption) {
     ar_doppelt_addpair(source, "", "", old, "", "", "", "");
     ar_doppelt_removesparerow();
     browser.start(false, false);
-    ASSERT_TRUE(warten([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
+    ASSERT_TRUE(pollfor([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
     waehlemitmaus(old);
     auto* option = browser.findChild<QRadioButton*>(c.option);
     ASSERT_NE(option, nullptr);
@@ -121,7 +114,7 @@ TEST_F(ErsetzenGui, TheReplacedFileHoldsExactlyTheTagsOfTheOption) {
     recorder->clear();
     recorder->answer(mr::yes);
     QTest::mouseClick(browser.findChild<QPushButton*>("btnersetzen"), Qt::LeftButton);
-    ASSERT_TRUE(warten([&] {
+    ASSERT_TRUE(pollfor([&] {
       const auto infos = recorder->texts(TRecordingMessages::RKind::information);
       return !infos.empty() && infos.back() == "OK !";
     }));

@@ -38,17 +38,6 @@
 namespace kb::gui {
 namespace {
 
-// Processes events until `done` holds or `ms` have passed; whether it holds.
-bool pollfor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // The widget that receives the keyboard, as a user's key press would reach it.
 QWidget* keytarget(QWidget& window) {
   QWidget* focus = QApplication::focusWidget();
@@ -73,6 +62,7 @@ class LayoutAndKeys : public ::testing::Test {
     setuidispatcher(std::make_shared<TQtDispatcher>());
     ASSERT_TRUE(programstart());
     registerallpages();
+    freshsession();
   }
   void TearDown() override { setuidispatcher(nullptr); }
 

@@ -37,26 +37,6 @@
 namespace kb::gui {
 namespace {
 
-// Processes events until `done` holds (at most `ms`); whether it came to hold.
-bool eventually(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-template <class T>
-T* waitfor(const std::function<T*()>& find, int ms = 3000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    if (T* found = find()) return found;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return nullptr;
-}
-
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,13 +61,13 @@ class MainWindow : public ::testing::Test {
 TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   TMainform main;
   main.show();
-  auto* menue = waitfor<TDI_Menue>(
+  auto* menue = pollfind<TDI_Menue>(
       [] { return dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue")); });
   ASSERT_NE(menue, nullptr);
-  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
-  EXPECT_TRUE(eventually([&] { return menue->steps().status(1) == 1; }));
-  EXPECT_TRUE(eventually(
-      [&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
+  ASSERT_NE(pollfind<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  EXPECT_TRUE(pollfor([&] { return menue->steps().status(1) == 1; }));
+  EXPECT_TRUE(
+      pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
   // Functions without their page yet are offered disabled.
   auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_sortierennachtags");
@@ -101,12 +81,12 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
             "Bitte wählen Sie zuerst eine Funktion!");
 
   menue->findChild<QPushButton*>("btn_Schritt2")->click();
-  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
+  auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
     return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
   });
   ASSERT_NE(wahl, nullptr);
-  EXPECT_TRUE(eventually(
-      [&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Verzeichniswahl"; }));
+  EXPECT_TRUE(
+      pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Verzeichniswahl"; }));
   EXPECT_TRUE(main.acceptDrops());  // the selection page takes dropped files
 
   wahl->verzeichnishinzufuegen(qs(media.file("a")));
@@ -115,11 +95,11 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_EQ(wahl->findChild<QLabel*>("lbl_anzahl")->text(), "=> 3 Datei(n)");
   ASSERT_EQ(wahl->auswahlliste()->count(), 1);
   EXPECT_EQ(wahl->auswahlliste()->item(0)->data(Qt::UserRole).toString(), qs(media.file("a")));
-  EXPECT_TRUE(eventually([&] { return menue->steps().status(2) == 2; }));
+  EXPECT_TRUE(pollfor([&] { return menue->steps().status(2) == 2; }));
 
   wahl->findChild<QPushButton*>("btn_weiter")->click();
   EXPECT_EQ(letzteverzeichnisauswahl().entries(), std::vector<std::string>{"!" + media.file("a")});
-  EXPECT_EQ(waitfor<TCWPage>([] {
+  EXPECT_EQ(pollfind<TCWPage>([] {
               return pagehost::currentpage() == nullptr ? reinterpret_cast<TCWPage*>(1) : nullptr;
             }),
             reinterpret_cast<TCWPage*>(1));
@@ -130,23 +110,23 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
 // returns the result file's text once the search has ended.
 std::string searchfromstepone(TMainform& main, const std::string& media, const char* funktion,
                               const char* titel, const char* startbutton, const std::string& data) {
-  EXPECT_NE(waitfor<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
+  EXPECT_NE(pollfind<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }), nullptr);
   auto* button = main.findChild<QPushButton*>(funktion);
   EXPECT_NE(button, nullptr);
   if (button == nullptr) return "";
   EXPECT_TRUE(button->isEnabled());
   button->click();
-  auto* wahl = waitfor<TDI_Verzeichniswahl>([] {
+  auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
     return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
   });
   EXPECT_NE(wahl, nullptr);
   if (wahl == nullptr) return "";
   wahl->verzeichnishinzufuegen(qs(media));
   wahl->findChild<QPushButton*>("btn_weiter")->click();
-  TCWPage* page = waitfor<TCWPage>([funktion] { return pagehost::currentpage(funktion); });
+  TCWPage* page = pollfind<TCWPage>([funktion] { return pagehost::currentpage(funktion); });
   EXPECT_NE(page, nullptr);
   if (page == nullptr) return "";
-  EXPECT_TRUE(eventually([&] { return main.findChild<QGroupBox*>("grpMain")->title() == titel; }))
+  EXPECT_TRUE(pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == titel; }))
       << main.findChild<QGroupBox*>("grpMain")->title().toStdString();
   page->findChild<QPushButton*>(startbutton)->click();
   const std::string result = pfadplus(pfadplus(data, "Kestrelbox"), "dp_work.tmp");
@@ -179,7 +159,7 @@ TEST_F(MainWindow, CopySearchFromStepOneToTheSavedResult) {
                 resultrow(media.file("a/one.mp3"), "", "1", "1"));
   auto* menue = dynamic_cast<TDI_Menue*>(pagehost::currentmenupage("TDI_Menue"));
   ASSERT_NE(menue, nullptr);
-  EXPECT_TRUE(eventually([&] { return menue->findChild<QLabel*>("img_Hinweis5")->isVisible(); }));
+  EXPECT_TRUE(pollfor([&] { return menue->findChild<QLabel*>("img_Hinweis5")->isVisible(); }));
   main.close();
 }
 
@@ -239,7 +219,7 @@ TEST_F(MainWindow, CopySearchThenAutomaticSelectionAndDelete) {
                         "dateigroessenvergleichen_start", data.path());
   ASSERT_FALSE(result.empty());
   auto* page = dynamic_cast<TDI_dpAuswerten*>(
-      waitfor<TCWPage>([] { return pagehost::currentpage("TDI_dpAuswerten"); }));
+      pollfind<TCWPage>([] { return pagehost::currentpage("TDI_dpAuswerten"); }));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->findChild<QLabel*>("P_Status")->text(),
             "Duplikate gefunden, wählen Sie eine der folgenden Möglichkeiten:");
@@ -274,7 +254,7 @@ TEST_F(MainWindow, CopySearchThenAutomaticSelectionAndDelete) {
 TEST_F(MainWindow, ClosingIsRefusedWhileAFunctionRuns) {
   TMainform main;
   main.show();
-  ASSERT_NE(waitfor<TCWPage>([] { return pagehost::currentmenupage("TDI_Menue"); }), nullptr);
+  ASSERT_NE(pollfind<TCWPage>([] { return pagehost::currentmenupage("TDI_Menue"); }), nullptr);
   pagehost::functionstarted();
   EXPECT_FALSE(main.close());
   EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),

@@ -24,21 +24,12 @@
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "gui/guisupport.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
 
 namespace kb::gui {
 namespace {
-
-bool pollfor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 struct RStartCase {
   const char* name;

@@ -31,20 +31,9 @@
 namespace kb::gui {
 namespace {
 
-// Processes events until `done` holds; false when it never did.
+// A search may take a while under load: the default wait here is longer than elsewhere.
 bool until(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-template <class T>
-T* found(const std::function<T*()>& find, int ms = 5000) {
-  T* result = nullptr;
-  until([&] { return (result = find()) != nullptr; }, ms);
-  return result;
+  return pollfor(done, ms);
 }
 
 Tstatusframe* rahmen() {
@@ -86,7 +75,7 @@ class UserFlow : public ::testing::Test {
   // search page's start button.
   QPushButton* suchseite(TMainform& main, const char* funktion, const char* start) {
     // The function sits in the sub-menu that its main menu button opens.
-    auto* tile = found<QPushButton>([&] { return main.findChild<QPushButton*>(funktion); });
+    auto* tile = pollfind<QPushButton>([&] { return main.findChild<QPushButton*>(funktion); });
     EXPECT_NE(tile, nullptr) << funktion;
     if (tile == nullptr) return nullptr;
     const QString panel = tile->parentWidget()->objectName();
@@ -97,14 +86,14 @@ class UserFlow : public ::testing::Test {
     QTest::mouseClick(haupt, Qt::LeftButton);
     EXPECT_TRUE(until([&] { return tile->isVisible() && tile->isEnabled(); }, 5000));
     QTest::mouseClick(tile, Qt::LeftButton);
-    auto* wahl = found<TDI_Verzeichniswahl>([] {
+    auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
       return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
     });
     EXPECT_NE(wahl, nullptr);
     if (wahl == nullptr) return nullptr;
     wahl->verzeichnishinzufuegen(qs(media.file("a")));
     QTest::mouseClick(wahl->findChild<QPushButton*>("btn_weiter"), Qt::LeftButton);
-    return found<QPushButton>([&] {
+    return pollfind<QPushButton>([&] {
       TCWPage* page = pagehost::currentpage(funktion);
       auto* b = page != nullptr ? page->findChild<QPushButton*>(start) : nullptr;
       return b != nullptr && b->isVisible() ? b : nullptr;
@@ -224,7 +213,7 @@ TEST_F(UserFlow, SearchToTheBrowserWhichKeepsItsListWhileOpen) {
   ASSERT_NE(start, nullptr);
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(until([&] { return !assistant::functionactive() && fileexists(ergebnisdatei()); }));
-  auto* fortsetzen = found<QPushButton>([] {
+  auto* fortsetzen = pollfind<QPushButton>([] {
     TCWPage* page = pagehost::currentpage("TDI_dpAuswerten");
     auto* b = page != nullptr ? page->findChild<QPushButton*>("man_auswahlfortsetzen") : nullptr;
     return b != nullptr && b->isVisible() && b->isEnabled() ? b : nullptr;
