@@ -3,6 +3,7 @@
 // ffmpeg decodes the same audio.
 #include <gtest/gtest.h>
 
+#include "interop/peerrun.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 
@@ -12,16 +13,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 std::string run(const Args& args, bool expectok = true) {
-  std::string out;
-  std::string err;
-  const bool ok = runprocesscaptured(args, out, err, 120000, 1 << 24);
-  if (expectok && !ok) ADD_FAILURE() << args[0] << " failed: " << err;
-  return out;
+  return test::runpeer(args, expectok);
 }
 
-std::string python(const std::string& script, const std::string& file) {
-  return run({"/usr/bin/python3", "-c", script, file});
-}
+using test::python;
 
 std::string synchsafe(std::size_t n) {
   return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),

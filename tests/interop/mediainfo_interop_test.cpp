@@ -16,8 +16,12 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string run(const Args& args) { return test::runtool(args); }
-bool have(const char* tool) { return test::havetool(tool); }
+std::string run(const Args& args) {
+  return test::runtool(args);
+}
+bool have(const char* tool) {
+  return test::havetool(tool);
+}
 
 // ffprobe's stream and format values as key=value pairs (the format's come second).
 std::map<std::string, std::string> probe(const std::string& file) {

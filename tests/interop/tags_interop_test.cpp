@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "interop/peerrun.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
@@ -13,16 +14,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 std::string run(const Args& args, bool expectok = true) {
-  std::string out;
-  std::string err;
-  const bool ok = runprocesscaptured(args, out, err, 120000, 1 << 24);
-  if (expectok && !ok) ADD_FAILURE() << args[0] << " failed: " << err;
-  return out;
+  return test::runpeer(args, expectok);
 }
 
-std::string python(const std::string& script, const std::string& file) {
-  return run({"/usr/bin/python3", "-c", script, file});
-}
+using test::python;
 
 class TagInterop : public ::testing::Test {
  protected:
