@@ -46,6 +46,16 @@ void readexact(int fd, std::uint8_t* buffer, std::int64_t count, std::int64_t of
   if (::pread(fd, buffer, static_cast<std::size_t>(count), offset) != count) failerrno();
 }
 
+// The file opened for changing its last block, and its size; a file too small to hold audio
+// besides the tag is refused.
+TUniqueFd openforwrite(const std::string& filename, std::int64_t& size) {
+  TUniqueFd fd(::open(filename.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.valid()) failerrno();
+  size = filesize(fd.get());
+  if (size <= minimumfile) throw std::runtime_error(filename + " <= 200 Bytes!");
+  return fd;
+}
+
 }  // namespace
 
 void TSimpleTag::tagsupport(const std::string& filename, bool& supportread, bool& supportwrite) {
@@ -125,10 +135,8 @@ bool TSimpleTag::preparewrite(const std::string& filename) {
 bool TSimpleTag::savetofile(const std::string& filename) {
   if (!preparewrite(filename)) return false;
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.valid()) failerrno();
-    const std::int64_t size = filesize(fd.get());
-    if (size <= minimumfile) throw std::runtime_error(filename + " <= 200 Bytes!");
+    std::int64_t size = 0;
+    TUniqueFd fd = openforwrite(filename, size);
     std::array<std::uint8_t, tagsize> last{};
     readexact(fd.get(), last.data(), tagsize, size - tagsize);
     const bool replace = std::memcmp(last.data(), "TAG", 3) == 0;
@@ -179,10 +187,8 @@ bool TSimpleTag::kill(const std::string& filename) {
 bool TSimpleTag::remove(const std::string& filename) {
   if (!preparewrite(filename)) return false;
   try {
-    TUniqueFd fd(::open(filename.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.valid()) failerrno();
-    const std::int64_t size = filesize(fd.get());
-    if (size <= minimumfile) throw std::runtime_error(filename + " <= 200 Bytes!");
+    std::int64_t size = 0;
+    TUniqueFd fd = openforwrite(filename, size);
     std::uint8_t head[3];
     readexact(fd.get(), head, 3, size - tagsize);
     if (std::memcmp(head, "TAG", 3) != 0) return true;
