@@ -44,14 +44,14 @@ constexpr ROption forms[] = {
     {"--must", "", "required", RShown::required},
 };
 constexpr ROption requiredchoice[] = {
-    {"--delete", "", "delete", RShown::required, {}, true},
+    {.name = "--delete", .help = "delete", .shown = RShown::required, .orelse = true},
     {"--move", "T", "move", RShown::required},
-    {"--keep", "", "keep the folders", RShown::optional, "--move"},
+    {.name = "--keep", .help = "keep the folders", .within = "--move"},
     {"--yes", "", "confirm", RShown::required},
 };
 constexpr ROption optionalchoice[] = {
-    {"--cmd", "CMD", "command", RShown::optional, {}, true},
-    {"--pipe", "", "pipe", RShown::optional, "--cmd"},
+    {.name = "--cmd", .value = "CMD", .help = "command", .orelse = true},
+    {.name = "--pipe", .help = "pipe", .within = "--cmd"},
     {"--preset", "", "preset"},
     {"--json", "", "json"},
 };

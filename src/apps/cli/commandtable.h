@@ -21,9 +21,9 @@ enum class RShown {
 };
 
 struct ROption {
-  std::string_view name;   // "--mode"
-  std::string_view value;  // the placeholder of its value ("size|full|notags"); empty: a flag
-  std::string_view help;   // one sentence for COMMAND --help, wrapped there
+  std::string_view name = {};   // "--mode"
+  std::string_view value = {};  // the placeholder of its value ("size|full|notags"); empty: a flag
+  std::string_view help = {};   // one sentence for COMMAND --help, wrapped there
   RShown shown = RShown::optional;
   // Shown inside the brackets of that option, after it: "--move TARGET [--keep-structure]".
   std::string_view within = {};

@@ -116,10 +116,11 @@ constexpr ROption autoselectoptions[] = {
 };
 
 constexpr ROption applylogoptions[] = {
-    {"--delete", "", "delete the files", RShown::required, {}, true},
+    {.name = "--delete", .help = "delete the files", .shown = RShown::required, .orelse = true},
     {"--move", "TARGET", "move the files into the folder TARGET", RShown::required},
-    {"--keep-structure", "", "move each file with its folders below TARGET", RShown::optional,
-     "--move"},
+    {.name = "--keep-structure",
+     .help = "move each file with its folders below TARGET",
+     .within = "--move"},
     {"--trust-size", "", "carry out a result grouped by equal size only"},
     {"--yes", "", "confirm that media files are deleted or moved", RShown::required},
 };
