@@ -63,6 +63,8 @@ std::string commandhelp(const std::vector<const RCommand*>& entries) {
   return text + std::string(closingnote);
 }
 
+// The texts of the group of `word`; plain ones for a group the list lacks (the table's test
+// refuses such a table).
 const RCommandGroup& groupof(std::string_view word) {
   static constexpr RCommandGroup unnamed{"", "which one? (%s)", "unknown subcommand"};
   for (const RCommandGroup* group : groups)
