@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,9 @@ struct RArgs {
   std::vector<std::string> flags;
   std::vector<std::pair<std::string, std::string>> values;
   std::vector<std::string> missingvalue;
+  // Every option given, in the order given: flags, options with their value, and one whose value
+  // is missing.
+  std::vector<std::string> given;
 
   bool has(std::string_view flag) const {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
@@ -35,7 +37,7 @@ struct RArgs {
 
 // `withvalue` names the options that take the next argument as their value.
 inline RArgs parseargs(const std::vector<std::string_view>& args,
-                       std::initializer_list<std::string_view> withvalue) {
+                       const std::vector<std::string_view>& withvalue) {
   RArgs result;
   bool onlypositional = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -44,12 +46,16 @@ inline RArgs parseargs(const std::vector<std::string_view>& args,
       onlypositional = true;
     } else if (!onlypositional && arg.size() > 1 && arg[0] == '-') {
       if (std::find(withvalue.begin(), withvalue.end(), arg) != withvalue.end()) {
-        if (i + 1 < args.size())
+        if (i + 1 < args.size()) {
           result.values.emplace_back(std::string(arg), std::string(args[++i]));
-        else
+          result.given.emplace_back(arg);
+        } else {
           result.missingvalue.emplace_back(arg);
+          result.given.emplace_back(arg);
+        }
       } else {
         result.flags.emplace_back(arg);
+        result.given.emplace_back(arg);
       }
     } else {
       result.positional.emplace_back(arg);

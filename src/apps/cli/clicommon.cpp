@@ -48,23 +48,6 @@ class TCliScannerView : public THeadlessScannerView {
 
 }  // namespace
 
-bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> known,
-                  std::FILE* err) {
-  for (const auto& option : args.missingvalue) {
-    std::fprintf(err, "kestrelbox-cli: option '%s' needs a value\n", option.c_str());
-    return true;
-  }
-  std::vector<std::string> given = args.flags;
-  for (const auto& [name, value] : args.values) given.push_back(name);
-  for (const auto& flag : given) {
-    if (std::find(known.begin(), known.end(), flag) == known.end()) {
-      std::fprintf(err, "kestrelbox-cli: unknown option: %s\n", flag.c_str());
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string absolutefolder(const std::string& folder) {
   std::error_code error;
   const auto absolute = std::filesystem::absolute(folder, error);

@@ -1,22 +1,18 @@
 #pragma once
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "args.h"
 
-// What the commands share: exit codes, option checks, reading folders into the file list.
+// What the commands share: exit codes, reading folders into the file list.
 namespace kb::cli {
 
 inline constexpr int exitok = 0;
 inline constexpr int exitfailure = 1;
 inline constexpr int exitusage = 2;
-
-// Reports an option the command does not know (or one without its value); true then.
-bool unknownflags(const RArgs& args, std::initializer_list<std::string_view> known, std::FILE* err);
 
 // Reads the folders into the file list as the selection page does; progress and the scanner's
 // log go to `err`. exitfailure when a folder is missing or could not be read completely.

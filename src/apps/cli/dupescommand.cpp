@@ -121,7 +121,6 @@ bool needfolders(const RArgs& args, const char* command, std::FILE* err) {
 }
 
 int exact(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--mode", "--threads", "--json", "--all-types"}, err)) return exitusage;
   RKopienOptionen options;
   const std::string mode = args.value("--mode").value_or("full");
   if (mode == "size") {
@@ -141,11 +140,6 @@ int exact(const RArgs& args, std::FILE* out, std::FILE* err) {
 }
 
 int similar(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(
-          args,
-          {"--percent", "--no-tags", "--min-kb", "--ignore", "--threads", "--json", "--all-types"},
-          err))
-    return exitusage;
   RAehnlichOptionen options;
   options.tagsverwenden = !args.has("--no-tags");
   if (!numberoption(args, "similar", "--percent", 1, 100, options.prozent, err) ||
@@ -256,11 +250,6 @@ void reportunanalysed(bool json, bool external, std::FILE* err) {
 }
 
 int content(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args,
-                   {"--audio-percent", "--image-percent", "--no-store", "--decoder-cmd", "--pipe",
-                    "--preset-ffmpeg", "--threads", "--json", "--all-types"},
-                   err))
-    return exitusage;
   RInhaltOptionen options;
   options.gespeicherteverwenden = !args.has("--no-store");
   options.nichtanalysiertprotokollieren = false;  // reported below
@@ -282,21 +271,90 @@ int content(const RArgs& args, std::FILE* out, std::FILE* err) {
       out, err, [&] { reportunanalysed(args.has("--json"), external, err); });
 }
 
+// The options every search takes.
+constexpr ROption threadsoption{"--threads", "N",
+                                "the number of threads that compare (default: one per processor)"};
+constexpr ROption jsonoption{"--json", "",
+                             "print the groups as one JSON array of {\"group\",\"files\"}"};
+constexpr ROption alltypesoption{"--all-types", "", "take in all files, not only media files"};
+
+constexpr ROption exactoptions[] = {
+    {"--mode", "size|full|notags",
+     "what makes two files copies: the same size only (size), the same content (full, the "
+     "default) or the same content apart from the tags (notags)"},
+    threadsoption,
+    jsonoption,
+    alltypesoption,
+};
+
+constexpr ROption similaroptions[] = {
+    {"--percent", "N", "how similar the texts must be, 1 to 100 (default 90)"},
+    {"--no-tags", "", "compare the file names, also of files with artist and title in their tags"},
+    {"--min-kb", "N",
+     "files of at most N KiB each form a group of their own, 1 to 2048 (default 3)"},
+    {"--ignore", "WORD",
+     "a word left out of the texts compared; the words given replace the default list",
+     RShown::repeated},
+    threadsoption,
+    jsonoption,
+    alltypesoption,
+};
+
+constexpr ROption contentoptions[] = {
+    {"--audio-percent", "N", "how alike recordings must sound, 1 to 100 (default 85)"},
+    {"--image-percent", "N", "how alike pictures must look, 1 to 100 (default 95)"},
+    {"--no-store", "", "neither use nor keep the stored fingerprints"},
+    {.name = "--decoder-cmd",
+     .value = "CMD",
+     .help = "decode with this command: %i stands for the file, %o for the output it writes",
+     .orelse = true},
+    {.name = "--pipe",
+     .help = "the command writes its output to standard output (no %o needed)",
+     .within = "--decoder-cmd"},
+    {"--preset-ffmpeg", "", "decode with ffmpeg from PATH"},
+    threadsoption,
+    {"--json", "",
+     "print the groups as one JSON array of {\"group\",\"files\"}, and each file without a "
+     "fingerprint as one {\"path\",\"error\"} object per line on stderr"},
+    alltypesoption,
+};
+
 }  // namespace
 
-int dupes(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (args.positional.empty()) {
-    std::fputs("kestrelbox-cli dupes: which search? (exact, similar, content)\n", err);
-    return exitusage;
-  }
-  RArgs rest = args;
-  const std::string kind = rest.positional.front();
-  rest.positional.erase(rest.positional.begin());
-  if (kind == "exact") return exact(rest, out, err);
-  if (kind == "similar") return similar(rest, out, err);
-  if (kind == "content") return content(rest, out, err);
-  std::fprintf(err, "kestrelbox-cli dupes: unknown search '%s'\n", kind.c_str());
-  return exitusage;
-}
+constinit const RCommandGroup dupesgroup{"dupes", "which search? (%s)", "unknown search"};
+
+constinit const RCommand dupesexactcommand{
+    .name = "dupes exact",
+    .options = exactoptions,
+    .operands = "DIR...",
+    .description =
+        "copies of the same files among the media files of the folders;\n"
+        "the result is saved in the data folder as the program does",
+    .run = exact,
+};
+
+constinit const RCommand dupessimilarcommand{
+    .name = "dupes similar",
+    .options = similaroptions,
+    .operands = "DIR...",
+    .description =
+        "media files with similar artist and title (or file names); files of at\n"
+        "most N KiB each form a group; --ignore words replace the default list",
+    .run = similar,
+};
+
+constinit const RCommand dupescontentcommand{
+    .name = "dupes content",
+    .options = contentoptions,
+    .operands = "DIR...",
+    .description =
+        "recordings and pictures that sound or look the same; the decoder\n"
+        "settings of the settings file unless --decoder-cmd (CMD with %i for\n"
+        "the file and %o for the output) or --preset-ffmpeg (ffmpeg from PATH)\n"
+        "is given; each file that could not be fingerprinted is listed on\n"
+        "stderr (with --json as one {\"path\",\"error\"} object per line),\n"
+        "followed by their count",
+    .run = content,
+};
 
 }  // namespace kb::cli

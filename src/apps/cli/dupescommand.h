@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
-#include "args.h"
+#include "commandtable.h"
 
 // `dupes exact ...`: the duplicate searches on the command line.
 namespace kb::cli {
 
-int dupes(const RArgs& args, std::FILE* out, std::FILE* err);
+extern const RCommandGroup dupesgroup;
+extern const RCommand dupesexactcommand;
+extern const RCommand dupessimilarcommand;
+extern const RCommand dupescontentcommand;
 
 }  // namespace kb::cli

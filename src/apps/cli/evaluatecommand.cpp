@@ -28,8 +28,6 @@ const char* nodata = trnoop(
 }  // namespace
 
 int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--prefer-delete", "--avoid-delete", "--never-delete"}, err))
-    return exitusage;
   if (!args.positional.empty()) {
     std::fputs("kestrelbox-cli autoselect: takes no folders; use --prefer-delete DIR ...\n", err);
     return exitusage;
@@ -63,8 +61,6 @@ int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
 }
 
 int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--delete", "--move", "--keep-structure", "--trust-size", "--yes"}, err))
-    return exitusage;
   const bool remove = args.has("--delete");
   const auto target = args.value("--move");
   if (remove == target.has_value() || (args.has("--keep-structure") && !target)) {
@@ -106,5 +102,50 @@ int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   return result.vollstaendig() ? exitok : exitfailure;
 }
+
+namespace {
+
+constexpr ROption autoselectoptions[] = {
+    {"--prefer-delete", "DIR",
+     "files in this folder are the ones to delete first (the folder given first most)",
+     RShown::repeated},
+    {"--avoid-delete", "DIR", "files in this folder are deleted only when no other file can be",
+     RShown::repeated},
+    {"--never-delete", "DIR", "files in this folder are never chosen for deletion",
+     RShown::repeated},
+};
+
+constexpr ROption applylogoptions[] = {
+    {.name = "--delete", .help = "delete the files", .shown = RShown::required, .orelse = true},
+    {"--move", "TARGET", "move the files into the folder TARGET", RShown::required},
+    {.name = "--keep-structure",
+     .help = "move each file with its folders below TARGET",
+     .within = "--move"},
+    {"--trust-size", "", "carry out a result grouped by equal size only"},
+    {"--yes", "", "confirm that media files are deleted or moved", RShown::required},
+};
+
+}  // namespace
+
+constinit const RCommand autoselectcommand{
+    .name = "autoselect",
+    .options = autoselectoptions,
+    .description =
+        "keep the better file of each group of the saved search and list the\n"
+        "others in the selection log (prints its path and the number of files)",
+    .run = autoselect,
+};
+
+constinit const RCommand applylogcommand{
+    .name = "apply-log",
+    .options = applylogoptions,
+    .description =
+        "delete or move the files the selection log lists: each line only when\n"
+        "it names a file of the saved result's group of the kept file, unchanged\n"
+        "(for a search by content: with the kept file's content); prints the\n"
+        "files done; exit 1 when any line was not carried out (it stays in the\n"
+        "log); --trust-size: carry out a result grouped by equal size only",
+    .run = applylog,
+};
 
 }  // namespace kb::cli

@@ -31,14 +31,11 @@ std::string typname(const RAFP& afp) {
 }  // namespace
 
 int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err) {
-  if (unknownflags(args, {"--json", "--decoder", "--cmd"}, err)) return exitusage;
   const std::string decoder = args.value("--decoder").value_or("acm");
   if (!args.has("--json") || args.positional.empty() ||
       (decoder != "acm" && decoder != "file" && decoder != "pipe")) {
-    std::fputs(
-        "kestrelbox-cli fingerprint: usage: fingerprint --json [--decoder acm|file|pipe] "
-        "[--cmd COMMAND] FILE...\n",
-        err);
+    std::fprintf(err, "kestrelbox-cli fingerprint: usage: %s\n",
+                 synopsis(fingerprintcommand).c_str());
     return exitusage;
   }
   const std::string command = args.value("--cmd").value_or("ffmpeg -v error -y -i %i -f wav %o");
@@ -69,5 +66,29 @@ int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   return status;
 }
+
+namespace {
+
+constexpr ROption fingerprintoptions[] = {
+    {"--json", "", "one JSON object per file and line (needed)", RShown::required},
+    {"--decoder", "acm|file|pipe",
+     "how compressed audio is decoded: by the codec library (acm, the default) or by COMMAND "
+     "writing a file (file) or to standard output (pipe)"},
+    {"--cmd", "COMMAND",
+     "the external decoder: %i stands for the file, %o for the output (default: ffmpeg)"},
+};
+
+}  // namespace
+
+constinit const RCommand fingerprintcommand{
+    .name = "fingerprint",
+    .options = fingerprintoptions,
+    .operands = "FILE...",
+    .description =
+        "content fingerprint of each file, one JSON object per line; compressed\n"
+        "audio through the codec library or an external decoder (COMMAND with\n"
+        "%i for the file and %o for the output, default ffmpeg)",
+    .run = fingerprint,
+};
 
 }  // namespace kb::cli

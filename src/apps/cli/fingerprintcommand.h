@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
-#include "args.h"
+#include "commandtable.h"
 
 // `fingerprint --json FILE...`: the content fingerprint of each file, one JSON object per line.
 namespace kb::cli {
+
+extern const RCommand fingerprintcommand;
 
 int fingerprint(const RArgs& args, std::FILE* out, std::FILE* err);
 

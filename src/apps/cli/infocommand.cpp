@@ -1,9 +1,11 @@
 #include "infocommand.h"
 
+#include "clicommon.h"
 #include "foundation/fileprimitives.h"
 #include "json.h"
 #include "mediainfo/mediainfo.h"
 #include "platform/fileops.h"
+#include "processing/programstart.h"
 #include "tags/advancedtag.h"
 #include "tags/simpletag.h"
 
@@ -166,5 +168,41 @@ std::string infojson(const std::string& path) {
   json.member("error", error).end();
   return json.text();
 }
+
+namespace {
+
+int info(const RArgs& args, std::FILE* out, std::FILE* err);
+
+constexpr ROption infooptions[] = {
+    {"--json", "", "one JSON object per file and line (needed)", RShown::required},
+};
+
+}  // namespace
+
+constinit const RCommand infocommand{
+    .name = "info",
+    .options = infooptions,
+    .operands = "FILE...",
+    .description = "media information and tags of each file, one JSON object per line",
+    .run = info,
+};
+
+namespace {
+
+int info(const RArgs& args, std::FILE* out, std::FILE* err) {
+  if (!args.has("--json") || args.positional.empty()) {
+    std::fprintf(err, "kestrelbox-cli info: usage: %s\n", synopsis(infocommand).c_str());
+    return exitusage;
+  }
+  if (!programstart()) return exitfailure;
+  int status = exitok;
+  for (const auto& file : args.positional) {
+    if (!fileexists(file)) status = exitfailure;
+    std::fprintf(out, "%s\n", infojson(file).c_str());
+  }
+  return status;
+}
+
+}  // namespace
 
 }  // namespace kb::cli

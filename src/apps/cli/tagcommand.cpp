@@ -1,6 +1,6 @@
 #include "tagcommand.h"
 
-#include <initializer_list>
+#include <array>
 #include <string_view>
 
 #include "clicommon.h"
@@ -14,32 +14,48 @@ namespace kb::cli {
 
 namespace {
 
+// The options that set a text field of the tag, with the field each one sets.
 struct RField {
   std::string_view option;
+  std::string_view value;  // the placeholder of the help
+  std::string_view help;
   std::string RAdvancedTags::*field;
 };
 
 constexpr RField fields[] = {
-    {"--title", &RAdvancedTags::Title},
-    {"--artist", &RAdvancedTags::Artist},
-    {"--album", &RAdvancedTags::Album},
-    {"--year", &RAdvancedTags::Year},
-    {"--genre", &RAdvancedTags::genre},
-    {"--comment", &RAdvancedTags::comment},
-    {"--track", &RAdvancedTags::Track},
-    {"--composer", &RAdvancedTags::composer},
-    {"--orgartist", &RAdvancedTags::orgartist},
-    {"--url", &RAdvancedTags::url},
-    {"--copyright", &RAdvancedTags::copyright},
-    {"--encoder", &RAdvancedTags::encoder},
-    {"--bpm", &RAdvancedTags::bpm},
-    {"--groups", &RAdvancedTags::v_groups},
+    {"--title", "T", "the title", &RAdvancedTags::Title},
+    {"--artist", "A", "the artist", &RAdvancedTags::Artist},
+    {"--album", "X", "the album", &RAdvancedTags::Album},
+    {"--year", "Y", "the year", &RAdvancedTags::Year},
+    {"--genre", "G", "the genre", &RAdvancedTags::genre},
+    {"--comment", "C", "the comment", &RAdvancedTags::comment},
+    {"--track", "N", "the track number", &RAdvancedTags::Track},
+    {"--composer", "C", "the composer", &RAdvancedTags::composer},
+    {"--orgartist", "A", "the original artist", &RAdvancedTags::orgartist},
+    {"--url", "U", "the web address", &RAdvancedTags::url},
+    {"--copyright", "C", "the copyright", &RAdvancedTags::copyright},
+    {"--encoder", "E", "the encoder", &RAdvancedTags::encoder},
+    {"--bpm", "B", "the beats per minute", &RAdvancedTags::bpm},
+    {"--groups", "G", "the groups", &RAdvancedTags::v_groups},
 };
 
-const std::initializer_list<std::string_view> setoptions = {
-    "--title", "--artist",   "--album",     "--year",  "--genre",        "--comment",
-    "--track", "--composer", "--orgartist", "--url",   "--copyright",    "--encoder",
-    "--bpm",   "--rating",   "--groups",    "--cover", "--clear-covers", "--no-unicode"};
+// The options of `tag set`: the text fields, the rating after the beats per minute, then the
+// pictures and how the tag is written.
+constexpr auto setoptions = [] {
+  std::array<ROption, std::size(fields) + 4> options{};
+  std::size_t k = 0;
+  for (std::size_t f = 0; f < std::size(fields); ++f) {
+    options[k++] = {fields[f].option, fields[f].value, fields[f].help};
+    if (fields[f].option == "--bpm") options[k++] = {"--rating", "0-5", "the rating, 0 to 5"};
+  }
+  options[k++] = {"--cover", "IMG[:TYPE]",
+                  "add the picture in the file IMG as picture type TYPE (default 3, the front "
+                  "cover); may be given more than once"};
+  options[k++] = {"--clear-covers", "", "remove the pictures (before adding those given)"};
+  options[k++] = {"--no-unicode", "",
+                  "write the texts without Unicode even when the settings ask for it"};
+  return options;
+}();
 
 // Whether the command line changes anything of the tag; --no-unicode alone only says how.
 bool changesfields(const RArgs& args) {
@@ -111,34 +127,54 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
   return exitok;
 }
 
+constexpr const char* tagusage = "usage: tag set FILE [fields...] | tag kill FILE";
+
+int tagset(const RArgs& args, std::FILE* out, std::FILE* err) {
+  (void)out;
+  if (args.positional.size() != 1) {
+    std::fprintf(err, "kestrelbox-cli tag: %s\n", tagusage);
+    return exitusage;
+  }
+  return set(args, args.positional.front(), err);
+}
+
+int tagkill(const RArgs& args, std::FILE* out, std::FILE* err) {
+  (void)out;
+  if (args.positional.size() != 1) {
+    std::fprintf(err, "kestrelbox-cli tag: %s\n", tagusage);
+    return exitusage;
+  }
+  const std::string& file = args.positional.front();
+  if (!programstart()) return exitfailure;
+  TAdvancedTag tag;
+  if (!tag.kill(file, nullptr)) {
+    std::fprintf(err, "%s\n",
+                 tag.Error().empty() ? "kestrelbox-cli tag kill: this file type is read only"
+                                     : tag.Error().c_str());
+    return exitfailure;
+  }
+  return exitok;
+}
+
 }  // namespace
 
-int tag(const RArgs& args, std::FILE* out, std::FILE* err) {
-  (void)out;
-  // A misspelt option is named as such, also when its value then looks like a third argument.
-  const bool kill = !args.positional.empty() && args.positional.front() == "kill";
-  if (unknownflags(args, kill ? std::initializer_list<std::string_view>{} : setoptions, err))
-    return exitusage;
-  if (args.positional.size() != 2) {
-    std::fputs("kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE\n", err);
-    return exitusage;
-  }
-  const std::string& action = args.positional[0];
-  const std::string& file = args.positional[1];
-  if (action == "set") return set(args, file, err);
-  if (action == "kill") {
-    if (!programstart()) return exitfailure;
-    TAdvancedTag tag;
-    if (!tag.kill(file, nullptr)) {
-      std::fprintf(err, "%s\n",
-                   tag.Error().empty() ? "kestrelbox-cli tag kill: this file type is read only"
-                                       : tag.Error().c_str());
-      return exitfailure;
-    }
-    return exitok;
-  }
-  std::fprintf(err, "kestrelbox-cli tag: unknown action '%s'\n", action.c_str());
-  return exitusage;
-}
+constinit const RCommandGroup taggroup{"tag", tagusage, "unknown action"};
+
+constinit const RCommand tagsetcommand{
+    .name = "tag set",
+    .options = setoptions,
+    .operands = "FILE",
+    .operandsfirst = true,
+    .description = "change the tag of a file (MP3, FLAC and WMA are written)",
+    .run = tagset,
+};
+
+constinit const RCommand tagkillcommand{
+    .name = "tag kill",
+    .operands = "FILE",
+    .operandsfirst = true,
+    .description = "remove the tag of a file (MP3, FLAC and WMA files)",
+    .run = tagkill,
+};
 
 }  // namespace kb::cli

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
-#include "args.h"
+#include "commandtable.h"
 
 // `tag set FILE ...` and `tag kill FILE`: change or remove the advanced tag of one file.
 namespace kb::cli {
 
-int tag(const RArgs& args, std::FILE* out, std::FILE* err);
+extern const RCommandGroup taggroup;
+extern const RCommand tagsetcommand;
+extern const RCommand tagkillcommand;
 
 }  // namespace kb::cli
