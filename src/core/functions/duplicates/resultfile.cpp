@@ -193,6 +193,7 @@ std::vector<RErgebnisgruppe> ergebnisgruppen(const TdynGrid& list) {
 
 void ergebnisliste(const std::vector<RErgebnisgruppe>& gruppen, TdynGrid& list) {
   list.setcolcount(doppelt::spalten);
+  list.clearlikestringgrid();
   std::int32_t rows = 0;
   for (const RErgebnisgruppe& gruppe : gruppen)
     rows += static_cast<std::int32_t>(gruppe.dateien.size());
