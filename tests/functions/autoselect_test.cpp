@@ -72,7 +72,7 @@ TEST_F(AutoSelect, KeepsByTheRulesAndWritesTheLog) {
   folders.moeglichstnicht = {media.file("avoid/")};
   folders.nicht = {media.file("never/")};
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   EXPECT_EQ(groups, 5);
   ASSERT_TRUE(autoauswahl(folders, groups));
   std::vector<std::string> expected = header();
@@ -94,7 +94,7 @@ TEST_F(AutoSelect, SizesAreReadWhenTheResultHasNone) {
   const auto big = make("y/big.mp3", 20);
   result({{small, big}}, false);
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   const auto lines = loglines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "# Behaltene Datei: " + big), lines.end());
@@ -111,7 +111,7 @@ TEST_F(AutoSelect, DeletingCarriesOutWhatRemainsOfTheLog) {
   const auto b2 = make("b/2.mp3", 30);
   result({{a3, a1}, {a3, a2}, {b2, b1}});
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   // The user keeps a2 by removing its line; b's kept file disappears meanwhile.
   std::vector<std::string> lines = loglines();
@@ -151,7 +151,7 @@ TEST_F(AutoSelect, AnAbortKeepsTheLog) {
   const auto c = make("c.mp3", 10);
   result({{b, a}, {b, c}});
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
   EXPECT_TRUE(
@@ -187,7 +187,7 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   }
   result(pairs);
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
   EXPECT_TRUE(logverschieben(target.path(), false, [&](RLogmeldung, const std::string&) {
@@ -202,7 +202,7 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   const auto again = make("d0/song.mp3", 10);
   const auto occupied = make("d1/song.mp3", 10);
   result({{pairs[0].first, again}, {pairs[1].first, occupied}});
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   const std::string rebuilt = target.path() + again;
   forcefolder(ordnervon(target.path() + occupied));
@@ -227,7 +227,7 @@ TEST_F(AutoSelect, FinishingArchivesBothFiles) {
   const auto b = make("b.mp3", 20);
   result({{a, b}});
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   auswertungabschliessen();
   EXPECT_FALSE(fileexists(dpworkfile()));

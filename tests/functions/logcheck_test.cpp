@@ -269,7 +269,7 @@ TEST_F(LogCheck, ALogWrittenInEnglishIsCarriedOut) {
       std::optional<TTranslation> language;
       if (c.englishwhilewriting) language.emplace(english);
       std::int32_t groups = 0;
-      ASSERT_TRUE(ladeprozess(groups));
+      ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
       ASSERT_TRUE(autoauswahl({}, groups));
     }
     std::vector<std::string> lines = loglines();
@@ -303,7 +303,7 @@ TEST_F(LogCheck, TheSameFileUnderAnotherNameIsNeverDeleted) {
   result({{only, linked, hard}}, RErgebnisart::inhalt);
 
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   EXPECT_EQ(logzeilen(), 0);  // nothing to remove: all three are one file
   const std::vector<std::string> lines = loglines();
@@ -333,7 +333,7 @@ TEST_F(LogCheck, AChangedFileTakesNoPartInTheSelection) {
   test::writefile(b, std::string(150, 'b'));
   test::writefile(e, std::string(150, 'e'));
   std::int32_t groups = 0;
-  ASSERT_TRUE(ladeprozess(groups));
+  ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   std::vector<std::string> files;
   for (const auto& line : loglines())
@@ -349,7 +349,7 @@ TEST_F(LogCheck, TheOriginRecordGoesWithTheProcessFile) {
   EXPECT_TRUE(fileexists(dpherkunftfile()));
   EXPECT_EQ(ergebnisart(), RErgebnisart::groesse);
   std::int32_t groups = 0;
-  EXPECT_TRUE(ladeprozess(groups));  // the process file reads as before
+  EXPECT_EQ(ladeprozess(groups), RLadestatus::ok);  // the process file reads as before
   EXPECT_EQ(groups, 1);
   result({{a, b}}, RErgebnisart::inhalt);
   EXPECT_EQ(ergebnisart(), RErgebnisart::inhalt);

@@ -12,6 +12,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
+#include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
 #include "platform/fileops.h"
 #include "processing/executer.h"
@@ -62,18 +63,18 @@ class TSearchFixture : public ::testing::Test {
   // The saved result: its groups, and the detail texts by path.
   Partition saved(std::map<std::string, std::string>* details = nullptr) {
     Partition groups;
-    if (!fileexists(dpworkfile())) return groups;
-    TdynGrid result("check");
-    result.setcolcount(doppelt::spalten);
-    EXPECT_TRUE(result.loadfromfile(dpworkfile(), "#DOPPELT"));
-    std::map<std::string, std::set<std::string>> bygroup;
-    for (std::int32_t r = 0; r < result.rowcount(); ++r) {
-      EXPECT_EQ(result.getcell(doppelt::markierung, r), "9999");
-      bygroup[result.getcell(doppelt::gruppe, r)].insert(result.getcell(doppelt::pfad, r));
-      if (details)
-        (*details)[result.getcell(doppelt::pfad, r)] = result.getcell(doppelt::detail, r);
+    const RErgebnis result = leseergebnis();
+    if (result.status == RLadestatus::keinedaten) return groups;
+    EXPECT_EQ(result.status, RLadestatus::ok);
+    for (const RErgebnisgruppe& group : result.gruppen) {
+      std::set<std::string> files;
+      for (const RErgebnisdatei& file : group.dateien) {
+        EXPECT_EQ(file.markierung, "9999");
+        files.insert(file.pfad);
+        if (details) (*details)[file.pfad] = file.detail;
+      }
+      groups.insert(files);
     }
-    for (auto& [group, files] : bygroup) groups.insert(files);
     return groups;
   }
 

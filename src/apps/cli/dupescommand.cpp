@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "clicommon.h"
@@ -13,6 +12,7 @@
 #include "foundation/texts.h"
 #include "functions/duplicates/contentsearch.h"
 #include "functions/duplicates/exactcopies.h"
+#include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
 #include "functions/duplicates/similarsearch.h"
 #include "json.h"
@@ -25,38 +25,15 @@ namespace kb::cli {
 
 namespace {
 
-struct RGroup {
-  std::string number;
-  std::vector<std::pair<std::string, std::string>> files;  // path, detail
-};
-
-// The saved result, group by group in the order of their numbers.
-std::vector<RGroup> savedgroups() {
-  std::vector<RGroup> groups;
-  if (!fileexists(dpworkfile())) return groups;
-  TdynGrid result("dp_work");
-  result.setcolcount(doppelt::spalten);
-  if (!result.loadfromfile(dpworkfile(), "#DOPPELT")) return groups;
-  std::map<std::int64_t, RGroup> bynumber;
-  for (std::int32_t r = 0; r < result.rowcount(); ++r) {
-    const std::string number = result.getcell(doppelt::gruppe, r);
-    const auto value = parseint64(number);
-    RGroup& group = bynumber[value ? *value : 0];
-    group.number = number;
-    group.files.emplace_back(result.getcell(doppelt::pfad, r), result.getcell(doppelt::detail, r));
-  }
-  for (auto& [n, group] : bynumber) groups.push_back(std::move(group));
-  return groups;
-}
-
-void printgroups(const std::vector<RGroup>& groups, bool json, std::FILE* out) {
+// The saved result's groups, as JSON or as one line per group and per file.
+void printgroups(const std::vector<RErgebnisgruppe>& groups, bool json, std::FILE* out) {
   if (json) {
     TJson writer;
     writer.beginarray();
     for (const auto& group : groups) {
-      writer.begin().member("group", parseint64(group.number).value_or(0)).beginarray("files");
-      for (const auto& [path, detail] : group.files)
-        writer.begin().pathmember("path", path).member("detail", detail).end();
+      writer.begin().member("group", group.nummer).beginarray("files");
+      for (const auto& file : group.dateien)
+        writer.begin().pathmember("path", file.pfad).member("detail", file.detail).end();
       writer.endarray().end();
     }
     writer.endarray();
@@ -64,8 +41,8 @@ void printgroups(const std::vector<RGroup>& groups, bool json, std::FILE* out) {
     return;
   }
   for (const auto& group : groups) {
-    std::fprintf(out, "%s %s\n", tr("Gruppe").c_str(), group.number.c_str());
-    for (const auto& [path, detail] : group.files) std::fprintf(out, "  %s\n", path.c_str());
+    std::fprintf(out, "%s %lld\n", tr("Gruppe").c_str(), static_cast<long long>(group.nummer));
+    for (const auto& file : group.dateien) std::fprintf(out, "  %s\n", file.pfad.c_str());
   }
 }
 
@@ -110,7 +87,7 @@ int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, s
   // saved file, and the evaluation reads it too. A search that did not start or save leaves an
   // earlier result in that file, which is not this run's and is not printed.
   if (started && !doppeltgespeichert()) status = exitfailure;
-  if (started && doppeltgespeichert()) printgroups(savedgroups(), args.has("--json"), out);
+  if (started && doppeltgespeichert()) printgroups(leseergebnis().gruppen, args.has("--json"), out);
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "functions/duplicates/autoselect.h"
+#include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
 #include "processing/programstart.h"
 
@@ -20,10 +21,6 @@ std::vector<std::string> folders(const std::vector<std::string>& given) {
   for (const auto& folder : given) result.push_back(includetrailingdelim(absolutefolder(folder)));
   return result;
 }
-
-const char* nodata = trnoop(
-    "Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige "
-    "Funktion nicht ausgeführt oder lieferte kein Ergebnis.");
 
 }  // namespace
 
@@ -46,12 +43,8 @@ int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
   lists.moeglichstnicht = folders(args.all("--avoid-delete"));
   lists.nicht = folders(args.all("--never-delete"));
   std::int32_t groups = 0;
-  if (!fileexists(dpworkfile())) {
-    std::fprintf(err, "%s\n", tr(nodata).c_str());
-    return exitfailure;
-  }
-  if (!ladeprozess(groups)) {
-    std::fprintf(err, "%s\n", tr("Fehler beim Laden des Prozesses!").c_str());
+  if (const RLadestatus status = ladeprozess(groups); status != RLadestatus::ok) {
+    std::fprintf(err, "%s\n", ladestatustext(status).c_str());
     return exitfailure;
   }
   if (!autoauswahl(lists, groups)) return exitfailure;
@@ -75,7 +68,7 @@ int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   if (!programstart()) return exitfailure;
   if (!fileexists(dpautowahlfile())) {
-    std::fprintf(err, "%s\n", tr(nodata).c_str());
+    std::fprintf(err, "%s\n", keinedatentext().c_str());
     return exitfailure;
   }
   const bool trustsize = args.has("--trust-size");

@@ -22,6 +22,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
 #include "foundation/texts.h"
+#include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
 #include "pages/suchseite.h"
 #include "processing/assistant.h"
@@ -31,21 +32,12 @@ namespace kb::gui {
 
 namespace {
 
-std::string keinedaten() {
-  return kb::tr(
-      "Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die "
-      "vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.");
-}
-
 // The saved result into the duplicate list; tells the user why when there is none.
 bool prozessladen(std::int32_t& groups) {
-  if (!fileexists(dpworkfile())) {
-    messages().information(keinedaten());
-    return false;
-  }
-  if (ladeprozess(groups)) return true;
-  messages().warning(kb::tr("Fehler beim Laden des Prozesses!"));
-  return false;
+  const RLadestatus status = ladeprozess(groups);
+  if (status == RLadestatus::keinedaten) messages().information(ladestatustext(status));
+  if (status == RLadestatus::fehler) messages().warning(ladestatustext(status));
+  return status == RLadestatus::ok;
 }
 
 }  // namespace
@@ -207,7 +199,7 @@ TDI_dpAuswerten::TDI_dpAuswerten(QWidget* parent) : TCWPage("TDI_dpAuswerten", p
 }
 
 void TDI_dpAuswerten::seitenstatus() {
-  const bool prozess = fileexists(dpworkfile());
+  const bool prozess = ergebnisvorhanden();
   P_Status_->setText(prozess
                          ? tr("Duplikate gefunden, wählen Sie eine der folgenden Möglichkeiten:")
                          : tr("Es wurden keine Duplikate gefunden!"));
@@ -252,7 +244,7 @@ void TDI_dpAuswerten::auto_betrachtenClick() {
   if (fileexists(dpautowahlfile()))
     logzeigen(qs(dpautowahlfile()));
   else
-    messages().information(keinedaten());
+    messages().information(keinedatentext());
 }
 
 bool TDI_dpAuswerten::groessenrisikobestaetigt() {
@@ -301,7 +293,7 @@ bool TDI_dpAuswerten::fuehreaus(const std::function<RLogergebnis(const PcbLogzei
 void TDI_dpAuswerten::auto_loeschenClick() {
   debuglog("Spezialfunktionenmenü: autom. Abschließen: löschen");
   if (!fileexists(dpautowahlfile())) {
-    messages().information(keinedaten());
+    messages().information(keinedatentext());
     return;
   }
   const std::string lfcr(LFCR);
@@ -321,7 +313,7 @@ void TDI_dpAuswerten::auto_loeschenClick() {
 void TDI_dpAuswerten::auto_verschiebenClick() {
   debuglog("Spezialfunktionenmenü: autom. Abschließen: verschieben");
   if (!fileexists(dpautowahlfile())) {
-    messages().information(keinedaten());
+    messages().information(keinedatentext());
     return;
   }
   if (!messages().confirmation(

@@ -18,6 +18,7 @@
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "functions/duplicates/searchsupport.h"
 #include "processing/verzeichniswahl.h"
 #include "tables/workinglists.h"
 
@@ -70,9 +71,7 @@ class TStepButton : public QPushButton {
 };
 
 bool resultexists() {
-  const std::string folder = programvalues().datafolder;
-  return fileexists(pfadplus(folder, konst::dpworkdatei)) ||
-         fileexists(pfadplus(folder, konst::dpautowahllog));
+  return ergebnisvorhanden() || fileexists(dpautowahlfile());
 }
 
 }  // namespace

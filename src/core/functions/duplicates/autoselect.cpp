@@ -21,6 +21,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/contentcompare.h"
 #include "functions/duplicates/exactcopies.h"
+#include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
 #include "platform/fileops.h"
 #include "processing/statusmodel.h"
@@ -86,13 +87,6 @@ bool bewerte(const std::vector<std::string>& eintraege, const std::string& aktio
   }
   frame.closeframe();
   return true;
-}
-
-// The size a result row recorded; none when the column is empty or not a number.
-std::optional<std::int64_t> gespeichertegroesse(std::string_view cell) {
-  const auto stored = parseint64(cell);
-  if (stored && *stored >= 0) return stored;
-  return std::nullopt;
 }
 
 // The size of a row, read from the file (and written back) when the column has none.
@@ -171,30 +165,25 @@ struct RErgebniszeile {
   std::optional<std::int64_t> groesse;
 };
 
-// The saved result by path (the first row of a path counts).
+// The saved result by path (a path listed twice counts in its lower group).
 using RErgebnisindex = std::unordered_map<std::string, RErgebniszeile>;
 
 bool ladeergebnis(RErgebnisindex& index, std::string& fehler) {
-  if (!fileexists(dpworkfile())) {
+  const RErgebnis ergebnis = leseergebnis();
+  if (ergebnis.status == RLadestatus::keinedaten) {
     fehler = formattext(tr("Das Ergebnis der Duplikatsuche (%s) fehlt, die Einträge des Logs "
                            "können nicht geprüft werden. Es wurde nichts ausgeführt."),
                         {dpworkfile()});
     return false;
   }
-  TdynGrid result("dp_work");
-  result.setcolcount(doppelt::spalten);
-  result.clearlikestringgrid();
-  if (!result.loadfromfile(dpworkfile(), konst::doppeltkennung)) {
-    fehler = tr("Fehler beim Laden des Prozesses!");
+  if (ergebnis.status != RLadestatus::ok) {
+    fehler = ladestatustext(ergebnis.status);
     return false;
   }
-  for (std::int32_t r = 0; r < result.rowcount(); ++r) {
-    const std::string path(result.getcellRaw(doppelt::pfad, r));
-    if (path.empty()) continue;
-    RErgebniszeile zeile;
-    zeile.gruppe = parseint64(result.getcellRaw(doppelt::gruppe, r)).value_or(0);
-    zeile.groesse = gespeichertegroesse(result.getcellRaw(doppelt::groesse, r));
-    if (zeile.gruppe >= 1) index.emplace(path, zeile);
+  for (const RErgebnisgruppe& gruppe : ergebnis.gruppen) {
+    if (gruppe.nummer < 1) continue;
+    for (const RErgebnisdatei& datei : gruppe.dateien)
+      index.emplace(datei.pfad, RErgebniszeile{gruppe.nummer, datei.groesse});
   }
   return true;
 }
@@ -409,20 +398,6 @@ std::int64_t logzeilen() {
     return 0;  // carrying the log out reports why it cannot be read
   }
   return count;
-}
-
-bool ladeprozess(std::int32_t& maxtrnr) {
-  maxtrnr = 0;
-  if (!fileexists(dpworkfile())) return false;
-  ar_doppelt_clear();
-  TdynGrid& list = ar_doppelt();
-  if (!list.loadfromfile(dpworkfile(), konst::doppeltkennung)) return false;
-  ar_doppelt_removesparerow();
-  for (std::int32_t r = 0; r < list.rowcount(); ++r)
-    maxtrnr = std::max<std::int32_t>(
-        maxtrnr,
-        static_cast<std::int32_t>(parseint32(list.getcellRaw(doppelt::gruppe, r)).value_or(0)));
-  return true;
 }
 
 bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtrnr) {

@@ -24,16 +24,12 @@ void autowahllog(int kind, const std::string& text);
 // Lines of the log that are neither blank nor comments (0 when it cannot be read).
 std::int64_t logzeilen();
 
-// Loads the process file into the duplicate list (dropping an empty last row); false when
-// there is none or it cannot be read. The highest group number goes to `maxtrnr`.
-bool ladeprozess(std::int32_t& maxtrnr);
-
-// The automatic selection over the loaded duplicate list: the log with header, one block per
-// group with files to remove and the footer, written at once at the end. Only files that are
-// still there with the size the result recorded take part, and a file is never listed against
-// itself under another name. False when it did not run to its end (the old log could not be
-// deleted or the new one not written, or the user aborted: then the log holds what was decided,
-// without footer).
+// The automatic selection over the duplicate list loaded by `ladeprozess` (resultfile.h): the log
+// with header, one block per group with files to remove and the footer, written at once at the end.
+// Only files that are still there with the size the result recorded take part, and a file is never
+// listed against itself under another name. False when it did not run to its end (the old log could
+// not be deleted or the new one not written, or the user aborted: then the log holds what was
+// decided, without footer).
 bool autoauswahl(const RAutowahlVerzeichnisse& verzeichnisse, std::int32_t maxtrnr);
 
 // The marker after the file lines of a group, followed by the kept file's path. It is part of the

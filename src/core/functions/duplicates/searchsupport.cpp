@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,65 +15,13 @@
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
-#include "functions/duplicates/crc32file.h"
 #include "platform/fileops.h"
 #include "processing/statusmodel.h"
-#include "tables/textfile.h"
 #include "tables/workinglists.h"
 
 namespace kb {
 
 namespace {
-
-constexpr std::string_view herkunftkennung = "#HERKUNFT";
-
-struct RArtname {
-  RErgebnisart art;
-  std::string_view suche;
-  std::string_view modus;
-};
-constexpr RArtname artnamen[] = {
-    {RErgebnisart::groesse, "kopien", "groesse"},
-    {RErgebnisart::inhalt, "kopien", "vollstaendig"},
-    {RErgebnisart::ohnetags, "kopien", "ohnetags"},
-    {RErgebnisart::aehnlich, "dateiinformationen", ""},
-    {RErgebnisart::sonstige, "sonstige", ""},
-};
-
-std::mutex artlock;
-RErgebnisart gemerkteart = RErgebnisart::sonstige;
-
-// The process file it belongs to: its size and CRC-32 ("size:crc"); empty when unreadable.
-std::string kennzeichen(const std::string& file) {
-  const std::int64_t size = dateigroesse(file);
-  std::uint32_t crc = 0;
-  TCRC32 checksum;
-  if (size < 0 || (size > 0 && !checksum.GetCRC32(file, crc))) return {};
-  return std::to_string(size) + ":" + std::to_string(crc);
-}
-
-// The record's lines: identifier, search, mode and the process file it belongs to.
-std::vector<std::string> herkunftzeilen(const RArtname& name, const std::string& zeichen) {
-  return {std::string(herkunftkennung), "suche=" + std::string(name.suche),
-          "modus=" + std::string(name.modus), "prozessdatei=" + zeichen};
-}
-
-void schreibeherkunft(RErgebnisart art) {
-  ::unlink(dpherkunftfile().c_str());
-  const std::string zeichen = kennzeichen(dpworkfile());
-  if (zeichen.empty()) return;
-  for (const RArtname& name : artnamen) {
-    if (name.art != art) continue;
-    // Written quietly: without the record the result merely counts as of unknown origin.
-    try {
-      TTextFileWriter writer(dpherkunftfile(), false);
-      for (const std::string& line : herkunftzeilen(name, zeichen)) writer.WriteLine(line);
-      writer.close();
-    } catch (const std::exception&) {
-      ::unlink(dpherkunftfile().c_str());
-    }
-  }
-}
 
 // Rows of the current run's file list that are left out, in ascending order; a flag per row.
 struct RAusgelassen {
@@ -126,36 +72,8 @@ bool ausgelassen(std::int32_t row) {
          flags[static_cast<std::size_t>(row)] != 0;
 }
 
-std::string dpworkfile() {
-  return pfadplus(programvalues().datafolder, konst::dpworkdatei);
-}
 std::string dpautowahlfile() {
   return pfadplus(programvalues().datafolder, konst::dpautowahllog);
-}
-
-std::string dpherkunftfile() {
-  return pfadplus(programvalues().datafolder, konst::dpherkunftdatei);
-}
-
-void merkeergebnisart(RErgebnisart art) {
-  std::lock_guard guard(artlock);
-  gemerkteart = art;
-}
-
-RErgebnisart ergebnisart() {
-  if (!fileexists(dpherkunftfile()) || !fileexists(dpworkfile())) return RErgebnisart::unbekannt;
-  std::vector<std::string> lines;
-  try {
-    TTextFileReader reader(dpherkunftfile());
-    while (!reader.EndOfFile() && lines.size() < 5) lines.push_back(reader.ReadLine());
-  } catch (const std::exception&) {
-    return RErgebnisart::unbekannt;
-  }
-  const std::string zeichen = kennzeichen(dpworkfile());
-  if (zeichen.empty()) return RErgebnisart::unbekannt;
-  for (const RArtname& name : artnamen)
-    if (lines == herkunftzeilen(name, zeichen)) return name.art;
-  return RErgebnisart::unbekannt;
 }
 
 bool deleteprocessfiles() {
@@ -175,22 +93,8 @@ std::atomic<bool> gespeichert{true};
 }  // namespace
 
 void savedoppelt() {
-  RErgebnisart art = RErgebnisart::sonstige;
-  {
-    std::lock_guard guard(artlock);
-    std::swap(art, gemerkteart);
-  }
   ar_doppelt_removesparerow();
-  TdynGrid& result = ar_doppelt();
-  gespeichert = true;
-  if (result.rowcount() > 0 && !result.getcellRaw(doppelt::pfad, 0).empty()) {
-    if (result.savetofile(dpworkfile(), konst::doppeltkennung)) {
-      schreibeherkunft(art);
-    } else {
-      gespeichert = false;
-      messages().warning(tr("Prozess konnte nicht gespeichert werden!"));
-    }
-  }
+  gespeichert = ergebnisspeichern(ar_doppelt());
 }
 
 bool doppeltgespeichert() {

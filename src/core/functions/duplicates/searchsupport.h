@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "functions/duplicates/resultfile.h"
 #include "processing/executer.h"
 
 // What every duplicate search shares: the start sequence, the worker's abort and pause duty, the
@@ -20,39 +21,17 @@ struct RSuchHooks {
   std::function<void(bool finished)> ende;
 };
 
-// The process file of the data folder and the selection log, deleted before a search.
-std::string dpworkfile();
+// The selection log, deleted with the process file before a search.
 std::string dpautowahlfile();
 // Deletes both (and the origin record); shows the warning and returns false when one cannot be
 // deleted.
 bool deleteprocessfiles();
-// The end of every duplicate search: removes the spare row and saves the duplicate list, with the
-// record of its origin beside it.
+// The end of every duplicate search: removes the spare row and saves the duplicate list as the
+// result file.
 void savedoppelt();
 // False when the last savedoppelt could not write the list (a full disk): the search then has no
 // result, which the CLI reports as a failure.
 bool doppeltgespeichert();
-
-// Which search, in which mode, produced the saved result: how far its groups can be trusted when
-// files are deleted. Only the copy search by content vouches for identical bytes; the size mode
-// vouches for nothing but the size.
-enum class RErgebnisart {
-  unbekannt,  // no record belongs to the process file (made elsewhere or replaced since)
-  groesse,    // copy search, equal size only
-  inhalt,     // copy search, the whole content compared
-  ohnetags,   // copy search, the content without the tags compared
-  aehnlich,   // search by similar file information
-  sonstige,   // another search that stated nothing
-};
-// A search states its kind once its mode is fixed; `beginsearch` resets it to `sonstige`, and
-// saving the result uses it up.
-void merkeergebnisart(RErgebnisart art);
-// The record kept beside the process file (a small text file, so that the process file's own
-// format stays as it was). It names the search and mode and holds the size and CRC-32 of the
-// process file it was written for: a record that does not belong to the present process file
-// (left behind, or the process file replaced) counts as `unbekannt`.
-std::string dpherkunftfile();
-RErgebnisart ergebnisart();
 
 // The file list holds at least one path; otherwise the user is told and the result is false.
 bool filelistready();
