@@ -278,6 +278,10 @@ TEST(SingleInstanceGuard, SecondStartIsRefusedWithTheProgramName) {
   EXPECT_FALSE(singleinstanceguard(second, "/opt/kb/kestrelbox"));
   EXPECT_EQ(recorder->warnings(),
             std::vector<std::string>{"Anwendung \"kestrelbox\" läuft bereits!"});
+  // The lock is named after the program file: a copy under another name starts.
+  TSingleInstance copy;
+  EXPECT_TRUE(singleinstanceguard(copy, "/home/user/kestrelbox-copy"));
+  EXPECT_EQ(recorder->warnings().size(), 1u);
 }
 
 TEST(MessageDialog, SuppressedQuestionIsNotShownAgain) {
