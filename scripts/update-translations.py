@@ -29,7 +29,7 @@ FORWARDED = {
     ("src/core/foundation/texts.cpp", "std::string_view source"): "the definition of tr()",
     ("src/core/foundation/texts.h", "std::string_view source"): "the declaration of tr()",
     ("src/core/foundation/texts.h", "const char* source"): "the definition of trnoop()",
-    ("src/gui/app/qtseams.cpp", "key.c_str()"): "the Qt side of the core's tr()",
+    ("src/gui/common/qtseams.cpp", "key.c_str()"): "the Qt side of the core's tr()",
     ("src/gui/pages/suchseite.cpp", "const char* source"): "the definition of tx()",
     ("src/gui/pages/suchseite.cpp", "source"): "tx(), an alias of tr() for lupdate",
     ("src/gui/dialogs/editordlg.cpp", "filter"): "marked with trnoop()",

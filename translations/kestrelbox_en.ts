@@ -1190,14 +1190,6 @@
       <translation>The file's comments were not read completely (more than 250, or damaged); it is not saved</translation>
     </message>
     <message>
-      <source>Anwendung "%s" läuft bereits!</source>
-      <translation>Application "%s" is already running!</translation>
-    </message>
-    <message>
-      <source>Fehler beim Ausführen der Prozessorzuordnung</source>
-      <translation>Error while assigning the processor</translation>
-    </message>
-    <message>
       <source>Damit diese Änderung gültig wird, müssen Sie die Software neu starten!</source>
       <translation>Restart the software for this change to take effect!</translation>
     </message>
@@ -1282,6 +1274,14 @@
       <translation>When you have problems, please always check whether a newer version of the program exists.</translation>
     </message>
     <message>
+      <source>Fehler beim Ausführen der Prozessorzuordnung</source>
+      <translation>Error while assigning the processor</translation>
+    </message>
+    <message>
+      <source>Anwendung "%s" läuft bereits!</source>
+      <translation>Application "%s" is already running!</translation>
+    </message>
+    <message>
       <source>Sprache %s wurde eingestellt, bitte starten Sie die Anwendung neu damit die Änderung wirksam wird</source>
       <translation>Language %s was set, please restart the application for the change to take effect</translation>
     </message>
@@ -1292,66 +1292,6 @@
     <message>
       <source>Zurücksetzen</source>
       <translation>Reset</translation>
-    </message>
-    <message>
-      <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
-      <translation>Function finished - no files found!</translation>
-    </message>
-    <message>
-      <source>Größe %s x %s, Erstellt %s</source>
-      <translation>Size %s x %s, created %s</translation>
-    </message>
-    <message>
-      <source>Keine weiteren Dateien!</source>
-      <translation>No further files!</translation>
-    </message>
-    <message>
-      <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
-      <translation>Do you really want to delete "%s" irrevocably?</translation>
-    </message>
-    <message>
-      <source>(Shortcut:ENTF-Taste)</source>
-      <translation>(shortcut: Delete key)</translation>
-    </message>
-    <message>
-      <source>Es existiert bereits nurnoch diese eine Datei!</source>
-      <translation>Only this one file is left already!</translation>
-    </message>
-    <message>
-      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen unwiederruflich löschen?</source>
-      <translation>Do you really want to keep only this file and delete the others irrevocably?</translation>
-    </message>
-    <message>
-      <source>(Shortcut:EINF-Taste)</source>
-      <translation>(shortcut: Insert key)</translation>
-    </message>
-    <message>
-      <source>Datei kann nicht auf sich selbst geschoben werden, bitte wählen Sie einen anderen Ordner</source>
-      <translation>A file cannot be moved onto itself, please choose another folder</translation>
-    </message>
-    <message>
-      <source>Wollen Sie die Datei wirklich nach %s verschieben?</source>
-      <translation>Do you really want to move the file to %s?</translation>
-    </message>
-    <message>
-      <source>Zieldatei: "%s" existiert bereits, wollen Sie die Datei ersetzen?</source>
-      <translation>Target file "%s" exists already, do you want to replace it?</translation>
-    </message>
-    <message>
-      <source>Wollen Sie mit den unten angegebenen Optionen folgende Dateien ersetzen?</source>
-      <translation>Do you want to replace the following files with the options below?</translation>
-    </message>
-    <message>
-      <source>durch</source>
-      <translation>by</translation>
-    </message>
-    <message>
-      <source>OK !</source>
-      <translation>OK!</translation>
-    </message>
-    <message>
-      <source>Funktion nicht möglich solange noch Daten geladen werden!</source>
-      <translation>Not possible while data is still being loaded!</translation>
     </message>
     <message>
       <source>Wollen Sie die Datei überschreiben?</source>
@@ -1368,6 +1308,10 @@
     <message>
       <source>Die Datei wurde verändert, wollen Sie speichern?</source>
       <translation>The file was changed, do you want to save it?</translation>
+    </message>
+    <message>
+      <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
+      <translation>Function finished - no files found!</translation>
     </message>
     <message>
       <source>Automatische Auswahl abgeschlossen!</source>
@@ -1424,6 +1368,62 @@
     <message>
       <source>Bitte warten Sie, bis der Verzeichnisscan abgeschlossen ist bevor Sie fortsetzen</source>
       <translation>Please wait until the folder scan has finished before you continue</translation>
+    </message>
+    <message>
+      <source>Größe %s x %s, Erstellt %s</source>
+      <translation>Size %s x %s, created %s</translation>
+    </message>
+    <message>
+      <source>Keine weiteren Dateien!</source>
+      <translation>No further files!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
+      <translation>Do you really want to delete "%s" irrevocably?</translation>
+    </message>
+    <message>
+      <source>(Shortcut:ENTF-Taste)</source>
+      <translation>(shortcut: Delete key)</translation>
+    </message>
+    <message>
+      <source>Es existiert bereits nurnoch diese eine Datei!</source>
+      <translation>Only this one file is left already!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen unwiederruflich löschen?</source>
+      <translation>Do you really want to keep only this file and delete the others irrevocably?</translation>
+    </message>
+    <message>
+      <source>(Shortcut:EINF-Taste)</source>
+      <translation>(shortcut: Insert key)</translation>
+    </message>
+    <message>
+      <source>Datei kann nicht auf sich selbst geschoben werden, bitte wählen Sie einen anderen Ordner</source>
+      <translation>A file cannot be moved onto itself, please choose another folder</translation>
+    </message>
+    <message>
+      <source>Wollen Sie die Datei wirklich nach %s verschieben?</source>
+      <translation>Do you really want to move the file to %s?</translation>
+    </message>
+    <message>
+      <source>Zieldatei: "%s" existiert bereits, wollen Sie die Datei ersetzen?</source>
+      <translation>Target file "%s" exists already, do you want to replace it?</translation>
+    </message>
+    <message>
+      <source>Wollen Sie mit den unten angegebenen Optionen folgende Dateien ersetzen?</source>
+      <translation>Do you want to replace the following files with the options below?</translation>
+    </message>
+    <message>
+      <source>durch</source>
+      <translation>by</translation>
+    </message>
+    <message>
+      <source>OK !</source>
+      <translation>OK!</translation>
+    </message>
+    <message>
+      <source>Funktion nicht möglich solange noch Daten geladen werden!</source>
+      <translation>Not possible while data is still being loaded!</translation>
     </message>
     <message>
       <source>Fehler beim Laden der Datenbank</source>

@@ -9,9 +9,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/statusframe.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"

@@ -10,10 +10,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/messagedlg.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "auswerten/auswerten.h"
+#include "common/messagedlg.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
@@ -21,6 +20,7 @@
 #include "foundation/toolbox.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
+#include "resultbrowser/resultbrowser.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 

@@ -1,4 +1,4 @@
-#include "auswerten/auswerten.h"
+#include "resultbrowser/resultbrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"

@@ -5,12 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/application.h"
 #include "app/mainform.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/statusframe.h"
+#include "app/mainprogram.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"

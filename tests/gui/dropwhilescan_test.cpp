@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/application.h"
 #include "app/mainform.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/scannerwindow.h"
+#include "app/mainprogram.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/scannerwindow.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"

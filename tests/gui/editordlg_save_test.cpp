@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "dialogs/editordlg.h"
 #include "foundation/toolbox.h"
 #include "gui/guisupport.h"

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "gui/guisupport.h"
 #include "support/testsupport.h"
 

@@ -9,14 +9,14 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/qtbridge.h"
-#include "auswerten/auswerten.h"
+#include "common/qtbridge.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
 #include "foundation/toolbox.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
+#include "resultbrowser/resultbrowser.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 #include "tags/advancedtag.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/application.h"
+#include "common/application.h"
 
 int main(int argc, char** argv) {
   // A screen of a small laptop (1366 x 768), so that the windows are tested on the size that

@@ -16,12 +16,12 @@
 #include <map>
 #include <set>
 
-#include "app/application.h"
 #include "app/eula.h"
 #include "app/mainform.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
+#include "app/mainprogram.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
 #include "dialogs/konfig.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"

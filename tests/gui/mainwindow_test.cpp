@@ -11,13 +11,14 @@
 #include <QTimer>
 #include <set>
 
-#include "app/application.h"
 #include "app/mainform.h"
-#include "app/messagedlg.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/statusframe.h"
+#include "app/mainprogram.h"
+#include "common/application.h"
+#include "common/messagedlg.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
@@ -277,6 +278,10 @@ TEST(SingleInstanceGuard, SecondStartIsRefusedWithTheProgramName) {
   EXPECT_FALSE(singleinstanceguard(second, "/opt/kb/kestrelbox"));
   EXPECT_EQ(recorder->warnings(),
             std::vector<std::string>{"Anwendung \"kestrelbox\" läuft bereits!"});
+  // The lock is named after the program file: a copy under another name starts.
+  TSingleInstance copy;
+  EXPECT_TRUE(singleinstanceguard(copy, "/home/user/kestrelbox-copy"));
+  EXPECT_EQ(recorder->warnings().size(), 1u);
 }
 
 TEST(MessageDialog, SuppressedQuestionIsNotShownAgain) {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/messagedlg.h"
-#include "app/qtseams.h"
+#include "common/messagedlg.h"
+#include "common/qtseams.h"
 #include "foundation/dispatcher.h"
 #include "foundation/meldung.h"
 

@@ -11,16 +11,16 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/application.h"
 #include "app/eula.h"
 #include "app/mainform.h"
-#include "app/messagedlg.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/scannerwindow.h"
-#include "app/statusframe.h"
-#include "auswerten/auswerten.h"
+#include "app/mainprogram.h"
+#include "common/application.h"
+#include "common/messagedlg.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/scannerwindow.h"
+#include "common/statusframe.h"
 #include "dialogs/dateiwahl.h"
 #include "dialogs/editordlg.h"
 #include "dialogs/konfig.h"
@@ -48,6 +48,7 @@
 #include "processing/assistant.h"
 #include "processing/programstart.h"
 #include "processing/statusmodel.h"
+#include "resultbrowser/resultbrowser.h"
 #include "tables/workinglists.h"
 #include "tageditor/tageditor.h"
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   installwaitwindow();
 
   auto* main = new TMainform();
-  app.setmainform(main);
+  reportexceptionsto(app, main);
   main->show();
   wait(800);
   save(main, out + "/step1.png");

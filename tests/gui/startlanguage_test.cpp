@@ -12,11 +12,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/application.h"
 #include "app/eula.h"
 #include "app/mainform.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
+#include "app/mainprogram.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
 #include "foundation/dispatcher.h"
 #include "foundation/languagecode.h"
 #include "foundation/messages.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "fingerprint/afpdecoder.h"
 #include "fingerprint/afpmemory.h"
 #include "foundation/fileprimitives.h"

@@ -9,13 +9,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/application.h"
 #include "app/mainform.h"
-#include "app/pagehost.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/statusframe.h"
-#include "auswerten/auswerten.h"
+#include "app/mainprogram.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
@@ -25,6 +24,7 @@
 #include "processing/assistant.h"
 #include "processing/programstart.h"
 #include "processing/statusmodel.h"
+#include "resultbrowser/resultbrowser.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/mainprogram.h"
 
 int main(int argc, char** argv) {
   return kb::gui::runmainprogram(argc, argv);

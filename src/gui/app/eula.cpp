@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
+#include "common/formhook.h"
 #include "foundation/settings.h"
 
 namespace kb::gui {

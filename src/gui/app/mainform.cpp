@@ -23,10 +23,10 @@
 #include <QWidget>
 #include <fstream>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
-#include "app/scannerwindow.h"
-#include "app/sprachwahl.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
+#include "common/scannerwindow.h"
+#include "common/sprachwahl.h"
 #include "dialogs/konfig.h"
 #include "foundation/constants.h"
 #include "foundation/debuglog.h"

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 
 class QAction;
 class QGroupBox;

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
+#include "common/formhook.h"
 
 namespace kb::gui {
 

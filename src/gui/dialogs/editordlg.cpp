@@ -15,8 +15,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 #include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "platform/codepages.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/formhook.h"
+#include "common/formhook.h"
 #include "dialogs/dateiwahl.h"
 #include "fingerprint/decoderconfig.h"
 #include "foundation/messages.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "pages/functiontable.h"
 #include "processing/assistant.h"
 

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <vector>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 
 class QFrame;
 class QPushButton;

@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/statusframe.h"
+#include "common/formhook.h"
+#include "common/statusframe.h"
 #include "foundation/messages.h"
 #include "pages/functiontable.h"
 #include "pages/suchseite.h"

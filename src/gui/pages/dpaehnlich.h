@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "functions/duplicates/similarsearch.h"
 #include "pages/suchseite.h"
 

@@ -12,10 +12,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
-#include "app/statusframe.h"
-#include "auswerten/auswerten.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
+#include "common/statusframe.h"
 #include "dialogs/dateiwahl.h"
 #include "dialogs/editordlg.h"
 #include "foundation/debuglog.h"
@@ -26,6 +25,7 @@
 #include "functions/duplicates/searchsupport.h"
 #include "pages/suchseite.h"
 #include "processing/assistant.h"
+#include "resultbrowser/resultbrowser.h"
 #include "tables/workinglists.h"
 
 namespace kb::gui {

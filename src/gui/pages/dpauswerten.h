@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "functions/duplicates/autoselect.h"
 
 class QCheckBox;

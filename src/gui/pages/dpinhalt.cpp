@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/statusframe.h"
+#include "common/formhook.h"
+#include "common/statusframe.h"
 #include "fingerprint/afpmemory.h"
 #include "foundation/programvalues.h"
 #include "pages/functiontable.h"

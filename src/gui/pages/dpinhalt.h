@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "functions/duplicates/contentsearch.h"
 #include "pages/suchseite.h"
 

@@ -9,8 +9,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/statusframe.h"
+#include "common/formhook.h"
+#include "common/statusframe.h"
 #include "pages/functiontable.h"
 #include "pages/suchseite.h"
 

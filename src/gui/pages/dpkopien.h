@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "functions/duplicates/exactcopies.h"
 #include "pages/suchseite.h"
 

@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 #include "foundation/constants.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <array>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "processing/assistant.h"
 
 class QLabel;

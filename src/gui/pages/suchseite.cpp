@@ -10,8 +10,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "app/pagehost.h"
-#include "app/statusframe.h"
+#include "common/pagehost.h"
+#include "common/statusframe.h"
 #include "foundation/texts.h"
 #include "platform/sysinfo.h"
 #include "processing/assistant.h"

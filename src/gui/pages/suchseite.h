@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 #include "functions/duplicates/searchsupport.h"
 
 class QBoxLayout;

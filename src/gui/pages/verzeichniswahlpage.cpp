@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/qtbridge.h"
-#include "app/scannerwindow.h"
+#include "common/qtbridge.h"
+#include "common/scannerwindow.h"
 #include "dialogs/dateiwahl.h"
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 
 class QCheckBox;
 class QLabel;

@@ -30,9 +30,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
-#include "app/sprachwahl.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
+#include "common/sprachwahl.h"
 #include "fingerprint/afpmemory.h"
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"

@@ -5,10 +5,10 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/application.h"
-#include "app/formhook.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
+#include "common/application.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
 #include "foundation/programvalues.h"

@@ -1,11 +1,11 @@
-#include "app/pagehost.h"
+#include "common/pagehost.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
 #include <map>
 #include <stdexcept>
 
-#include "app/formhook.h"
+#include "common/formhook.h"
 #include "processing/assistant.h"
 
 namespace kb::gui {

@@ -1,4 +1,4 @@
-#include "auswerten/dragdropsource.h"
+#include "resultbrowser/dragdropsource.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 

@@ -1,4 +1,4 @@
-#include "app/formhook.h"
+#include "common/formhook.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

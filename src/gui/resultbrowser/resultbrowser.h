@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "auswerten/dragdropsource.h"
 #include "functions/duplicates/resultbrowser.h"
+#include "resultbrowser/dragdropsource.h"
 
 class QLabel;
 class QProgressBar;

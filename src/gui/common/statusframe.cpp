@@ -1,4 +1,4 @@
-#include "app/statusframe.h"
+#include "common/statusframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 #include "foundation/texts.h"
 #include "processing/executer.h"
 

@@ -1,4 +1,4 @@
-#include "app/messagedlg.h"
+#include "common/messagedlg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 #include "foundation/messages.h"
 
 namespace kb::gui {

@@ -1,4 +1,4 @@
-#include "app/sprachwahl.h"
+#include "common/sprachwahl.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/qtbridge.h"
+#include "common/qtbridge.h"
 
 namespace kb::gui {
 

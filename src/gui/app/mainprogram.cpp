@@ -1,17 +1,18 @@
-#include "app/application.h"
+#include "app/mainprogram.h"
 
 #include <sched.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <cstdio>
+#include <QPointer>
 #include <cstdlib>
 
 #include "app/eula.h"
-#include "app/formhook.h"
-#include "app/qtbridge.h"
-#include "app/qtseams.h"
-#include "app/statusframe.h"
+#include "app/mainform.h"
+#include "common/application.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
 #include "foundation/inifile.h"
@@ -33,26 +34,6 @@
 
 namespace kb::gui {
 
-TKestrelboxApplication::TKestrelboxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool TKestrelboxApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& e) {
-    if (mainform_) mainform_->AppException(qs(e.what()));
-  } catch (...) {
-    if (mainform_) mainform_->AppException(QStringLiteral("unknown exception"));
-  }
-  return false;
-}
-
-bool singleinstanceguard(TSingleInstance& instance, const std::string& programfile) {
-  if (instance.acquire(programfile)) return true;
-  messages().warning(
-      formattext(kb::tr("Anwendung \"%s\" läuft bereits!"), {trim(dateinamevon(programfile))}));
-  return false;
-}
-
 void registerallpages() {
   registermenue();
   registeraktionsauswahl();
@@ -61,6 +42,12 @@ void registerallpages() {
   registerdpaehnlich();
   registerdpinhalt();
   registerdpauswerten();
+}
+
+void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {
+  app.setexceptionreport([window = QPointer<TMainform>(form)](const QString& text) {
+    if (window) window->AppException(text);
+  });
 }
 
 namespace {
@@ -92,12 +79,9 @@ int runmainprogram(int argc, char** argv) {
 
   const std::string programfile = pfadplus(programvalues().programfolder, konst::programmdatei);
   loadtranslations(qs(programfile));
+  // Named after the running program file: a copy under another name is not blocked.
   TSingleInstance instance;
-  if (!instance.acquire(programfile)) {
-    messages().warning(
-        formattext(kb::tr("Anwendung \"%s\" läuft bereits!"), {std::string(konst::programmdatei)}));
-    return 0;
-  }
+  if (!singleinstanceguard(instance, ss(QCoreApplication::applicationFilePath()))) return 0;
 
   if (!programvalues().datafolder.empty() &&
       !eulahandling(settingsfilename(programvalues().datafolder)))
@@ -116,7 +100,7 @@ int runmainprogram(int argc, char** argv) {
   installwaitwindow();
 
   auto* main = new TMainform();
-  app.setmainform(main);
+  reportexceptionsto(app, main);
   main->show();
   main->restoreplacement();
   const int code = app.exec();

@@ -1,4 +1,4 @@
-#include "auswerten/auswerten.h"
+#include "resultbrowser/resultbrowser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,8 +24,8 @@
 #include <QWheelEvent>
 #include <exception>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 #include "dialogs/dateiwahl.h"
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"

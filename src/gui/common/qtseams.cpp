@@ -1,4 +1,4 @@
-#include "app/qtseams.h"
+#include "common/qtseams.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/messagedlg.h"
-#include "app/qtbridge.h"
+#include "common/messagedlg.h"
+#include "common/qtbridge.h"
 #include "foundation/languagecode.h"
 #include "foundation/meldung.h"
 #include "foundation/programvalues.h"

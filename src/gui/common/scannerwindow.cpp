@@ -1,4 +1,4 @@
-#include "app/scannerwindow.h"
+#include "common/scannerwindow.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/formhook.h"
-#include "app/qtbridge.h"
+#include "common/formhook.h"
+#include "common/qtbridge.h"
 
 namespace kb::gui {
 
