@@ -168,7 +168,7 @@ bool TTageditorFingerprintDlg::waehle(const std::string& file) {
   TSimpleTag simple;
   if (simple.loadfromfile(file) && simple.tagPresent()) *simple_ = simple.supportedtags();
   TAdvancedTag advanced;
-  if (advanced.loadfromfile(file, false) && advanced.TagPresent())
+  if (advanced.loadfromfile(file, false) && advanced.tagPresent())
     *advanced_ = advanced.supportedtags();
   accept();
   return true;
@@ -671,7 +671,7 @@ void TTageditor::fuellen() {
                     (fTagS.tagPresent() ? QString() : " (n.v.)"));
   const RAdvancedTags& a = fTagA.supportedtags();
   atagtyp_->setText(qs(tagtyptext(fTagA.TagTyp(), fTagA.TagVers(), fTagA.TagSize())) +
-                    (fTagA.TagPresent() ? QString() : " (n.v.)"));
+                    (fTagA.tagPresent() ? QString() : " (n.v.)"));
   frames_->clear();
   for (const auto& frame : fTagA.moretags()) frames_->addItem(qs(framezeile(frame)));
   gruppen_.uebernehmen(a.v_groups, 'D');

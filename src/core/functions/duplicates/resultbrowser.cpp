@@ -143,7 +143,7 @@ std::string tagzeile(const std::string& path, const std::string& vorspann) {
   TAdvancedTag advanced;
   if (!simple.loadfromfile(path)) line = simple.error();
   if (!advanced.loadfromfile(path, false)) line = advanced.Error();
-  const bool present = advanced.TagPresent();
+  const bool present = advanced.tagPresent();
   const auto& a = advanced.supportedtags();
   const auto& s = simple.supportedtags();
   auto pick = [present](const std::string& adv, const std::string& simplevalue) {
@@ -237,7 +237,7 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
       messages().warning(advanced.Error());
       advancedstand = RStand::unlesbar;
     } else {
-      advancedstand = advanced.TagPresent() ? RStand::da : RStand::fehlt;
+      advancedstand = advanced.tagPresent() ? RStand::da : RStand::fehlt;
     }
   };
   TSimpleTag simple;

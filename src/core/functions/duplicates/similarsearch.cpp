@@ -78,9 +78,9 @@ bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosy
       simple.loadfromfile(path);
       advanced.loadfromfile(path, false);
       std::string title = preferred("", simple.tagPresent(), simple.supportedtags().Title);
-      title = preferred(title, advanced.TagPresent(), advanced.supportedtags().Title);
+      title = preferred(title, advanced.tagPresent(), advanced.supportedtags().Title);
       std::string artist = preferred("", simple.tagPresent(), simple.supportedtags().Artist);
-      artist = preferred(artist, advanced.TagPresent(), advanced.supportedtags().Artist);
+      artist = preferred(artist, advanced.tagPresent(), advanced.supportedtags().Artist);
       title = cleantagtext(title, false);
       artist = cleantagtext(artist, false);
       if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
