@@ -50,6 +50,8 @@
 #include "processing/statusmodel.h"
 #include "tables/workinglists.h"
 #include "tageditor/tageditor.h"
+#include "tageditor/tageditorcoverdlg.h"
+#include "tageditor/tageditorfingerprintdlg.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "mediainfo/filetypes.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
+#include "tageditor/tageditorfingerprintdlg.h"
 #include "tageditor/tageditorprogram.h"
 
 namespace kb::gui {
