@@ -1426,18 +1426,6 @@
       <translation>Please wait until the folder scan has finished before you continue</translation>
     </message>
     <message>
-      <source>Fehler beim Laden der Datenbank</source>
-      <translation>Error loading the database</translation>
-    </message>
-    <message>
-      <source>Es wurde leider kein Treffer in der Datenbank gefunden</source>
-      <translation>Sorry, no match was found in the database</translation>
-    </message>
-    <message>
-      <source>Datei %s existiert nicht, daher konnte kein Tag übernommen werden</source>
-      <translation>File %s does not exist, so no tag could be taken over</translation>
-    </message>
-    <message>
       <source>Es ist ein Fehler beim Laden aufgetreten</source>
       <translation>An error occurred while loading</translation>
     </message>
@@ -1488,6 +1476,18 @@
     <message>
       <source>Tag vollständig löschen? (wird sofort ausgeführt)</source>
       <translation>Delete the tag completely? (done at once)</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden der Datenbank</source>
+      <translation>Error loading the database</translation>
+    </message>
+    <message>
+      <source>Es wurde leider kein Treffer in der Datenbank gefunden</source>
+      <translation>Sorry, no match was found in the database</translation>
+    </message>
+    <message>
+      <source>Datei %s existiert nicht, daher konnte kein Tag übernommen werden</source>
+      <translation>File %s does not exist, so no tag could be taken over</translation>
     </message>
     <message>
       <source>Bitte haben Sie einen Moment Geduld bis alle noch laufenden Vorgänge abgeschlossen oder abgebrochen sind.</source>
@@ -2349,16 +2349,16 @@
       <translation>Updating the file</translation>
     </message>
     <message>
+      <source>Aktualisiere Tag:</source>
+      <translation>Updating tag:</translation>
+    </message>
+    <message>
       <source>Aktualisieren der Datei (einfacher Tag)</source>
       <translation>Updating the file (simple tag)</translation>
     </message>
     <message>
       <source>Aktualisieren der Datei (erweiterter Tag)</source>
       <translation>Updating the file (advanced tag)</translation>
-    </message>
-    <message>
-      <source>Aktualisiere Tag:</source>
-      <translation>Updating tag:</translation>
     </message>
     <message>
       <source>Oberfläche löschen</source>
