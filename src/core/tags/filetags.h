@@ -42,15 +42,16 @@ struct RTagRegel {
 
 namespace tagregel {
 // The tag editor: both tags from the window's fields, each where the type can write it.
-inline constexpr RTagRegel editor{true, true, false, true, true, true};
+inline constexpr RTagRegel editor{
+    .nurschreibbare = true, .schreibschutzweg = true, .abbruch = true};
 // A command that changes the advanced tag alone.
-inline constexpr RTagRegel nurerweitert{false, true, false, false, false, true};
+inline constexpr RTagRegel nurerweitert{.einfach = false, .abbruch = true};
 // The replacement in the result browser: the file saved to ends up with exactly the tags the
 // file they were read from has.
-inline constexpr RTagRegel wiegelesen{true, true, true, false, false, false};
+inline constexpr RTagRegel wiegelesen{.wiegelesen = true};
 }  // namespace tagregel
 
-// The fields both tags have; `wert` gives the one a list or a comparison shows.
+// Fields a list or a comparison takes from whichever tag gives them (`wert`).
 enum class RTagFeld { titel, interpret, album };
 
 struct RTagFehler {
