@@ -523,8 +523,8 @@ void TTageditor::laden(bool scannen) {
   }
   formatlesen(scannen);
   fTags.loadfromfile(filename_, true);
-  // The window shows a file only when each tag its type carries was read; a save then writes
-  // nothing (the editor's save rule).
+  // A tag that could not be read ends the filling here; the editor's save rule then writes
+  // nothing, so the empty fields never replace the file's tags.
   const auto unlesbar = [this](RTagArt art) {
     if (fTags.stand(art) != RTagStand::unlesbar) return false;
     filling_ = false;
