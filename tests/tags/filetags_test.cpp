@@ -234,11 +234,15 @@ TEST_F(FileTags, WhatWasNotReadWholeIsNeverWritten) {
   const std::string f = mp3("nocovers.mp3", "Old", RTag::present, RTag::present);
   const std::string bytes = test::readfile(f);
   TFileTags tags;
-  ASSERT_TRUE(tags.loadfromfile(f, false));
-  tags.advanced().supportedtags().Title = "New2";
-  EXPECT_FALSE(tags.savetofile(f, tagregel::nurerweitert, true));
-  EXPECT_EQ(arten(tags.fehler()), "A");
-  EXPECT_TRUE(test::readfile(f) == bytes);
+  // Where the first failure ends the save, the simple tag is not written either.
+  for (const RTagRegel& regel : {tagregel::nurerweitert, tagregel::editor}) {
+    ASSERT_TRUE(tags.loadfromfile(f, false));
+    tags.simple().supportedtags().Title = "New1";
+    tags.advanced().supportedtags().Title = "New2";
+    EXPECT_FALSE(tags.savetofile(f, regel, true));
+    EXPECT_EQ(arten(tags.fehler()), "A");
+    EXPECT_TRUE(test::readfile(f) == bytes);
+  }
 
   std::vector<std::string> many;
   for (int i = 0; i < 251; ++i) many.push_back("X" + std::to_string(1000 + i) + "=v");

@@ -56,9 +56,13 @@ bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, 
   const auto teil = [&](RTagArt art) {
     return art == RTagArt::einfach ? regel.einfach : regel.erweitert;
   };
+  // An advanced tag read without its covers counts as not read.
+  const auto ganz = [&](RTagArt art) {
+    return stand(art) != RTagStand::unlesbar && (art == RTagArt::einfach || binaer_);
+  };
   if (regel.abbruch) {
     for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert})
-      if (teil(art) && stand(art) == RTagStand::unlesbar) {
+      if (teil(art) && !ganz(art)) {
         fehlschlag(art);
         return false;
       }
