@@ -310,10 +310,6 @@
       <translation>The result of the duplicate search (%s) is missing, so the entries of the log cannot be checked. Nothing was done.</translation>
     </message>
     <message>
-      <source>Fehler beim Laden des Prozesses!</source>
-      <translation>Error loading the process!</translation>
-    </message>
-    <message>
       <source>Vorgang läuft ...</source>
       <translation>Working ...</translation>
     </message>
@@ -450,16 +446,16 @@
       <translation>Error saving the tag</translation>
     </message>
     <message>
+      <source>Prozess konnte nicht gespeichert werden!</source>
+      <translation>The result could not be saved!</translation>
+    </message>
+    <message>
       <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
-    </message>
-    <message>
-      <source>Prozess konnte nicht gespeichert werden!</source>
-      <translation>The result could not be saved!</translation>
     </message>
     <message>
       <source>Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!</source>
@@ -1022,10 +1018,6 @@
       <translation>Group</translation>
     </message>
     <message>
-      <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
-      <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
-    </message>
-    <message>
       <source>Bilder können in diesem Dateityp nicht gespeichert werden</source>
       <translation>Pictures cannot be saved in this file type</translation>
     </message>
@@ -1120,6 +1112,14 @@
     <message>
       <source>Gruppe:</source>
       <translation>Group:</translation>
+    </message>
+    <message>
+      <source>Keine Daten für die gewählte Verarbeitung gefunden, möglicherweise wurde die vorherige Funktion nicht ausgeführt oder lieferte kein Ergebnis.</source>
+      <translation>No data found for the chosen processing; perhaps the previous function was not run or gave no result.</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Prozesses!</source>
+      <translation>Error loading the process!</translation>
     </message>
     <message>
       <source>Ja</source>
@@ -1426,18 +1426,6 @@
       <translation>Not possible while data is still being loaded!</translation>
     </message>
     <message>
-      <source>Fehler beim Laden der Datenbank</source>
-      <translation>Error loading the database</translation>
-    </message>
-    <message>
-      <source>Es wurde leider kein Treffer in der Datenbank gefunden</source>
-      <translation>Sorry, no match was found in the database</translation>
-    </message>
-    <message>
-      <source>Datei %s existiert nicht, daher konnte kein Tag übernommen werden</source>
-      <translation>File %s does not exist, so no tag could be taken over</translation>
-    </message>
-    <message>
       <source>Es ist ein Fehler beim Laden aufgetreten</source>
       <translation>An error occurred while loading</translation>
     </message>
@@ -1488,6 +1476,18 @@
     <message>
       <source>Tag vollständig löschen? (wird sofort ausgeführt)</source>
       <translation>Delete the tag completely? (done at once)</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden der Datenbank</source>
+      <translation>Error loading the database</translation>
+    </message>
+    <message>
+      <source>Es wurde leider kein Treffer in der Datenbank gefunden</source>
+      <translation>Sorry, no match was found in the database</translation>
+    </message>
+    <message>
+      <source>Datei %s existiert nicht, daher konnte kein Tag übernommen werden</source>
+      <translation>File %s does not exist, so no tag could be taken over</translation>
     </message>
     <message>
       <source>Bitte haben Sie einen Moment Geduld bis alle noch laufenden Vorgänge abgeschlossen oder abgebrochen sind.</source>
@@ -2349,16 +2349,16 @@
       <translation>Updating the file</translation>
     </message>
     <message>
+      <source>Aktualisiere Tag:</source>
+      <translation>Updating tag:</translation>
+    </message>
+    <message>
       <source>Aktualisieren der Datei (einfacher Tag)</source>
       <translation>Updating the file (simple tag)</translation>
     </message>
     <message>
       <source>Aktualisieren der Datei (erweiterter Tag)</source>
       <translation>Updating the file (advanced tag)</translation>
-    </message>
-    <message>
-      <source>Aktualisiere Tag:</source>
-      <translation>Updating tag:</translation>
     </message>
     <message>
       <source>Oberfläche löschen</source>

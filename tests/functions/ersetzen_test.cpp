@@ -47,7 +47,7 @@ class Ersetzen : public test::TSearchFixture {
   static std::string v2title(const std::string& path) {
     TAdvancedTag tag;
     if (!tag.loadfromfile(path, true)) return "(unreadable) " + tag.Error();
-    return tag.TagPresent() ? tag.supportedtags().Title : none;
+    return tag.tagPresent() ? tag.supportedtags().Title : none;
   }
   static std::string v1title(const std::string& path) {
     TSimpleTag tag;

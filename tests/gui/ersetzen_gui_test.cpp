@@ -58,7 +58,7 @@ class ErsetzenGui : public ::testing::Test {
   static std::string v2title(const std::string& path) {
     TAdvancedTag tag;
     tag.loadfromfile(path, true);
-    return tag.TagPresent() ? tag.supportedtags().Title : none;
+    return tag.tagPresent() ? tag.supportedtags().Title : none;
   }
   static std::string v1title(const std::string& path) {
     TSimpleTag tag;

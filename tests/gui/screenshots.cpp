@@ -51,6 +51,8 @@
 #include "resultbrowser/resultbrowser.h"
 #include "tables/workinglists.h"
 #include "tageditor/tageditor.h"
+#include "tageditor/tageditorcoverdlg.h"
+#include "tageditor/tageditorfingerprintdlg.h"
 
 namespace {
 

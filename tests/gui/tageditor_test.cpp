@@ -25,6 +25,7 @@
 #include "mediainfo/filetypes.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
+#include "tageditor/tageditorfingerprintdlg.h"
 #include "tageditor/tageditorprogram.h"
 
 namespace kb::gui {
@@ -139,6 +140,33 @@ TEST_F(TagEditor, OkWithoutChangesWritesNothing) {
   TTageditor editor;
   EXPECT_FALSE(edit(editor, mp3, nullptr, [&] { click(editor, "btnOk"); }));
   EXPECT_EQ(test::readfile(mp3), before);
+}
+
+// A file whose advanced tag cannot be read is shown without its fields; saving then must not
+// put empty tags in place of the ones the file has.
+TEST_F(TagEditor, TagsThatCouldNotBeReadAreNeverWritten) {
+  const std::string mp3 = dir.file("unreadable.mp3");
+  test::writefile(mp3, std::string("ID3\x03\0\0\0\0\0\0", 10) + test::mpegframes(20));
+  TSimpleTag v1;
+  ASSERT_TRUE(v1.loadfromfile(mp3));
+  v1.supportedtags().Title = "V1 Title";
+  ASSERT_TRUE(v1.savetofile(mp3)) << v1.error();
+  const std::string before = test::readfile(mp3);
+  TTageditor editor;
+  edit(editor, mp3, nullptr, [&] {
+    child<QCheckBox>(editor, "cbUnicode")->toggle();
+    EXPECT_TRUE(editor.windowTitle().endsWith(" (geändert)"));
+    click(editor, "btnOk");
+    EXPECT_TRUE(editor.isVisible());
+    click(editor, "btnAbbruch");
+  });
+  const auto& warnings = recorder->warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].rfind("Es ist ein Fehler beim Laden aufgetreten (advanced tag)", 0), 0u)
+      << warnings[0];
+  EXPECT_EQ(warnings[1].rfind("Es ist ein Fehler beim Speichern aufgetreten (advanced tag)", 0), 0u)
+      << warnings[1];
+  EXPECT_TRUE(test::readfile(mp3) == before);
 }
 
 TEST_F(TagEditor, CoversAddedExportedAndRemoved) {

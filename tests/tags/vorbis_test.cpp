@@ -41,7 +41,7 @@ TEST_F(Vorbis, FlacCommentsAndPictures) {
   const auto f = write(file, "a.flac");
   ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
   EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_flac);
-  EXPECT_TRUE(tag.TagPresent());
+  EXPECT_TRUE(tag.tagPresent());
   const RAdvancedTags& t = tag.supportedtags();
   EXPECT_EQ(t.Artist, "Foo");
   EXPECT_EQ(t.Title, "Lied");

@@ -40,7 +40,7 @@ TEST_F(WavMidi, WavInfoWithOddSubChunks) {
       "a.wav");
   ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
   EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_wav);
-  EXPECT_TRUE(tag.TagPresent());
+  EXPECT_TRUE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "Lied");
   EXPECT_EQ(tag.supportedtags().Artist, "K\xC3\xBCnstler");
   EXPECT_EQ(tag.supportedtags().comment, "c");
@@ -53,7 +53,7 @@ TEST_F(WavMidi, OnlyTheFirstListChunkCounts) {
                            chunk("LIST", info) + chunk("data", Bytes(1000, '\0'))),
                        "b.wav");
   ASSERT_TRUE(tag.loadfromfile(f, true));
-  EXPECT_FALSE(tag.TagPresent());
+  EXPECT_FALSE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "");
   EXPECT_FALSE(tag.savetofile(f, nullptr, true));
   EXPECT_EQ(tag.Error(), "");
@@ -77,7 +77,7 @@ TEST_F(WavMidi, MidiTextEvents) {
                             meta(9, "K\xFCnstler") + Bytes("\x00\x90\x40\x40", 4)),
                        "a.mid");
   ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_TRUE(tag.TagPresent());
+  EXPECT_TRUE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "Titel");
   EXPECT_EQ(tag.supportedtags().copyright, "(c) x");
   EXPECT_EQ(tag.supportedtags().comment, Bytes(200, 't'));
@@ -85,7 +85,7 @@ TEST_F(WavMidi, MidiTextEvents) {
 
   const auto notefirst = write(midi(Bytes("\x00\x90\x40\x40", 4) + meta(3, "Late")), "b.mid");
   ASSERT_TRUE(tag.loadfromfile(notefirst, true));
-  EXPECT_FALSE(tag.TagPresent());
+  EXPECT_FALSE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "");
 }
 

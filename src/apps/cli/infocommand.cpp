@@ -117,7 +117,7 @@ std::string advanced(TJson& json, const std::string& path) {
       .member("type", tagtypename(tag.TagTyp()))
       .member("version", static_cast<int>(tag.TagVers()))
       .member("size", tag.TagSize())
-      .member("present", read && tag.TagPresent())
+      .member("present", read && tag.tagPresent())
       .member("title", t.Title)
       .member("artist", t.Artist)
       .member("album", t.Album)

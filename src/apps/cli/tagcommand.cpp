@@ -8,7 +8,7 @@
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "processing/programstart.h"
-#include "tags/advancedtag.h"
+#include "tags/filetags.h"
 
 namespace kb::cli {
 
@@ -83,11 +83,12 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
       return exitfailure;
     }
   }
-  TAdvancedTag tag;
-  if (!tag.loadfromfile(file, true)) {
-    std::fprintf(err, "%s\n", tag.Error().c_str());
+  TFileTags tags;
+  if (!tags.loadfromfile(file, true, tagregel::nurerweitert)) {
+    std::fprintf(err, "%s\n", tags.fehler().front().text.c_str());
     return exitfailure;
   }
+  TAdvancedTag& tag = tags.advanced();
   RAdvancedTags& t = tag.supportedtags();
   for (const auto& f : fields)
     if (const auto value = args.value(f.option)) t.*f.field = *value;
@@ -118,10 +119,11 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
     tag.SetCoverFromFile(image, static_cast<std::uint8_t>(type));
   }
   const bool unicode = settings().unicodetagserzeugen && !args.has("--no-unicode");
-  if (!tag.savetofile(file, nullptr, unicode)) {
-    std::fprintf(err, "%s\n",
-                 tag.Error().empty() ? "kestrelbox-cli tag set: this file type is read only"
-                                     : tag.Error().c_str());
+  if (!tags.savetofile(file, tagregel::nurerweitert, unicode)) {
+    const std::string& error = tags.fehler().front().text;
+    std::fprintf(
+        err, "%s\n",
+        error.empty() ? "kestrelbox-cli tag set: this file type is read only" : error.c_str());
     return exitfailure;
   }
   return exitok;

@@ -35,7 +35,7 @@ class TAdvancedTag {
   RTagtyp TagTyp() const { return fDataHandler.ftagtyp; }
   std::uint8_t TagVers() const { return fDataHandler.ftagvers; }
   std::int32_t TagSize() const { return fDataHandler.ftagsize; }
-  bool TagPresent() const { return fDataHandler.ftagpresent; }
+  bool tagPresent() const { return fDataHandler.ftagpresent; }
   RAdvancedTags& supportedtags() { return fDataHandler.fTags; }
   const RAdvancedTags& supportedtags() const { return fDataHandler.fTags; }
   RAdvancedRawTags& moretags() { return fDataHandler.fMoreTags; }

@@ -33,17 +33,17 @@
 #include "common/formhook.h"
 #include "common/qtbridge.h"
 #include "common/sprachwahl.h"
-#include "fingerprint/afpmemory.h"
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
-#include "foundation/programvalues.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "mediainfo/mediainfo.h"
 #include "mediainfo/tagtoolbox.h"
 #include "platform/fileops.h"
 #include "platform/process.h"
+#include "tageditor/tageditorcoverdlg.h"
+#include "tageditor/tageditorfingerprintdlg.h"
 
 namespace kb::gui {
 
@@ -72,107 +72,6 @@ QString clean(const std::string& value) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- cover type
-
-TTagEditorCoverDlg::TTagEditorCoverDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName("TTagEditorCoverDlg");
-  setWindowTitle(tr("Cover hinzufügen/ändern"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Bitte wählen Sie deinen Covertyp"), this));
-  typ_ = new QComboBox(this);
-  typ_->setObjectName("cbCovertyp");
-  for (int k = 0; k < static_cast<int>(covertypetexts.size()); ++k)
-    typ_->addItem(qs(covertypetext(k)));
-  layout->addWidget(typ_);
-  auto* ok = button(tr("OK"), "btnOk", this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignRight);
-  formhook::apply(this);
-}
-
-int TTagEditorCoverDlg::Anzeigen(std::uint8_t& covertyp) {
-  typ_->setCurrentIndex(defaultcovertype);
-  const int result = exec();
-  covertyp = static_cast<std::uint8_t>(typ_->currentIndex());
-  return result;
-}
-
-// ---------------------------------------------------------------- identification
-
-TTageditorFingerprintDlg::TTageditorFingerprintDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName("TTageditorFingerprintDlg");
-  setWindowTitle(tr("Titelsuche"));
-  auto* layout = new QVBoxLayout(this);
-  status_ = new QLabel(this);
-  status_->setObjectName("lblStatus");
-  layout->addWidget(status_);
-  liste_ = new QListWidget(this);
-  liste_->setObjectName("lbTreffer");
-  layout->addWidget(liste_);
-  connect(liste_, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { waehle(ss(item->text())); });
-  resize(560, 320);
-  formhook::apply(this);
-}
-
-bool TTageditorFingerprintDlg::DataMemoryExists(const std::string& dbpath) {
-  return TAFPmemory::DataMemoryExists(dbpath);
-}
-
-void TTageditorFingerprintDlg::status(const QString& text) {
-  status_->setText(text);
-  QCoreApplication::processEvents();
-}
-
-bool TTageditorFingerprintDlg::anzeigen(const std::string& filename, const std::string& dbpath,
-                                        const std::string& dbininame, RSimpleTags& simple,
-                                        RAdvancedTags& advanced) {
-  simple_ = &simple;
-  advanced_ = &advanced;
-  liste_->clear();
-  show();
-  status(tr("Analysiere Datei"));
-  std::string meldung;
-  if (!suche_.analysiere(filename, RDecoderEinstellungen::fromini(dbininame),
-                         programvalues().programfolder, meldung)) {
-    messages().warning(meldung);
-    hide();
-    return false;
-  }
-  status(tr("Lade Daten"));
-  if (!suche_.ladedaten(dbpath)) {
-    messages().warning(kb::tr("Fehler beim Laden der Datenbank"));
-    hide();
-    return false;
-  }
-  status(tr("Durchsuche Datenbank"));
-  const auto found = suche_.durchsuche(filename);
-  for (const auto& file : found) liste_->addItem(qs(file));
-  if (found.empty()) {
-    status(tr("Keine Übereinstimmung gefunden"));
-    messages().warning(kb::tr("Es wurde leider kein Treffer in der Datenbank gefunden"));
-    hide();
-    return false;
-  }
-  status(tr("Identische Titel gefunden"));
-  return exec() == QDialog::Accepted;
-}
-
-bool TTageditorFingerprintDlg::waehle(const std::string& file) {
-  if (!fileexists(file)) {
-    messages().warning(formattext(
-        kb::tr("Datei %s existiert nicht, daher konnte kein Tag übernommen werden"), {file}));
-    return false;
-  }
-  TSimpleTag simple;
-  if (simple.loadfromfile(file) && simple.tagPresent()) *simple_ = simple.supportedtags();
-  TAdvancedTag advanced;
-  if (advanced.loadfromfile(file, false) && advanced.TagPresent())
-    *advanced_ = advanced.supportedtags();
-  accept();
-  return true;
-}
 
 // ---------------------------------------------------------------- the editor
 
@@ -510,8 +409,7 @@ void TTageditor::markchanged() {
 
 void TTageditor::leeren() {
   filling_ = true;
-  fTagS.cleanup();
-  fTagA.cleanup(false);
+  fTags.cleanup();
   for (RFelder* f : {&a_, &s_}) {
     for (QLineEdit* e : {f->track, f->titel, f->interpret, f->album, f->jahr}) e->clear();
     f->genre->setCurrentIndex(0);
@@ -624,35 +522,33 @@ void TTageditor::laden(bool scannen) {
     datum_->setText(qs(datumtext(filename_)));
   }
   formatlesen(scannen);
-  bool read = false;
-  TSimpleTag::tagsupport(filename_, read, simplewrite_);
-  if (read) {
-    if (!fTagS.loadfromfile(filename_)) {
-      filling_ = false;
-      messages().warning(kb::tr("Es ist ein Fehler beim Laden aufgetreten") + " (simple tag)" +
-                         std::string(LFCR) + "( " + fTagS.error() + ")");
-      return;
-    }
+  fTags.loadfromfile(filename_, true);
+  // A tag that could not be read ends the filling here; the editor's save rule then writes
+  // nothing, so the empty fields never replace the file's tags.
+  const auto unlesbar = [this](RTagArt art) {
+    if (fTags.stand(art) != RTagStand::unlesbar) return false;
+    filling_ = false;
+    const bool einfach = art == RTagArt::einfach;
+    messages().warning(kb::tr("Es ist ein Fehler beim Laden aufgetreten") +
+                       (einfach ? " (simple tag)" : " (advanced tag)") + std::string(LFCR) + "( " +
+                       (einfach ? fTags.simple().error() : fTags.advanced().Error()) + ")");
+    return true;
+  };
+  if (fTags.lesbar(RTagArt::einfach)) {
+    if (unlesbar(RTagArt::einfach)) return;
     seiten_->setTabVisible(seiten_->indexOf(seiteS_), true);
-    seiteS_->setEnabled(simplewrite_);
+    seiteS_->setEnabled(fTags.schreibbar(RTagArt::einfach));
   }
-  bool cover = false;
-  bool rating = false;
-  TAdvancedTag::tagsupport(filename_, read, advancedwrite_, cover, rating);
-  if (read) {
-    if (!fTagA.loadfromfile(filename_, true)) {
-      filling_ = false;
-      messages().warning(kb::tr("Es ist ein Fehler beim Laden aufgetreten") + " (advanced tag)" +
-                         std::string(LFCR) + "( " + fTagA.Error() + ")");
-      return;
-    }
+  if (fTags.lesbar(RTagArt::erweitert)) {
+    if (unlesbar(RTagArt::erweitert)) return;
+    const bool write = fTags.schreibbar(RTagArt::erweitert);
     seiten_->setTabVisible(seiten_->indexOf(seiteA_), true);
     seiten_->setTabVisible(seiten_->indexOf(seiteW_), true);
-    seiteA_->setEnabled(advancedwrite_);
-    seiteW_->setEnabled(advancedwrite_);
-    seiten_->setTabVisible(seiten_->indexOf(seiteC_), cover);
-    seiteC_->setEnabled(advancedwrite_);
-    wertungbox_->setEnabled(wertungbox_->isEnabled() && rating);
+    seiteA_->setEnabled(write);
+    seiteW_->setEnabled(write);
+    seiten_->setTabVisible(seiten_->indexOf(seiteC_), fTags.coverbar());
+    seiteC_->setEnabled(write);
+    wertungbox_->setEnabled(wertungbox_->isEnabled() && fTags.wertbar());
   } else {
     wertungbox_->setEnabled(false);
   }
@@ -666,14 +562,15 @@ void TTageditor::laden(bool scannen) {
 }
 
 void TTageditor::fuellen() {
-  fuellefelder(fTagS.supportedtags(), fTagA.supportedtags());
+  const TAdvancedTag& tag = fTags.advanced();
+  fuellefelder(fTags.simple().supportedtags(), tag.supportedtags());
   stagtyp_->setText(qs(tagtyptext(RTagtyp::tt_id3v1, 1, 128)) +
-                    (fTagS.tagPresent() ? QString() : " (n.v.)"));
-  const RAdvancedTags& a = fTagA.supportedtags();
-  atagtyp_->setText(qs(tagtyptext(fTagA.TagTyp(), fTagA.TagVers(), fTagA.TagSize())) +
-                    (fTagA.TagPresent() ? QString() : " (n.v.)"));
+                    (fTags.simple().tagPresent() ? QString() : " (n.v.)"));
+  const RAdvancedTags& a = tag.supportedtags();
+  atagtyp_->setText(qs(tagtyptext(tag.TagTyp(), tag.TagVers(), tag.TagSize())) +
+                    (tag.tagPresent() ? QString() : " (n.v.)"));
   frames_->clear();
-  for (const auto& frame : fTagA.moretags()) frames_->addItem(qs(framezeile(frame)));
+  for (const auto& frame : fTags.advanced().moretags()) frames_->addItem(qs(framezeile(frame)));
   gruppen_.uebernehmen(a.v_groups, 'D');
   fuellegruppen();
   if (a.v_rating >= 1) {
@@ -682,7 +579,7 @@ void TTageditor::fuellen() {
     wertung_->setEnabled(true);
   }
   cover_->clear();
-  for (const auto& c : fTagA.Covers()) cover_->addItem(qs(covertypetext(c.CoverType)));
+  for (const auto& c : fTags.advanced().Covers()) cover_->addItem(qs(covertypetext(c.CoverType)));
   zeigecover(0);
 }
 
@@ -723,7 +620,7 @@ void TTageditor::fuellegruppen() {
 void TTageditor::zeigecover(int index) {
   coverbild_->clear();
   fCoverView = QImage();
-  const RCovers& covers = fTagA.Covers();
+  const RCovers& covers = fTags.advanced().Covers();
   if (index < 0 || index >= static_cast<int>(covers.size())) return;
   cover_->setCurrentIndex(index);
   const auto& bytes = covers[static_cast<std::size_t>(index)].CoverStream;
@@ -749,7 +646,7 @@ RSimpleTags TTageditor::simplewerte() const {
 }
 
 RAdvancedTags TTageditor::advancedwerte() const {
-  RAdvancedTags a = fTagA.supportedtags();
+  RAdvancedTags a = fTags.advanced().supportedtags();
   a.Track = text(a_.track);
   a.Title = text(a_.titel);
   a.Artist = text(a_.interpret);
@@ -788,34 +685,28 @@ bool TTageditor::speichern() {
   }
   try {
     status_->setText(tr("Speichern wird vorbreitet"));
-    removereadonly(filename_);
     status_->setText(tr("Aktualisieren der Datei"));
-    status_->setText(tr("Aktualisieren der Datei (einfacher Tag)"));
-    if (simplewrite_) {
-      fTagS.supportedtags() = simplewerte();
-      if (!fTagS.savetofile(filename_)) {
-        messages().warning(kb::tr("Es ist ein Fehler beim Speichern aufgetreten") +
-                           " (simple tag)" + std::string(LFCR) + "(" + fTagS.error() + ")");
-        return false;
-      }
-    }
-    status_->setText(tr("Aktualisieren der Datei (erweiterter Tag)"));
-    if (advancedwrite_) {
-      fTagA.supportedtags() = advancedwerte();
-      int shown = -1;
-      const auto progress = [&](std::int32_t ges, std::int32_t done, const std::string& stage) {
-        const int percent = ges > 0 ? static_cast<int>(100LL * done / ges) : 0;
-        if (percent == shown) return;
-        shown = percent;
-        status_->setText(tr("Aktualisiere Tag:") + " " + qs(stage) + " (" +
-                         QString::number(percent) + "%)");
-        QCoreApplication::processEvents();
-      };
-      if (!fTagA.savetofile(filename_, progress, unicode_->isChecked())) {
-        messages().warning(kb::tr("Es ist ein Fehler beim Speichern aufgetreten") +
-                           " (advanced tag)" + std::string(LFCR) + "(" + fTagA.Error() + ")");
-        return false;
-      }
+    fTags.simple().supportedtags() = simplewerte();
+    fTags.advanced().supportedtags() = advancedwerte();
+    int shown = -1;
+    const auto progress = [&](std::int32_t ges, std::int32_t done, const std::string& stage) {
+      const int percent = ges > 0 ? static_cast<int>(100LL * done / ges) : 0;
+      if (percent == shown) return;
+      shown = percent;
+      status_->setText(tr("Aktualisiere Tag:") + " " + qs(stage) + " (" + QString::number(percent) +
+                       "%)");
+      QCoreApplication::processEvents();
+    };
+    const auto schritt = [this](RTagArt art) {
+      status_->setText(art == RTagArt::einfach ? tr("Aktualisieren der Datei (einfacher Tag)")
+                                               : tr("Aktualisieren der Datei (erweiterter Tag)"));
+    };
+    if (!fTags.savetofile(filename_, tagregel::editor, unicode_->isChecked(), progress, schritt)) {
+      const RTagFehler& fehler = fTags.fehler().front();
+      messages().warning(kb::tr("Es ist ein Fehler beim Speichern aufgetreten") +
+                         (fehler.art == RTagArt::einfach ? " (simple tag)" : " (advanced tag)") +
+                         std::string(LFCR) + "(" + fehler.text + ")");
+      return false;
     }
   } catch (const std::exception& e) {
     messages().warning(kb::tr("Es ist ein Fehler beim Speichern aufgetreten") + std::string(CR) +
@@ -883,19 +774,19 @@ void TTageditor::coverhinzufuegenClick() {
   if (file.isEmpty()) return;
   std::uint8_t typ = defaultcovertype;
   if (!covertypwaehlen(typ)) return;
-  if (!fTagA.SetCoverFromFile(ss(file), typ)) {
+  if (!fTags.advanced().SetCoverFromFile(ss(file), typ)) {
     messages().warning(
         kb::tr("Fehler beim Laden des Covers, bitte wählen Sie eine andere Datei "
                "bzw. einen anderen Dateityp"));
     return;
   }
   cover_->addItem(qs(covertypetext(typ)));
-  zeigecover(static_cast<int>(fTagA.Covers().size()) - 1);
+  zeigecover(static_cast<int>(fTags.advanced().Covers().size()) - 1);
   markchanged();
 }
 
 void TTageditor::coverloeschenClick() {
-  fTagA.ClearCovers();
+  fTags.advanced().ClearCovers();
   cover_->clear();
   zeigecover(-1);
   markchanged();
@@ -903,7 +794,7 @@ void TTageditor::coverloeschenClick() {
 
 void TTageditor::coverexportierenClick() {
   if (fCoverView.isNull()) return;
-  const RCovers& covers = fTagA.Covers();
+  const RCovers& covers = fTags.advanced().Covers();
   const int index = cover_->currentIndex();
   QString extension = ".bmp";
   if (index >= 0 && index < static_cast<int>(covers.size()) &&
@@ -968,14 +859,14 @@ void TTageditor::loeschenClick(bool erweitert) {
   if (!messages().confirmation(kb::tr("Tag vollständig löschen? (wird sofort ausgeführt)"),
                                RConfirmButtons::janeinsicher))
     return;
-  if (erweitert ? !advancedwrite_ : !simplewrite_) return;
+  if (!fTags.schreibbar(erweitert ? RTagArt::erweitert : RTagArt::einfach)) return;
   filling_ = true;
   if (erweitert) {
-    fTagA.kill(filename_, nullptr);
-    fTagA.cleanup(false);
+    fTags.advanced().kill(filename_, nullptr);
+    fTags.advanced().cleanup(false);
   } else {
-    fTagS.kill(filename_);
-    fTagS.cleanup();
+    fTags.simple().kill(filename_);
+    fTags.simple().cleanup();
   }
   for (QLineEdit* e :
        {(erweitert ? a_ : s_).track, (erweitert ? a_ : s_).titel, (erweitert ? a_ : s_).interpret,

@@ -8,9 +8,7 @@
 #include <string>
 
 #include "functions/tageditor/tageditormodel.h"
-#include "functions/tageditor/titelsuche.h"
-#include "tags/advancedtag.h"
-#include "tags/simpletag.h"
+#include "tags/filetags.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,39 +24,6 @@ class QTableWidget;
 class QTimer;
 
 namespace kb::gui {
-
-// "Cover hinzufügen/ändern": the picture type of a new cover.
-class TTagEditorCoverDlg : public QDialog {
-  Q_OBJECT
- public:
-  explicit TTagEditorCoverDlg(QWidget* parent = nullptr);
-  // The dialog result; `covertyp` receives the chosen index.
-  int Anzeigen(std::uint8_t& covertyp);
-
- private:
-  QComboBox* typ_;
-};
-
-// "Titelsuche": the file's recording looked up in the fingerprint store; a double click on a
-// listed file takes over its tags.
-class TTageditorFingerprintDlg : public QDialog {
-  Q_OBJECT
- public:
-  explicit TTageditorFingerprintDlg(QWidget* parent = nullptr);
-  bool anzeigen(const std::string& filename, const std::string& dbpath,
-                const std::string& dbininame, RSimpleTags& simple, RAdvancedTags& advanced);
-  static bool DataMemoryExists(const std::string& dbpath);
-  // Takes over the tags of a listed file (the double click).
-  bool waehle(const std::string& file);
-
- private:
-  void status(const QString& text);
-  QLabel* status_;
-  QListWidget* liste_;
-  TTitelsuche suche_;
-  RSimpleTags* simple_ = nullptr;
-  RAdvancedTags* advanced_ = nullptr;
-};
 
 // "Mediendatei-Info / TAG-Editor": one media file's information and tags.
 class TTageditor : public QDialog {
@@ -123,15 +88,12 @@ class TTageditor : public QDialog {
   RAdvancedTags advancedwerte() const;
   void watch(QWidget* widget);
 
-  TSimpleTag fTagS;
-  TAdvancedTag fTagA;
+  TFileTags fTags;
   QImage fCoverView;
   std::string filename_;
   PTageditext ext_ = nullptr;
   bool changed_ = false;
   bool filling_ = false;
-  bool simplewrite_ = false;
-  bool advancedwrite_ = false;
   TGruppenliste gruppen_;
   QString namebar_;
 

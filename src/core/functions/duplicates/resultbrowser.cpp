@@ -15,8 +15,7 @@
 #include "mediainfo/tagtoolbox.h"
 #include "platform/fileops.h"
 #include "tables/workinglists.h"
-#include "tags/advancedtag.h"
-#include "tags/simpletag.h"
+#include "tags/filetags.h"
 
 namespace kb {
 
@@ -138,23 +137,17 @@ std::string infozeile(std::int32_t row) {
 }
 
 std::string tagzeile(const std::string& path, const std::string& vorspann) {
-  std::string line = vorspann;
-  TSimpleTag simple;
-  TAdvancedTag advanced;
-  if (!simple.loadfromfile(path)) line = simple.error();
-  if (!advanced.loadfromfile(path, false)) line = advanced.Error();
-  const bool present = advanced.TagPresent();
-  const auto& a = advanced.supportedtags();
-  const auto& s = simple.supportedtags();
-  auto pick = [present](const std::string& adv, const std::string& simplevalue) {
-    return present && !trim(adv).empty() ? adv : simplevalue;
-  };
-  line += pick(a.Title, s.Title);
-  const std::string artist = pick(a.Artist, s.Artist);
-  const std::string album = pick(a.Album, s.Album);
+  TFileTags tags;
+  tags.loadfromfile(path, false);
+  // A tag that cannot be read puts its error text in place of the start.
+  std::string line = tags.fehler().empty() ? vorspann : tags.fehler().back().text;
+  line += tags.wert(RTagFeld::titel);
+  const std::string artist = tags.wert(RTagFeld::interpret);
+  const std::string album = tags.wert(RTagFeld::album);
   if (!artist.empty()) line += " - " + artist;
   if (!album.empty()) line += " - " + album;
-  if (present) {
+  if (tags.present(RTagArt::erweitert)) {
+    const RAdvancedTags& a = tags.advanced().supportedtags();
     if (a.v_rating > 0) line += " - " + tr("Wertung:") + " " + std::to_string(a.v_rating);
     if (!a.v_groups.empty()) line += " - " + tr("Gruppe:") + " " + a.v_groups;
   }
@@ -206,53 +199,29 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
     if (name != ziel) warnedelete(ziel);
     return true;
   };
-  // The result holds exactly the tags of the file they come from: a tag that file has is
-  // written, one it lacks is removed. A tag that could not be read is neither written nor
-  // removed: writing it would put an empty tag in place of one that is there.
-  enum class RStand { da, fehlt, unlesbar };
-  RStand simplestand = RStand::unlesbar;
-  RStand advancedstand = RStand::unlesbar;
-  auto speichere = [&](TSimpleTag& simple, TAdvancedTag& advanced, const std::string& datei) {
-    bool lesen = false;
-    bool schreiben = false;
-    bool cover = false;
-    bool rating = false;
-    TSimpleTag::tagsupport(datei, lesen, schreiben);
-    if ((simplestand == RStand::da && !simple.savetofile(datei)) ||
-        (simplestand == RStand::fehlt && schreiben && !simple.remove(datei)))
-      messages().warning(tr("Fehler beim Speichern des Tag"));
-    TAdvancedTag::tagsupport(datei, lesen, schreiben, cover, rating);
-    if ((advancedstand == RStand::da && !advanced.savetofile(datei, nullptr, unicode)) ||
-        (advancedstand == RStand::fehlt && schreiben && !advanced.kill(datei, nullptr)))
+  // The result holds exactly the tags of the file they come from; a tag that could not be read
+  // is left as it is.
+  TFileTags tags;
+  auto lade = [&](const std::string& datei) {
+    tags.loadfromfile(datei, true);
+    for (const auto& fehler : tags.fehler()) messages().warning(fehler.text);
+  };
+  auto speichere = [&](const std::string& datei) {
+    tags.savetofile(datei, tagregel::wiegelesen, unicode);
+    for (std::size_t k = 0; k < tags.fehler().size(); ++k)
       messages().warning(tr("Fehler beim Speichern des Tag"));
   };
-  auto lade = [&](TSimpleTag& simple, TAdvancedTag& advanced, const std::string& datei) {
-    if (!simple.loadfromfile(datei)) {
-      messages().warning(simple.error());
-      simplestand = RStand::unlesbar;
-    } else {
-      simplestand = simple.tagPresent() ? RStand::da : RStand::fehlt;
-    }
-    if (!advanced.loadfromfile(datei, true)) {
-      messages().warning(advanced.Error());
-      advancedstand = RStand::unlesbar;
-    } else {
-      advancedstand = advanced.TagPresent() ? RStand::da : RStand::fehlt;
-    }
-  };
-  TSimpleTag simple;
-  TAdvancedTag advanced;
   switch (art) {
     case RErsetzen::dateiundtag:
       kopiere();
       break;
     case RErsetzen::dateiohnetag:
-      lade(simple, advanced, ziel);
-      if (kopiere()) speichere(simple, advanced, name);
+      lade(ziel);
+      if (kopiere()) speichere(name);
       break;
     case RErsetzen::nurtag:
-      lade(simple, advanced, quelle);
-      speichere(simple, advanced, ziel);
+      lade(quelle);
+      speichere(ziel);
       break;
   }
 }

@@ -12,19 +12,13 @@
 #include "platform/fileops.h"
 #include "processing/statusmodel.h"
 #include "tables/workinglists.h"
-#include "tags/advancedtag.h"
-#include "tags/simpletag.h"
+#include "tags/filetags.h"
 
 namespace kb {
 
 namespace {
 
 constexpr std::int32_t unbounded = 2147483647;
-
-// The tag's value when the tag is there and the value is not blank, else the value so far.
-std::string preferred(const std::string& sofar, bool present, const std::string& value) {
-  return present && !trim(value).empty() ? value : sofar;
-}
 
 }  // namespace
 
@@ -73,16 +67,10 @@ bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosy
     if (ausgelassen(row) || !fileexists(path)) return true;
     std::string text;
     if (optionen_.tagsverwenden) {
-      TSimpleTag& simple = data.Objects.get<TSimpleTag>();
-      TAdvancedTag& advanced = data.Objects.get<TAdvancedTag>();
-      simple.loadfromfile(path);
-      advanced.loadfromfile(path, false);
-      std::string title = preferred("", simple.tagPresent(), simple.supportedtags().Title);
-      title = preferred(title, advanced.TagPresent(), advanced.supportedtags().Title);
-      std::string artist = preferred("", simple.tagPresent(), simple.supportedtags().Artist);
-      artist = preferred(artist, advanced.TagPresent(), advanced.supportedtags().Artist);
-      title = cleantagtext(title, false);
-      artist = cleantagtext(artist, false);
+      TFileTags& tags = data.Objects.get<TFileTags>();
+      tags.loadfromfile(path, false);
+      const std::string title = cleantagtext(tags.wert(RTagFeld::titel), false);
+      const std::string artist = cleantagtext(tags.wert(RTagFeld::interpret), false);
       if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
     }
     if (trim(text).empty()) text = filenamenoext(path);

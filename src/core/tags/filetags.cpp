@@ -1,0 +1,128 @@
+#include "tags/filetags.h"
+
+#include "foundation/texts.h"
+#include "platform/fileops.h"
+
+namespace kb {
+
+namespace {
+
+RTagStand gelesen(bool read, bool present) {
+  if (!read) return RTagStand::unlesbar;
+  return present ? RTagStand::da : RTagStand::fehlt;
+}
+
+}  // namespace
+
+void TFileTags::cleanup() {
+  simple_.cleanup();
+  advanced_.cleanup(false);
+  standeinfach_ = standerweitert_ = RTagStand::unlesbar;
+  binaer_ = false;
+  liesteinfach_ = schreibteinfach_ = liest_ = schreibt_ = cover_ = wertung_ = false;
+  fehler_.clear();
+}
+
+bool TFileTags::loadfromfile(const std::string& filename, bool readbinaryobjects,
+                             const RTagRegel& regel) {
+  cleanup();
+  TSimpleTag::tagsupport(filename, liesteinfach_, schreibteinfach_);
+  TAdvancedTag::tagsupport(filename, liest_, schreibt_, cover_, wertung_);
+  // The readers are asked also for a type without such a tag: they report it absent, and a
+  // missing file as their error.
+  if (regel.einfach) {
+    const bool read = simple_.loadfromfile(filename);
+    standeinfach_ = gelesen(read, simple_.tagPresent());
+    if (standeinfach_ == RTagStand::unlesbar) fehlschlag(RTagArt::einfach);
+  }
+  if (regel.erweitert) {
+    const bool read = advanced_.loadfromfile(filename, readbinaryobjects);
+    standerweitert_ = gelesen(read, advanced_.tagPresent());
+    if (standerweitert_ == RTagStand::unlesbar) fehlschlag(RTagArt::erweitert);
+    binaer_ = readbinaryobjects;
+  }
+  return fehler_.empty();
+}
+
+void TFileTags::fehlschlag(RTagArt art) {
+  fehler_.push_back({art, art == RTagArt::einfach ? simple_.error() : advanced_.Error()});
+}
+
+bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, bool writeunicode,
+                           const PcbTagUserProcess& userprocess,
+                           const std::function<void(RTagArt)>& schritt) {
+  fehler_.clear();
+  if (regel.schreibschutzweg) removereadonly(filename);
+  const auto teil = [&](RTagArt art) {
+    return art == RTagArt::einfach ? regel.einfach : regel.erweitert;
+  };
+  // An advanced tag read without its covers counts as not read.
+  const auto ganz = [&](RTagArt art) {
+    return stand(art) != RTagStand::unlesbar && (art == RTagArt::einfach || binaer_);
+  };
+  if (regel.abbruch) {
+    for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert})
+      if (teil(art) && !ganz(art)) {
+        fehlschlag(art);
+        return false;
+      }
+  }
+  for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert}) {
+    if (!teil(art) || stand(art) == RTagStand::unlesbar) continue;
+    if (!schreibe(art, filename, regel, writeunicode, userprocess, schritt)) {
+      fehlschlag(art);
+      if (regel.abbruch) return false;
+    }
+  }
+  return fehler_.empty();
+}
+
+bool TFileTags::schreibe(RTagArt art, const std::string& filename, const RTagRegel& regel,
+                         bool writeunicode, const PcbTagUserProcess& userprocess,
+                         const std::function<void(RTagArt)>& schritt) {
+  // The support of the file written to: it may be another file than the one read.
+  bool read = false;
+  bool write = false;
+  bool cover = false;
+  bool rating = false;
+  if (art == RTagArt::einfach)
+    TSimpleTag::tagsupport(filename, read, write);
+  else
+    TAdvancedTag::tagsupport(filename, read, write, cover, rating);
+  if (stand(art) == RTagStand::fehlt && regel.wiegelesen) {
+    if (!write) return true;
+    if (schritt) schritt(art);
+    return art == RTagArt::einfach ? simple_.remove(filename)
+                                   : advanced_.kill(filename, userprocess);
+  }
+  if (!write && regel.nurschreibbare) return true;
+  if (art == RTagArt::einfach) {
+    if (schritt) schritt(art);
+    return simple_.savetofile(filename);
+  }
+  // Written without the covers that were not read, they would be gone.
+  if (!binaer_) return false;
+  if (schritt) schritt(art);
+  return advanced_.savetofile(filename, userprocess, writeunicode);
+}
+
+std::string TFileTags::wert(RTagFeld feld) const {
+  const RSimpleTags& s = simple_.supportedtags();
+  const RAdvancedTags& a = advanced_.supportedtags();
+  const auto waehle = [&](const std::string& simplevalue, const std::string& advancedvalue) {
+    if (present(RTagArt::erweitert) && !trim(advancedvalue).empty()) return advancedvalue;
+    if (present(RTagArt::einfach) && !trim(simplevalue).empty()) return simplevalue;
+    return std::string();
+  };
+  switch (feld) {
+    case RTagFeld::titel:
+      return waehle(s.Title, a.Title);
+    case RTagFeld::interpret:
+      return waehle(s.Artist, a.Artist);
+    case RTagFeld::album:
+      return waehle(s.Album, a.Album);
+  }
+  return std::string();
+}
+
+}  // namespace kb
