@@ -21,15 +21,20 @@ expect() {  # expect PASS|FAIL NAME OUTPUT-PATTERN
   fi
 }
 
-# A fresh copy of the core with one line added to FILE (relative to the core).
+# The copy of the core with one line added to FILE (relative to the core); the line planted
+# before is taken out again.
+planted=""
 plant() {  # plant FILE LINE
-  rm -rf "$work/core"
-  cp -r "$core" "$work/core"
+  if [ -n "$planted" ]; then
+    if [ -e "$core/$planted" ]; then cp "$core/$planted" "$work/core/$planted"
+    else rm -f "$work/core/$planted"; fi
+  fi
+  planted="$1"
   mkdir -p "$(dirname "$work/core/$1")"
   printf '%s\n' "$2" >>"$work/core/$1"
 }
 
-rm -rf "$work/core" && cp -r "$core" "$work/core"
+cp -r "$core" "$work/core"
 expect PASS "the core of the tree keeps the order" ""
 
 plant foundation/texts.cpp '#include "tags/simpletag.h"'
