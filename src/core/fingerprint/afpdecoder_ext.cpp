@@ -1,6 +1,5 @@
 #include "fingerprint/afpdecoder_ext.h"
 
-#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 // attributes, and the user's disk space when the process is stopped halfway.
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,13 +11,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "platform/endingsignals.h"
 #include "tags/datahandler.h"
 
 namespace kb {
@@ -40,44 +39,14 @@ static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int slotcount = 64;
 RTempSlot slots[slotcount];
 
-constexpr int endingsignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void removetempfiles(int signal) {
+// Runs in the signal handler: reads only the fixed slots and calls only unlink.
+void removetempfiles() noexcept {
   for (auto& slot : slots)
     if (slot.state.load() == 2) ::unlink(slot.path);
-  // Then end as the signal would have ended the process without us.
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  ::sigaction(signal, &standard, nullptr);
-  ::raise(signal);
-}
-
-bool standardaction(int signal) {
-  struct sigaction current {};
-  return ::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-         current.sa_handler == SIG_DFL;
-}
-
-// Only signals the program left to their standard action are taken over; a program that
-// handles them itself ends through its own code, where the temporary file's owner cleans up.
-void installhandlers() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    struct sigaction ours {};
-    ours.sa_handler = removetempfiles;
-    sigemptyset(&ours.sa_mask);
-    for (const int signal : endingsignals) sigaddset(&ours.sa_mask, signal);
-    for (const int signal : endingsignals)
-      if (standardaction(signal)) ::sigaction(signal, &ours, nullptr);
-    // Past a file-size limit the write then fails with "File too large" and the writer removes
-    // its temporary file, instead of the process ending with it left behind.
-    if (standardaction(SIGXFSZ)) ::signal(SIGXFSZ, SIG_IGN);
-  });
 }
 
 int registertemp(const std::string& name) {
-  installhandlers();
+  cleanuponendingsignals(removetempfiles);
   if (name.size() >= PATH_MAX) return -1;
   for (int i = 0; i < slotcount; ++i) {
     int expected = 0;

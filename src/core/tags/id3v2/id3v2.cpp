@@ -328,6 +328,323 @@ std::string TAdvancedID3::commlanguage() {
   return "eng";
 }
 
+namespace {
+
+// One frame of a tag body: where its header says it lies, how it is stored, and its payload as
+// the frame means it (without unsynchronisation and data length indicator).
+struct RFrame {
+  std::string id;
+  std::size_t start = 0;         // of the header, in the body
+  std::size_t payloadstart = 0;  // in the body
+  std::size_t size = 0;          // of the payload as stored
+  Tbytes flags;                  // the two flag bytes (versions 2.3 and 2.4)
+  bool compressed = false;       // compressed or encrypted: kept as it is, never decoded
+  bool unsync = false;
+  bool datalength = false;
+  Tbytes payload;
+  std::string text;  // the text of a non-binary frame
+};
+
+enum class RFrameRead { frame, empty, end };
+
+// Reads the frame header at `pos` and moves `pos` behind the frame. `end` at the padding, at a
+// header that does not fit and at a frame reaching past the body; `empty` for a frame of no
+// bytes, which is skipped.
+RFrameRead readframeheader(const std::uint8_t* body, std::size_t size, std::uint8_t version,
+                           std::size_t& pos, RFrame& frame) {
+  const std::size_t headersize = version >= 3 ? 10 : 6;
+  if (pos + headersize > size) return RFrameRead::end;
+  const std::uint8_t* hdr = body + pos;
+  frame.id = framename(hdr, version >= 3 ? 4 : 3);
+  if (frame.id.empty()) return RFrameRead::end;
+  if (version >= 3) {
+    frame.size = version == 3
+                     ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
+                     : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
+    frame.flags = {hdr[8], hdr[9]};
+    if (version == 3) {
+      frame.compressed = (hdr[9] & 0x80) || (hdr[9] & 0x40);
+    } else {
+      frame.compressed = (hdr[9] & 0x08) || (hdr[9] & 0x04);
+      frame.unsync = (hdr[9] & 0x02) != 0;
+      frame.datalength = (hdr[9] & 0x01) != 0;
+    }
+  } else {
+    frame.size = (static_cast<std::size_t>(hdr[3]) << 16) | (hdr[4] << 8) | hdr[5];
+  }
+  frame.start = pos;
+  frame.payloadstart = pos + headersize;
+  pos = frame.payloadstart + frame.size;
+  if (frame.size < 1) return RFrameRead::empty;
+  if (frame.payloadstart + frame.size > size) return RFrameRead::end;
+  return RFrameRead::frame;
+}
+
+Tbytes framepayload(const std::uint8_t* body, const RFrame& frame) {
+  Tbytes payload(body + frame.payloadstart, body + frame.payloadstart + frame.size);
+  if (!frame.compressed) {
+    if (frame.unsync) payload = resynchronise(payload.data(), payload.size());
+    if (frame.datalength && payload.size() >= 4)
+      payload.erase(payload.begin(), payload.begin() + 4);
+  }
+  return payload;
+}
+
+bool userlink(std::string_view id) {
+  return id == "WXXX" || id == "WXX";
+}
+
+// Bytes before the text that the text fields skip: a described link's encoding byte, a
+// comment's language, byte-order marks of an empty UTF-16 description and its terminator.
+std::size_t textskip(std::string_view id, const Tbytes& payload) {
+  const std::size_t n = payload.size();
+  std::size_t skip = 0;
+  if (userlink(id)) skip = 1;
+  if (id == "COMM" || id == "COM") {
+    skip = 3;
+    if (n > 0 && (payload[0] == 0 || payload[0] == 1)) {
+      static constexpr std::uint8_t marks[] = {0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE};
+      if (n >= 10 && std::memcmp(payload.data() + 4, marks, 6) == 0) skip = 7;
+    }
+    if (n > 4 && payload[4] == 0) ++skip;
+  }
+  return skip;
+}
+
+// The text of a frame with a description ahead of it (a described link, a comment) or of a
+// plain text frame.
+std::string frametext(std::string_view id, const Tbytes& payload, std::size_t skip) {
+  const std::size_t n = payload.size();
+  std::string text;
+  const std::uint8_t encoding = payload[0];
+  if (encoding <= 3) {
+    const int page = encoding == 2 ? codepage::utf16be : encoding == 3 ? codepage::utf8 : 0;
+    if (n > 1 + skip) text = bytestostring(payload.data() + 1 + skip, n - 1 - skip, page);
+  } else {
+    text = bytestostring(payload.data() + skip, n - skip, 0);
+  }
+  // Texts end at their terminator; what follows belongs to no field.
+  const auto zero = text.find('\0');
+  if (zero != std::string::npos && userlink(id)) text = text.substr(zero + 1);
+  text = trim(text);
+  if ((id == "TCON" || id == "TCO") && text.size() >= 3) text = genretext(text);
+  return text;
+}
+
+// What the frames of one tag leave for after the last: the recording time, the ratings found
+// by precedence (our private frame, our POPM, another player's POPM) and whether a version 2.2
+// comment was read.
+struct RFrameFindings {
+  std::string tdrc;
+  std::optional<std::int32_t> privrating, ownrating, otherrating;
+  bool v22comment = false;
+};
+
+struct RFrameContext {
+  TAdvancedDatahandler& h;
+  std::uint8_t version;
+  bool readbinaryobjects;
+  RFrameFindings& found;
+};
+
+// A frame decoder reads one kind of frame into the fields; true when the frame is used up,
+// false when it stays a kept frame.
+using TFrameDecoder = bool (*)(const RFrame&, RFrameContext&);
+
+bool decodetextfield(const RFrame& f, RFrameContext& c) {
+  for (const auto& t : textframes) {
+    if (f.id == t.id3 || (!t.id2.empty() && f.id == t.id2)) {
+      c.h.fTags.*t.field = f.text;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool decoderecordingtime(const RFrame& f, RFrameContext& c) {
+  c.found.tdrc = f.text;
+  return c.version >= 4;
+}
+
+bool decodeposition(const RFrame& f, RFrameContext& c) {
+  const Tbytes& p = f.payload;
+  if (p.size() != 5 || p[0] != 2) return false;
+  c.h.fTags.v_synchpos = be4toint(p[1], p[2], p[3], p[4]);
+  return true;
+}
+
+// Another player's POPM (its e-mail, its play count) is kept as it is; its rating counts only
+// when the tag holds none of ours.
+bool decodepopularity(const RFrame& f, RFrameContext& c) {
+  const Tbytes& p = f.payload;
+  if (p.size() <= 1) return false;
+  const auto zero = std::find(p.begin(), p.end(), 0);
+  const bool own = std::string_view(reinterpret_cast<const char*>(p.data()),
+                                    static_cast<std::size_t>(zero - p.begin())) == ownpopm;
+  if (zero != p.end() && zero + 1 != p.end())
+    (own ? c.found.ownrating : c.found.otherrating) = ratingfrompopm(*(zero + 1));
+  return own && !ownpopmwithcount(p);
+}
+
+// Version 2.2 frames are not kept: only the comment without description is read.
+bool decodev22comment(const RFrame& f, RFrameContext& c) {
+  const RCommParts parts = commparts(f.payload);
+  if (parts.emptydescription && !c.found.v22comment) {
+    c.h.fTags.comment = commtext(f.payload, parts);
+    c.h.fTags.commentlanguage = parts.language;
+    c.found.v22comment = true;
+  }
+  return false;
+}
+
+// Our private frame: the rating digit and the user's groups.
+bool decodeprivate(const RFrame& f, RFrameContext& c) {
+  const std::u32string points = utf8tocodepoints(f.text);
+  if (points.size() <= 8 || codepointstoutf8(points.substr(0, 7)) != owner) return false;
+  const char32_t digit = points[8];
+  if (digit >= U'0' && digit <= U'9') c.found.privrating = static_cast<std::int32_t>(digit - U'0');
+  if (points.size() > 10) c.h.fTags.v_groups = trim(codepointstoutf8(points.substr(10)));
+  return true;
+}
+
+bool decodepicture(const RFrame& f, RFrameContext& c) {
+  const Tbytes& payload = f.payload;
+  const std::size_t n = payload.size();
+  if (!c.readbinaryobjects || n < 100) return false;
+  std::size_t p = 1;
+  std::string mime;
+  if (f.id == "PIC") {
+    mime = std::string(payload.begin() + 1, payload.begin() + 4);  // v2.2: image format
+    p = 4;
+  } else {
+    while (p < n && payload[p] != 0) mime += static_cast<char>(payload[p++]);
+    ++p;
+  }
+  if (p >= n) return false;
+  const std::uint8_t type = payload[p++];
+  // The description ends at a zero byte (two for UTF-16), whatever its encoding.
+  const bool wide = widetext(payload[0]);
+  const std::size_t descstart = p;
+  std::size_t descend = n;
+  while (p < n) {
+    if (!wide && payload[p] == 0) {
+      descend = p;
+      ++p;
+      break;
+    }
+    if (wide && p + 1 < n && payload[p] == 0 && payload[p + 1] == 0) {
+      descend = p;
+      p += 2;
+      break;
+    }
+    p += wide ? 2 : 1;
+  }
+  if (p >= n) return false;
+  auto image =
+      std::make_shared<Tbytes>(payload.begin() + static_cast<std::ptrdiff_t>(p), payload.end());
+  RCover cover{type, covertypetext(type), std::move(image), mime};
+  cover.CoverDescEncoding = payload[0];
+  cover.CoverDescription.assign(payload.begin() + static_cast<std::ptrdiff_t>(descstart),
+                                payload.begin() + static_cast<std::ptrdiff_t>(descend));
+  c.h.fCovers.push_back(std::move(cover));
+  return true;
+}
+
+// The decoder of a frame id; none for the frames that are only kept.
+TFrameDecoder decoderfor(std::string_view id) {
+  static constexpr std::pair<std::string_view, TFrameDecoder> decoders[] = {
+      {"TDRC", decoderecordingtime}, {"POSS", decodeposition}, {"POPM", decodepopularity},
+      {"COM", decodev22comment},     {"PRIV", decodeprivate},  {"APIC", decodepicture},
+      {"PIC", decodepicture}};
+  for (const auto& t : textframes)
+    if (id == t.id3 || (!t.id2.empty() && id == t.id2)) return decodetextfield;
+  for (const auto& [name, decoder] : decoders)
+    if (id == name) return decoder;
+  return nullptr;
+}
+
+// A frame no field takes is kept, so that a save writes it back (versions 2.3 and 2.4 only).
+void keepframe(TAdvancedDatahandler& h, const std::uint8_t* body, const RFrame& f,
+               std::uint8_t version, bool binary) {
+  RAdvancedRawTag raw;
+  raw.frametype = RTagtyp::tt_id3v2;
+  raw.framename = f.id;
+  raw.frameflags = f.flags;
+  raw.frameiscompressedorencryped = f.compressed;
+  raw.framewertraw.assign(body + f.payloadstart, body + f.payloadstart + f.size);
+  raw.framewertString = binary ? std::string() : f.text;
+  raw.DebugFrameOffset = static_cast<std::int32_t>(f.start + 10);
+  raw.DebugFrameLen = static_cast<std::int32_t>(f.size);
+  // A frame written back unchanged keeps its bytes; a 2.4 frame is re-flagged as plain.
+  if (version == 4 && !f.compressed) {
+    raw.framewertraw = f.payload;
+    raw.frameflags = {f.flags[0], 0};
+  }
+  h.fMoreTags.push_back(std::move(raw));
+}
+
+// The comment field is the comment without description (in the user's language when there
+// are several); the others (iTunNORM, iTunSMPB, a described note) stay kept frames.
+void choosecomment(TAdvancedDatahandler& h) {
+  const std::string mine = TAdvancedID3::commlanguage();
+  auto chosen = h.fMoreTags.end();
+  bool chosenmine = false;
+  for (auto it = h.fMoreTags.begin(); it != h.fMoreTags.end(); ++it) {
+    if (it->framename != "COMM" || it->frameiscompressedorencryped) continue;
+    const RCommParts c = commparts(it->framewertraw);
+    if (!c.emptydescription) continue;
+    const bool ismine = lowercaseascii(c.language) == mine;
+    if (chosen == h.fMoreTags.end() || (ismine && !chosenmine)) {
+      chosen = it;
+      chosenmine = ismine;
+    }
+  }
+  if (chosen != h.fMoreTags.end()) {
+    const RCommParts c = commparts(chosen->framewertraw);
+    h.fTags.comment = commtext(chosen->framewertraw, c);
+    h.fTags.commentlanguage = c.language;
+    h.fMoreTags.erase(chosen);
+  }
+}
+
+// Version 2.4 keeps the date in the recording time, and many 2.3 tags do the same: without a
+// TYER the year comes from there. Version 2.3 keeps day and month in TDAT (DDMM) and the time
+// in TIME (HHMM). The whole date is remembered, so that a save writes it back.
+void choosedate(TAdvancedDatahandler& h, std::uint8_t version, const std::string& tdrc) {
+  if (version < 3) return;
+  auto erase = [&](std::string_view name) {
+    std::erase_if(h.fMoreTags, [&](const RAdvancedRawTag& raw) { return raw.framename == name; });
+  };
+  auto kepttext = [&](std::string_view name) {
+    for (const auto& raw : h.fMoreTags)
+      if (raw.framename == name && !raw.frameiscompressedorencryped) return raw.framewertString;
+    return std::string();
+  };
+  std::string date;
+  if (h.fTags.Year.empty() && !tdrc.empty()) {
+    h.fTags.Year = tdrc.substr(0, 4);
+    date = tdrc;
+    erase("TDRC");
+  } else if (version >= 4 && tdrc.starts_with(h.fTags.Year)) {
+    date = tdrc;
+  }
+  if (date.size() <= 4 && h.fTags.Year.size() == 4 && alldigits(h.fTags.Year)) {
+    const std::string daymonth = kepttext("TDAT");
+    const std::string hourminute = kepttext("TIME");
+    if (daymonth.size() == 4 && alldigits(daymonth)) {
+      date = h.fTags.Year + "-" + daymonth.substr(2, 2) + "-" + daymonth.substr(0, 2);
+      erase("TDAT");
+      if (hourminute.size() == 4 && alldigits(hourminute)) {
+        date += "T" + hourminute.substr(0, 2) + ":" + hourminute.substr(2, 2);
+        erase("TIME");
+      }
+    }
+  }
+  if (date.size() > 4) h.fTags.recordingtime = date;
+}
+
+}  // namespace
+
 void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawbody,
                                std::size_t rawsize, std::uint8_t version, std::uint8_t flags,
                                bool readbinaryobjects) {
@@ -349,250 +666,38 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
                      : static_cast<std::size_t>(synchsafetoint(body[0], body[1], body[2], body[3]));
     pos = extended;
   }
-  const std::size_t headersize = version >= 3 ? 10 : 6;
-  const std::size_t idsize = version >= 3 ? 4 : 3;
   const std::size_t tagsize = size + 10;
-  std::string tdrc;
-  // Ratings found, by precedence: our private frame, our POPM, another player's POPM.
-  std::optional<std::int32_t> privrating, ownrating, otherrating;
-  bool v22comment = false;
+  RFrameFindings found;
+  RFrameContext context{h, version, readbinaryobjects, found};
 
-  while (pos + headersize <= size) {
-    const std::uint8_t* hdr = body + pos;
-    const std::string id = framename(hdr, idsize);
-    if (id.empty()) break;
-    std::size_t framesize;
-    Tbytes frameflags;
-    bool compressed = false;
-    bool frameunsync = false;
-    bool datalength = false;
-    if (version >= 3) {
-      framesize = version == 3
-                      ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
-                      : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
-      frameflags = {hdr[8], hdr[9]};
-      if (version == 3) {
-        compressed = (hdr[9] & 0x80) || (hdr[9] & 0x40);
-      } else {
-        compressed = (hdr[9] & 0x08) || (hdr[9] & 0x04);
-        frameunsync = (hdr[9] & 0x02) != 0;
-        datalength = (hdr[9] & 0x01) != 0;
-      }
-    } else {
-      framesize = (static_cast<std::size_t>(hdr[3]) << 16) | (hdr[4] << 8) | hdr[5];
-    }
-    const std::size_t framestart = pos;
-    const std::size_t payloadstart = pos + headersize;
-    pos = payloadstart + framesize;
-    if (framesize < 1) continue;
-    if (payloadstart + framesize > size) break;
-
-    // The payload as the frame means it: without its unsynchronisation and length indicator.
-    Tbytes payload(body + payloadstart, body + payloadstart + framesize);
-    if (!compressed) {
-      if (frameunsync) payload = resynchronise(payload.data(), payload.size());
-      if (datalength && payload.size() >= 4) payload.erase(payload.begin(), payload.begin() + 4);
-    }
-    const std::size_t n = payload.size();
-    const bool binary = isbinary(id);
-
-    std::size_t skip = 0;
-    if (id == "WXXX" || id == "WXX") skip = 1;
-    if (id == "COMM" || id == "COM") {
-      skip = 3;
-      if (n > 0 && (payload[0] == 0 || payload[0] == 1)) {
-        static constexpr std::uint8_t marks[] = {0xFF, 0xFE, 0x00, 0x00, 0xFF, 0xFE};
-        if (n >= 10 && std::memcmp(payload.data() + 4, marks, 6) == 0) skip = 7;
-      }
-      if (n > 4 && payload[4] == 0) ++skip;
-    }
+  for (;;) {
+    RFrame f;
+    const RFrameRead read = readframeheader(body, size, version, pos, f);
+    if (read == RFrameRead::end) break;
+    if (read == RFrameRead::empty) continue;
+    f.payload = framepayload(body, f);
+    const std::size_t n = f.payload.size();
+    const bool binary = isbinary(f.id);
+    const std::size_t skip = textskip(f.id, f.payload);
     // Dropping an oversized frame would lose it on the next save.
     if (n > skip && n - skip > maxpayload) h.fincomplete = notreadwhole();
     const bool take = n > skip && n - skip <= maxpayload &&
-                      framestart + framesize - skip + 9 <= tagsize &&
-                      (!binary || readbinaryobjects);
+                      f.start + f.size - skip + 9 <= tagsize && (!binary || readbinaryobjects);
     if (!take) continue;
+    if (!binary) f.text = frametext(f.id, f.payload, skip);
 
-    std::string text;
-    if (!binary) {
-      const std::uint8_t encoding = payload[0];
-      if (encoding <= 3) {
-        const int page = encoding == 2 ? codepage::utf16be : encoding == 3 ? codepage::utf8 : 0;
-        if (n > 1 + skip) text = bytestostring(payload.data() + 1 + skip, n - 1 - skip, page);
-      } else {
-        text = bytestostring(payload.data() + skip, n - skip, 0);
-      }
-      // Texts end at their terminator; what follows belongs to no field.
-      const auto zero = text.find('\0');
-      if (zero != std::string::npos && (id == "WXXX" || id == "WXX")) text = text.substr(zero + 1);
-      text = trim(text);
-      if ((id == "TCON" || id == "TCO") && text.size() >= 3) text = genretext(text);
-    }
-
-    bool consumed = false;
-    if (!compressed) {
-      for (const auto& t : textframes) {
-        if (id == t.id3 || (!t.id2.empty() && id == t.id2)) {
-          h.fTags.*t.field = text;
-          consumed = true;
-          break;
-        }
-      }
-      if (id == "TDRC") {
-        tdrc = text;
-        consumed = version >= 4;
-      } else if (id == "POSS" && n == 5 && payload[0] == 2) {
-        h.fTags.v_synchpos = be4toint(payload[1], payload[2], payload[3], payload[4]);
-        consumed = true;
-      } else if (id == "POPM" && n > 1) {
-        // Another player's POPM (its e-mail, its play count) is kept as it is; its rating counts
-        // only when the tag holds none of ours.
-        const auto zero = std::find(payload.begin(), payload.end(), 0);
-        const bool own =
-            std::string_view(reinterpret_cast<const char*>(payload.data()),
-                             static_cast<std::size_t>(zero - payload.begin())) == ownpopm;
-        if (zero != payload.end() && zero + 1 != payload.end())
-          (own ? ownrating : otherrating) = ratingfrompopm(*(zero + 1));
-        consumed = own && !ownpopmwithcount(payload);
-      } else if (id == "COM") {
-        // Version 2.2 frames are not kept: only the comment without description is read.
-        const RCommParts c = commparts(payload);
-        if (c.emptydescription && !v22comment) {
-          h.fTags.comment = commtext(payload, c);
-          h.fTags.commentlanguage = c.language;
-          v22comment = true;
-        }
-      } else if (id == "PRIV") {
-        const std::u32string points = utf8tocodepoints(text);
-        if (points.size() > 8 && codepointstoutf8(points.substr(0, 7)) == owner) {
-          const char32_t digit = points[8];
-          if (digit >= U'0' && digit <= U'9') privrating = static_cast<std::int32_t>(digit - U'0');
-          if (points.size() > 10) h.fTags.v_groups = trim(codepointstoutf8(points.substr(10)));
-          consumed = true;
-        }
-      } else if ((id == "APIC" || id == "PIC") && readbinaryobjects && n >= 100) {
-        std::size_t p = 1;
-        std::string mime;
-        if (id == "PIC") {
-          mime = std::string(payload.begin() + 1, payload.begin() + 4);  // v2.2: image format
-          p = 4;
-        } else {
-          while (p < n && payload[p] != 0) mime += static_cast<char>(payload[p++]);
-          ++p;
-        }
-        if (p < n) {
-          const std::uint8_t type = payload[p++];
-          // The description ends at a zero byte (two for UTF-16), whatever its encoding.
-          const bool wide = widetext(payload[0]);
-          const std::size_t descstart = p;
-          std::size_t descend = n;
-          while (p < n) {
-            if (!wide && payload[p] == 0) {
-              descend = p;
-              ++p;
-              break;
-            }
-            if (wide && p + 1 < n && payload[p] == 0 && payload[p + 1] == 0) {
-              descend = p;
-              p += 2;
-              break;
-            }
-            p += wide ? 2 : 1;
-          }
-          if (p < n) {
-            auto image = std::make_shared<Tbytes>(payload.begin() + static_cast<std::ptrdiff_t>(p),
-                                                  payload.end());
-            RCover cover{type, covertypetext(type), std::move(image), mime};
-            cover.CoverDescEncoding = payload[0];
-            cover.CoverDescription.assign(payload.begin() + static_cast<std::ptrdiff_t>(descstart),
-                                          payload.begin() + static_cast<std::ptrdiff_t>(descend));
-            h.fCovers.push_back(std::move(cover));
-            consumed = true;
-          }
-        }
-      }
-    }
-    if (!consumed && version > 2 && id.size() == 4) {
-      RAdvancedRawTag raw;
-      raw.frametype = RTagtyp::tt_id3v2;
-      raw.framename = id;
-      raw.frameflags = frameflags;
-      raw.frameiscompressedorencryped = compressed;
-      raw.framewertraw.assign(body + payloadstart, body + payloadstart + framesize);
-      raw.framewertString = binary ? std::string() : text;
-      raw.DebugFrameOffset = static_cast<std::int32_t>(framestart + 10);
-      raw.DebugFrameLen = static_cast<std::int32_t>(framesize);
-      // A frame written back unchanged keeps its bytes; a 2.4 frame is re-flagged as plain.
-      if (version == 4 && !compressed) {
-        raw.framewertraw = payload;
-        raw.frameflags = {hdr[8], 0};
-      }
-      h.fMoreTags.push_back(std::move(raw));
-    }
+    const TFrameDecoder decode = f.compressed ? nullptr : decoderfor(f.id);
+    const bool consumed = decode != nullptr && decode(f, context);
+    if (!consumed && version > 2 && f.id.size() == 4) keepframe(h, body, f, version, binary);
   }
-  if (privrating)
-    h.fTags.v_rating = *privrating;
-  else if (ownrating)
-    h.fTags.v_rating = *ownrating;
-  else if (otherrating)
-    h.fTags.v_rating = *otherrating;
-
-  // The comment field is the comment without description (in the user's language when there
-  // are several); the others (iTunNORM, iTunSMPB, a described note) stay kept frames.
-  const std::string mine = commlanguage();
-  auto chosen = h.fMoreTags.end();
-  bool chosenmine = false;
-  for (auto it = h.fMoreTags.begin(); it != h.fMoreTags.end(); ++it) {
-    if (it->framename != "COMM" || it->frameiscompressedorencryped) continue;
-    const RCommParts c = commparts(it->framewertraw);
-    if (!c.emptydescription) continue;
-    const bool ismine = lowercaseascii(c.language) == mine;
-    if (chosen == h.fMoreTags.end() || (ismine && !chosenmine)) {
-      chosen = it;
-      chosenmine = ismine;
-    }
-  }
-  if (chosen != h.fMoreTags.end()) {
-    const RCommParts c = commparts(chosen->framewertraw);
-    h.fTags.comment = commtext(chosen->framewertraw, c);
-    h.fTags.commentlanguage = c.language;
-    h.fMoreTags.erase(chosen);
-  }
-
-  // Version 2.4 keeps the date in the recording time, and many 2.3 tags do the same: without a
-  // TYER the year comes from there. Version 2.3 keeps day and month in TDAT (DDMM) and the time
-  // in TIME (HHMM). The whole date is remembered, so that a save writes it back.
-  if (version >= 3) {
-    auto erase = [&](std::string_view name) {
-      std::erase_if(h.fMoreTags, [&](const RAdvancedRawTag& raw) { return raw.framename == name; });
-    };
-    auto kepttext = [&](std::string_view name) {
-      for (const auto& raw : h.fMoreTags)
-        if (raw.framename == name && !raw.frameiscompressedorencryped) return raw.framewertString;
-      return std::string();
-    };
-    std::string date;
-    if (h.fTags.Year.empty() && !tdrc.empty()) {
-      h.fTags.Year = tdrc.substr(0, 4);
-      date = tdrc;
-      erase("TDRC");
-    } else if (version >= 4 && tdrc.starts_with(h.fTags.Year)) {
-      date = tdrc;
-    }
-    if (date.size() <= 4 && h.fTags.Year.size() == 4 && alldigits(h.fTags.Year)) {
-      const std::string daymonth = kepttext("TDAT");
-      const std::string hourminute = kepttext("TIME");
-      if (daymonth.size() == 4 && alldigits(daymonth)) {
-        date = h.fTags.Year + "-" + daymonth.substr(2, 2) + "-" + daymonth.substr(0, 2);
-        erase("TDAT");
-        if (hourminute.size() == 4 && alldigits(hourminute)) {
-          date += "T" + hourminute.substr(0, 2) + ":" + hourminute.substr(2, 2);
-          erase("TIME");
-        }
-      }
-    }
-    if (date.size() > 4) h.fTags.recordingtime = date;
-  }
+  if (found.privrating)
+    h.fTags.v_rating = *found.privrating;
+  else if (found.ownrating)
+    h.fTags.v_rating = *found.ownrating;
+  else if (found.otherrating)
+    h.fTags.v_rating = *found.otherrating;
+  choosecomment(h);
+  choosedate(h, version, found.tdrc);
 }
 
 bool TAdvancedID3::loadfromfile_id3v2(const std::string& filename, RTagtyp tagtyp_,
