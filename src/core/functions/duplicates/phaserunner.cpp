@@ -1,6 +1,8 @@
 #include "functions/duplicates/phaserunner.h"
 
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "foundation/messages.h"
@@ -12,7 +14,50 @@
 namespace kb {
 
 namespace {
+
 constexpr std::int32_t unbounded = 2147483647;
+
+// A worker's first duty: give up when the user aborted, wait while paused.
+bool abortedorwait() {
+  TStatusModel& frame = statusframe();
+  if (frame.checkabbruch()) return true;
+  while (frame.checkpaused() && !frame.checkabbruch())
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return frame.checkabbruch();
+}
+
+// The message routine: the failure a worker noted (file text, message) and an action text.
+bool meldungen(std::int32_t, Rthreadrundata& data) {
+  if (!data.strpar[7].empty() && !data.strpar[8].empty())
+    statusframe().addlog(data.strpar[7], data.strpar[8]);
+  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
+  data.strpar[7].clear();
+  data.strpar[8].clear();
+  data.strpar[9].clear();
+  return true;
+}
+
+// The status routine of the last phase: progress, and at the end "Abgeschlossen" or
+// "Abgebrochen", the saved result, the memory release, `functionended` and `ende`. The result is
+// saved also after an abort, so that it can be evaluated.
+void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed,
+                  const RSuchHooks& hooks) {
+  TStatusModel& frame = statusframe();
+  frame.pos(pos, max, "-", true, false);
+  if (!finished && !failed) return;
+  ausgelassenemelden();
+  if (finished) {
+    frame.setaktion(tr("Abgeschlossen"));
+    frame.closeframe();
+  } else {
+    frame.setaktion(tr("Abgebrochen"));
+  }
+  savedoppelt();
+  speicherfreigabe(false, "Funktionsende");
+  if (hooks.functionended) hooks.functionended();
+  if (hooks.ende) hooks.ende(finished);
+}
+
 }  // namespace
 
 bool TPhasenlauf::start(RLauf lauf, std::vector<RPhase> phasen) {
@@ -69,7 +114,6 @@ void TPhasenlauf::phasenende(const RPhasen& phasen, std::size_t index, std::int3
   const RPhase& phase = (*phasen)[index];
   const bool ended = finished || failed;
   if (index + 1 == phasen->size()) {
-    // The last phase: the result is saved also after an abort, so that it can be evaluated.
     if (ended) {
       running_ = false;
       if (phase.danach) phase.danach();
