@@ -56,6 +56,12 @@ struct RLauf {
   bool ausnahmeprotokollieren = false;
 };
 
+// A phase opens with: the frame shown (`zeigenvorher`), `vorbereiten`, `functionstarted`,
+// "Abgeschlossen" and the frame closed (`abschliessen`), the caption, the frame shown, the action,
+// progress 0 of an unbounded count, the executer run. Its last status report: `functionended`,
+// `danach`, after an abort "Abgebrochen" and `nachabbruch`, then the next phase. The last phase
+// ends with `danach`, the rows left out in the log, "Abgeschlossen" (frame closed) or
+// "Abgebrochen", the saved result, the memory release, `functionended` and `ende`.
 class TPhasenlauf {
  public:
   // Checks, question (`fragen`), settings, reset and the first phase. False when the search did
