@@ -124,6 +124,49 @@ TEST_F(PhaseRunner, PhasesRunInTheirOrderOverEveryRowAndTheResultIsSaved) {
   EXPECT_EQ(saved().size(), 1u);
 }
 
+// What the status window is told: shown, closed, and each new caption and action.
+class TFrameLog : public iStatusView {
+ public:
+  bool visible() const override { return true; }
+  void show() override { events.push_back("show"); }
+  void processmessages() override {}
+  void refresh(const RStatusTexts& texts) override {
+    if (texts.caption != caption) events.push_back("caption " + texts.caption);
+    if (trim(texts.aktion) != aktion) events.push_back("aktion " + trim(texts.aktion));
+    caption = texts.caption;
+    aktion = trim(texts.aktion);
+  }
+  void finish(bool close) override { events.push_back(close ? "close" : "finish"); }
+
+  std::vector<std::string> events;
+  std::string caption;
+  std::string aktion;
+};
+
+TEST_F(PhaseRunner, TheFrameOpensEachPhaseInItsOrder) {
+  TFrameLog view;
+  // Only what changes from the frame as an earlier run left it.
+  view.caption = statusframe().texts().caption;
+  view.aktion = trim(statusframe().texts().aktion);
+  statusframe().setview(&view);
+  RPhase first = phase(0);
+  first.zeigenvorher = true;
+  first.vorbereiten = [] {
+    statusframe().setaktion("Vorbereitung");
+    return true;
+  };
+  RPhase second = phase(1);
+  second.abschliessen = true;
+  const bool started = start({first, second});
+  if (started) runtoend();
+  statusframe().setview(nullptr);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(view.events, (std::vector<std::string>{
+                             "show", "aktion Vorbereitung", "caption Phase 0", "aktion Aktion 0",
+                             "aktion Abgeschlossen", "close", "caption Phase 1", "show",
+                             "aktion Aktion 1", "aktion Abgeschlossen", "close"}));
+}
+
 TEST_F(PhaseRunner, AnAbortStopsBeforeTheNextPhaseAndSavesNothing) {
   // The pair found before the abort is not saved: only the last phase saves.
   ASSERT_TRUE(start({phase(0, 2, 0), phase(1), phase(2)}));
