@@ -102,22 +102,60 @@ void TContentSearch::release() {
 bool TContentSearch::start(const RInhaltOptionen& optionen, const RDecoderEinstellungen& decoder,
                            RSuchHooks hooks, bool fragen) {
   release();
-  if (!beginsearch(hooks, fragen)) return false;
-  optionen_ = optionen;
-  decoder_ = decoder;
-  hooks_ = std::move(hooks);
-  decoded_ = 0;
-  try {
-    if (resetresult() && afpdecodestarten()) return true;
-  } catch (const std::exception& e) {
-    messages().warning("Exception: " + std::string(LFCR) + e.what());
-  }
-  running_ = false;
-  speicherfreigabe(false, "Funktionsende");
-  if (hooks_.functionended) hooks_.functionended();
-  return false;
+  RLauf lauf;
+  lauf.hooks = std::move(hooks);
+  lauf.fragen = fragen;
+  lauf.threads = optionen.threads;
+  lauf.anfang = [this, optionen, decoder] {
+    optionen_ = optionen;
+    decoder_ = decoder;
+    decoded_ = 0;
+  };
+  lauf.nichtgestartet = [] { speicherfreigabe(false, "Funktionsende"); };
+  return lauf_.start(std::move(lauf), phasen());
 }
 
+// Decoding every file into the comparison table (or taking its fingerprint from the store), then
+// comparing the fingerprints pair by pair.
+std::vector<RPhase> TContentSearch::phasen() {
+  RPhase decodieren;
+  decodieren.vorbereiten = [this] { return afpdecodestarten(); };
+  decodieren.caption = tr("Decoden/Analysieren");
+  decodieren.aktion = tr("Decoden/Analysiere Dateien");
+  decodieren.posdatei = "-";
+  decodieren.posmeldungen = false;
+  decodieren.zeile = [this](std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
+    return decodeitem(row, data, dosynexec);
+  };
+  // The store is needed only while decoding; its file stays.
+  decodieren.danach = [this] { store_.reset(); };
+  decodieren.nachabbruch = [] {
+    return messages().confirmation(
+        tr("Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits "
+           "eingelesenen Daten starten?"));
+  };
+  RPhase vergleichen;
+  vergleichen.vorbereiten = [this] { return weiterzuafpcomp(); };
+  vergleichen.caption = tr("Suche Doppelte über Inhaltsanalyse");
+  vergleichen.aktion = tr("Vergleiche Daten");
+  vergleichen.posdatei = "-";
+  vergleichen.posmeldungen = false;
+  vergleichen.zeile = [this](std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
+    return compareitem(row, data, dosynexec);
+  };
+  vergleichen.nichtgestartet = [] {
+    messages().warning(tr("interner Fehler bei weiterzuafpcomp()"));
+  };
+  vergleichen.danach = [this] {
+    comp_.reset();
+    lengths_.clear();
+    if (optionen_.nichtanalysiertprotokollieren) protokolliere();
+  };
+  return {decodieren, vergleichen};
+}
+
+// The step into the decoding: the checks of the decoder, the comparison table, and the store
+// opened in a frame of its own.
 bool TContentSearch::afpdecodestarten() {
   if (iswine() && !decoder_.verwenden &&
       !messages().confirmation(
@@ -135,8 +173,8 @@ bool TContentSearch::afpdecodestarten() {
   comp_->afploadsetup(ar_Dateien().rowcount());
   gruende_.assign(static_cast<std::size_t>(std::max(ar_Dateien().rowcount(), 0)), std::string());
   store_.reset();
-  TStatusModel& frame = statusframe();
   if (optionen_.gespeicherteverwenden) {
+    TStatusModel& frame = statusframe();
     store_ = std::make_unique<TAFPmemory>();
     frame.setcaption(tr("Suche Doppelte über Inhaltsanalyse"));
     frame.show();
@@ -148,23 +186,8 @@ bool TContentSearch::afpdecodestarten() {
     }
     frame.closeframe();
   }
-  if (hooks_.functionstarted) hooks_.functionstarted();
-  frame.setcaption(tr("Decoden/Analysieren"));
-  frame.show();
-  frame.setaktion(tr("Decoden/Analysiere Dateien"));
   debuglog("AFP Einlesen gestartet");
-  frame.pos(0, unbounded, "-", false, false);
-  running_ = true;
-  return startmulticore(
-      optionen_.threads, Rthreadinitdata{}, 1, ar_Dateien().rowcount(),
-      [this](std::int32_t i, std::mutex&, Rthreadrundata& data, bool& dosynexec) {
-        if (abortedorwait()) return false;
-        return decodeitem(i - 1, data, dosynexec);
-      },
-      meldungen,
-      [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
-             const std::string&) { decodingstatus(pos, max, finished, failed); },
-      "");
+  return true;
 }
 
 bool TContentSearch::decodeitem(std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
@@ -214,49 +237,14 @@ bool TContentSearch::decodeitem(std::int32_t row, Rthreadrundata& data, bool& do
   return true;
 }
 
-void TContentSearch::decodingstatus(std::int32_t pos, std::int32_t max, bool finished,
-                                    bool failed) {
-  statusframe().pos(pos, max, "-", false, false);
-  if (!finished && !failed) return;
-  if (hooks_.functionended) hooks_.functionended();
-  store_.reset();
-  if (failed) {
-    statusframe().setaktion(tr("Abgebrochen"));
-    if (!messages().confirmation(
-            tr("Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits "
-               "eingelesenen Daten starten?"))) {
-      ended(false);
-      return;
-    }
-  }
-  if (!weiterzuafpcomp()) {
-    messages().warning(tr("interner Fehler bei weiterzuafpcomp()"));
-    ended(false);
-  }
-}
-
+// The step into the comparison: only with fingerprints to compare.
 bool TContentSearch::weiterzuafpcomp() {
   if (!comp_ || comp_->datacount() < 1) {
     messages().warning(tr("interner Fehler: Es liegen keine Daten zum Vergleichen vor!"));
     return false;
   }
-  if (hooks_.functionstarted) hooks_.functionstarted();
-  TStatusModel& frame = statusframe();
-  frame.setcaption(tr("Suche Doppelte über Inhaltsanalyse"));
-  frame.show();
-  frame.setaktion(tr("Vergleiche Daten"));
-  frame.pos(0, unbounded, "-", false, false);
   lengths_.build(*comp_);
-  return startmulticore(
-      optionen_.threads, Rthreadinitdata{}, 1, ar_Dateien().rowcount(),
-      [this](std::int32_t i, std::mutex&, Rthreadrundata& data, bool& dosynexec) {
-        if (abortedorwait()) return false;
-        return compareitem(i - 1, data, dosynexec);
-      },
-      meldungen,
-      [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
-             const std::string&) { comparisonstatus(pos, max, finished, failed); },
-      "");
+  return true;
 }
 
 bool TContentSearch::compareitem(std::int32_t r1, Rthreadrundata& data, bool& dosynexec) {
@@ -286,19 +274,6 @@ bool TContentSearch::compareitem(std::int32_t r1, Rthreadrundata& data, bool& do
   return true;
 }
 
-void TContentSearch::comparisonstatus(std::int32_t pos, std::int32_t max, bool finished,
-                                      bool failed) {
-  if (!finished && !failed) {
-    statusframe().pos(pos, max, "-", true, false);
-    return;
-  }
-  comp_.reset();
-  lengths_.clear();
-  running_ = false;
-  if (optionen_.nichtanalysiertprotokollieren) protokolliere();
-  finishsearch(pos, max, finished, failed, hooks_);
-}
-
 std::vector<RNichtAnalysiert> TContentSearch::nichtanalysiert() const {
   std::vector<RNichtAnalysiert> list;
   const TdynGrid& files = ar_Dateien();
@@ -320,11 +295,6 @@ void TContentSearch::protokolliere() const {
   frame.addlog(formattext(tr("%s von %s Dateien konnten nicht analysiert werden"),
                           {std::to_string(list.size()), std::to_string(dateienanzahl())}),
                tr("Sie wurden mit keiner anderen Datei verglichen."));
-}
-
-void TContentSearch::ended(bool finished) {
-  running_ = false;
-  if (hooks_.ende) hooks_.ende(finished);
 }
 
 TContentSearch& contentsearch() {

@@ -9,6 +9,7 @@
 #include "fingerprint/afpcomp.h"
 #include "fingerprint/afpmemory.h"
 #include "fingerprint/decoderconfig.h"
+#include "functions/duplicates/phaserunner.h"
 #include "functions/duplicates/searchsupport.h"
 
 // The search that listens to and looks at the files: a fingerprint of every file of the file list
@@ -56,7 +57,7 @@ class TContentSearch {
   // The start sequence; false when the search did not start.
   bool start(const RInhaltOptionen& optionen, const RDecoderEinstellungen& decoder,
              RSuchHooks hooks, bool fragen);
-  bool running() const { return running_; }
+  bool running() const { return lauf_.running(); }
   // Frees the fingerprint store and the comparison table (the page closes).
   void release();
   // Fingerprints made by decoding a file in the last run (not taken from the store).
@@ -69,19 +70,16 @@ class TContentSearch {
   std::int32_t dateienanzahl() const { return static_cast<std::int32_t>(gruende_.size()); }
 
  private:
+  std::vector<RPhase> phasen();
   bool afpdecodestarten();
   bool weiterzuafpcomp();
   bool decodeitem(std::int32_t row, Rthreadrundata& data, bool& dosynexec);
   bool compareitem(std::int32_t row, Rthreadrundata& data, bool& dosynexec);
-  void decodingstatus(std::int32_t pos, std::int32_t max, bool finished, bool failed);
-  void comparisonstatus(std::int32_t pos, std::int32_t max, bool finished, bool failed);
-  void ended(bool finished);
   void protokolliere() const;
 
   RInhaltOptionen optionen_;
   RDecoderEinstellungen decoder_;
-  RSuchHooks hooks_;
-  bool running_ = false;
+  TPhasenlauf lauf_;
   std::unique_ptr<TAFPComp> comp_;
   std::unique_ptr<TAFPmemory> store_;
   std::atomic<std::int64_t> decoded_{0};

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "functions/duplicates/phaserunner.h"
 #include "functions/duplicates/searchsupport.h"
 
 // The search for copies of the same file among the files of the file list: by equal size only,
@@ -31,25 +32,27 @@ class TExactCopySearch {
   // The start sequence: checks, (question when `fragen`), reset, size reading, executer. False
   // when the search did not start.
   bool start(const RKopienOptionen& optionen, RSuchHooks hooks, bool fragen);
-  bool running() const { return running_; }
+  bool running() const { return lauf_.running(); }
 
   // The payload range of one file: the audio between leading tags and a trailing ID3v1 tag.
   static bool payload(const std::string& path, std::int64_t& start, std::int64_t& endexclusion);
 
  private:
+  std::vector<RPhase> phasen(RKopienModus modus);
   bool readsizes();
   void buildsizeclasses();
   void buildcrcclasses();
-  bool startphase(int phase);
-  void finishing(std::int32_t pos, std::int32_t max, bool finished, bool failed);
+  bool payloadchecksum(std::int32_t row, Rthreadrundata& data, bool& dosynexec);
+  bool compareclass(RKopienModus modus, std::int32_t row, Rthreadrundata& data, bool& dosynexec);
 
   RKopienOptionen optionen_;
-  RSuchHooks hooks_;
-  bool running_ = false;
+  TPhasenlauf lauf_;
   // Row -> first row of its class, and the class members of each first row, in row order.
   std::vector<std::int32_t> head_;
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> members_;
   std::vector<std::int64_t> sizes_;
+  // The payload of each row (mode without tags): its checksum (-1 when none), start and length.
+  std::vector<std::int64_t> crcs_;
   std::vector<std::int64_t> starts_;
   std::vector<std::int64_t> lengths_;
 };

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -44,18 +42,6 @@ void ausgelassenermitteln() {
     if (tabellentauglich(files.getcellRaw(dateien::pfad, r))) continue;
     result.rows.push_back(r);
     result.flags[static_cast<std::size_t>(r)] = 1;
-  }
-}
-
-// Into the status log, before the frame closes (a log keeps it open and the CLI prints it).
-void ausgelassenemelden() {
-  const TdynGrid& files = ar_Dateien();
-  for (const std::int32_t r : ausgelassene().rows) {
-    if (r >= files.rowcount()) continue;
-    statusframe().addlog(files.getcellRaw(dateien::pfad, r),
-                         tr("Der Pfad enthält \"¡\" oder einen Zeilenumbruch und kann nicht in "
-                            "der Ergebnisliste gespeichert werden; die Datei wurde nicht "
-                            "durchsucht."));
   }
 }
 
@@ -126,26 +112,8 @@ bool resetresult() {
   return true;
 }
 
-bool abortedorwait() {
-  TStatusModel& frame = statusframe();
-  if (frame.checkabbruch()) return true;
-  while (frame.checkpaused() && !frame.checkabbruch())
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return frame.checkabbruch();
-}
-
 bool stoprequested() {
   return statusframe().checkabbruch();
-}
-
-bool meldungen(std::int32_t, Rthreadrundata& data) {
-  if (!data.strpar[7].empty() && !data.strpar[8].empty())
-    statusframe().addlog(data.strpar[7], data.strpar[8]);
-  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
-  data.strpar[7].clear();
-  data.strpar[8].clear();
-  data.strpar[9].clear();
-  return true;
 }
 
 void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
@@ -169,22 +137,15 @@ void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1,
                      detail1, detail2);
 }
 
-void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed,
-                  const RSuchHooks& hooks) {
-  TStatusModel& frame = statusframe();
-  frame.pos(pos, max, "-", true, false);
-  if (!finished && !failed) return;
-  ausgelassenemelden();
-  if (finished) {
-    frame.setaktion(tr("Abgeschlossen"));
-    frame.closeframe();
-  } else {
-    frame.setaktion(tr("Abgebrochen"));
+void ausgelassenemelden() {
+  const TdynGrid& files = ar_Dateien();
+  for (const std::int32_t r : ausgelassene().rows) {
+    if (r >= files.rowcount()) continue;
+    statusframe().addlog(files.getcellRaw(dateien::pfad, r),
+                         tr("Der Pfad enthält \"¡\" oder einen Zeilenumbruch und kann nicht in "
+                            "der Ergebnisliste gespeichert werden; die Datei wurde nicht "
+                            "durchsucht."));
   }
-  savedoppelt();
-  speicherfreigabe(false, "Funktionsende");
-  if (hooks.functionended) hooks.functionended();
-  if (hooks.ende) hooks.ende(finished);
 }
 
 }  // namespace kb

@@ -8,9 +8,9 @@
 #include "functions/duplicates/resultfile.h"
 #include "processing/executer.h"
 
-// What every duplicate search shares: the start sequence, the worker's abort and pause duty, the
-// message routine, recording a pair of file-list rows, and the end of the last phase that saves
-// the duplicate list as the process file of the data folder.
+// What every duplicate search shares: the start checks and reset, the rows left out, the failure
+// note of a worker, recording a pair of file-list rows, and the duplicate list saved as the
+// process file of the data folder. The phase runner puts them in order.
 namespace kb {
 
 // What the front end does around a run.
@@ -46,24 +46,19 @@ bool resetresult();
 // feeds and carriage returns into spaces, and the stored path would then name another file.
 bool tabellentauglich(std::string_view pfad);
 // The rows of the file list that the search leaves out for that reason, found by `beginsearch`;
-// the end of the search names each of them in the status log.
+// the end of the search names each of them in the status log (before the frame closes: a log
+// keeps it open and the CLI prints it).
 bool ausgelassen(std::int32_t row);
+void ausgelassenemelden();
 
-// A worker's first duty: give up when the user aborted, wait while paused.
-bool abortedorwait();
+// True once the user aborted (a long computation inside one item stops early).
 bool stoprequested();
-// The message routine: the failure a worker noted (file text, message) and an action text.
-bool meldungen(std::int32_t item, Rthreadrundata& data);
+// A worker's failure for the message routine (file text, message).
 void notiere(Rthreadrundata& data, bool& dosynexec, const std::string& datei,
              const std::string& meldung);
 // Records rows a and b of the file list as duplicates, with their detail texts. Two paths of
 // the same file are no pair, nor is a path the result file cannot hold.
 void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1 = {},
                  std::string_view detail2 = {});
-
-// The status routine of a search's last phase: progress, and at the end "Abgeschlossen" or
-// "Abgebrochen", the saved result, the memory release, `functionended` and `ende`.
-void finishsearch(std::int32_t pos, std::int32_t max, bool finished, bool failed,
-                  const RSuchHooks& hooks);
 
 }  // namespace kb

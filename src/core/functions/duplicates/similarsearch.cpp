@@ -16,12 +16,6 @@
 
 namespace kb {
 
-namespace {
-
-constexpr std::int32_t unbounded = 2147483647;
-
-}  // namespace
-
 std::int32_t medienart(const std::string& path) {
   if (extinlist(path, filetypes().ftvideo)) return 2;
   if (extinlist(path, filetypes().ftaudio)) return 1;
@@ -35,29 +29,45 @@ bool TSimilarSearch::start(const RAehnlichOptionen& optionen, RSuchHooks hooks, 
     messages().information(tr("Bitte Eingabe (Zusatzoptionen) vervollständigen"));
     return false;
   }
-  if (!beginsearch(hooks, fragen)) return false;
-  merkeergebnisart(RErgebnisart::aehnlich);
-  optionen_ = optionen;
-  hooks_ = std::move(hooks);
-  upcased_ = std::move(upcased);
-  try {
-    if (!resetresult()) {
-      if (hooks_.functionended) hooks_.functionended();
-      return false;
-    }
-    TStatusModel& frame = statusframe();
-    frame.setcaption(tr("Duplikatsuche (1/3 - Lese Dateien)"));
-    frame.show();
-    frame.setaktion(tr("Daten einlesen"));
-    frame.pos(0, unbounded, "", false, true);
-    running_ = true;
-    if (startphase(1)) return true;
-    running_ = false;
-  } catch (const std::exception& e) {
-    messages().warning("Exception: " + std::string(LFCR) + e.what());
-  }
-  if (hooks_.functionended) hooks_.functionended();
-  return false;
+  RLauf lauf;
+  lauf.hooks = std::move(hooks);
+  lauf.fragen = fragen;
+  lauf.threads = optionen.threads;
+  lauf.anfang = [this, optionen, upcased = std::move(upcased)] {
+    merkeergebnisart(RErgebnisart::aehnlich);
+    optionen_ = optionen;
+    upcased_ = upcased;
+  };
+  return lauf_.start(std::move(lauf), phasen());
+}
+
+// Reading the texts, the small files in groups of their own, then the pairs of similar texts;
+// each phase change closes the frame and opens it again with the next caption.
+std::vector<RPhase> TSimilarSearch::phasen() {
+  RPhase lesen;
+  lesen.caption = tr("Duplikatsuche (1/3 - Lese Dateien)");
+  lesen.aktion = tr("Daten einlesen");
+  lesen.zeile = [this](std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
+    return readtext(row, data, dosynexec);
+  };
+  RPhase groessen;
+  groessen.abschliessen = true;
+  groessen.caption = tr("Duplikatsuche (2/3 - Überprüfe Dateigrößen)");
+  groessen.aktion = tr("Dateigrößen prüfen");
+  groessen.zeile = [this](std::int32_t row, Rthreadrundata&, bool&) { return smallfile(row); };
+  RPhase suchen;
+  suchen.vorbereiten = [this] {
+    upcase();
+    return true;
+  };
+  suchen.abschliessen = true;
+  suchen.caption = tr("Duplikatsuche (3/3 - Suche Duplikate)");
+  suchen.aktion = tr("Duplikate suchen");
+  suchen.zeile = [this](std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
+    return pairs(row, data, dosynexec);
+  };
+  suchen.danach = [] { debuglog("doppelte suchen (fertig) "); };
+  return {lesen, groessen, suchen};
 }
 
 bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosynexec) {
@@ -111,106 +121,48 @@ void TSimilarSearch::pairsof(std::int32_t row, std::vector<std::int32_t>& out) c
   });
 }
 
-bool TSimilarSearch::startphase(int phase) {
-  PcbExec step;
-  if (phase == 1) {
-    step = [this](std::int32_t i, std::mutex&, Rthreadrundata& data, bool& dosynexec) {
-      if (abortedorwait()) return false;
-      return readtext(i - 1, data, dosynexec);
-    };
-  } else if (phase == 2) {
-    const std::int64_t limit = static_cast<std::int64_t>(optionen_.mingroessekb) * 1024;
-    step = [limit](std::int32_t i, std::mutex&, Rthreadrundata&, bool&) {
-      if (abortedorwait()) return false;
-      const TdynGrid& files = ar_Dateien();
-      const std::int32_t row = i - 1;
-      const auto size = parseint64(files.getcellRaw(dateien::groesse, row));
-      if (size && *size >= 0 && *size <= limit)
-        ar_doppelt_addpair(files.getcellRaw(dateien::pfad, row),
-                           files.getcellRaw(dateien::info, row), std::to_string(*size), "", "", "",
-                           "", "");
-      return true;
-    };
-  } else {
-    step = [this](std::int32_t i, std::mutex&, Rthreadrundata& data, bool& dosynexec) {
-      if (abortedorwait()) return false;
-      const std::int32_t row = i - 1;
-      const TdynGrid& files = ar_Dateien();
-      const std::string path(files.getcellRaw(dateien::pfad, row));
-      std::int32_t j = row;
-      try {
-        std::vector<std::int32_t>& partners = data.Objects.get<std::vector<std::int32_t>>();
-        pairsof(row, partners);
-        for (const std::int32_t partner : partners) {
-          j = partner;
-          if (fileexists(path) && fileexists(std::string(files.getcellRaw(dateien::pfad, j))))
-            addfilepair(row, j);
-        }
-      } catch (const std::exception& e) {
-        notiere(data, dosynexec, path + " / " + std::string(files.getcellRaw(dateien::pfad, j)),
-                e.what());
-      }
-      return true;
-    };
-  }
-  PcbSynstat status = [this, phase](std::int32_t pos, std::int32_t max, const std::string&,
-                                    bool finished, bool failed, const std::string&) {
-    if (phase == 3) {
-      if (finished || failed) {
-        running_ = false;
-        debuglog("doppelte suchen (fertig) ");
-      }
-      finishsearch(pos, max, finished, failed, hooks_);
-      return;
-    }
-    phasechange(phase + 1, pos, max, finished, failed);
-  };
-  return startmulticore(optionen_.threads, Rthreadinitdata{}, 1, ar_Dateien().rowcount(),
-                        std::move(step), meldungen, std::move(status), "");
+// A file at or below the size limit opens a group of its own.
+bool TSimilarSearch::smallfile(std::int32_t row) const {
+  const std::int64_t limit = static_cast<std::int64_t>(optionen_.mingroessekb) * 1024;
+  const TdynGrid& files = ar_Dateien();
+  const auto size = parseint64(files.getcellRaw(dateien::groesse, row));
+  if (size && *size >= 0 && *size <= limit)
+    ar_doppelt_addpair(files.getcellRaw(dateien::pfad, row), files.getcellRaw(dateien::info, row),
+                       std::to_string(*size), "", "", "", "", "");
+  return true;
 }
 
-void TSimilarSearch::phasechange(int next, std::int32_t pos, std::int32_t max, bool finished,
-                                 bool failed) {
+bool TSimilarSearch::pairs(std::int32_t row, Rthreadrundata& data, bool& dosynexec) const {
+  const TdynGrid& files = ar_Dateien();
+  const std::string path(files.getcellRaw(dateien::pfad, row));
+  std::int32_t j = row;
+  try {
+    std::vector<std::int32_t>& partners = data.Objects.get<std::vector<std::int32_t>>();
+    pairsof(row, partners);
+    for (const std::int32_t partner : partners) {
+      j = partner;
+      if (fileexists(path) && fileexists(std::string(files.getcellRaw(dateien::pfad, j))))
+        addfilepair(row, j);
+    }
+  } catch (const std::exception& e) {
+    notiere(data, dosynexec, path + " / " + std::string(files.getcellRaw(dateien::pfad, j)),
+            e.what());
+  }
+  return true;
+}
+
+// Before the comparison: the exclusion words and the texts of the file list upper-cased (the
+// texts stay so in the list and in the result), and the index built on them.
+void TSimilarSearch::upcase() {
   TStatusModel& frame = statusframe();
-  frame.pos(pos, max, "-", false, false);
-  if (!finished && !failed) return;
-  if (failed) {
-    frame.setaktion(tr("Abgebrochen"));
-    running_ = false;
-    if (hooks_.functionended) hooks_.functionended();
-    if (hooks_.ende) hooks_.ende(false);
-    return;
-  }
-  if (hooks_.functionended) hooks_.functionended();
-  if (hooks_.functionstarted) hooks_.functionstarted();
-  if (next == 2) {
-    frame.setaktion(tr("Abgeschlossen"));
-    frame.closeframe();
-    frame.setcaption(tr("Duplikatsuche (2/3 - Überprüfe Dateigrößen)"));
-    frame.show();
-    frame.setaktion(tr("Dateigrößen prüfen"));
-    frame.setaktion(tr("Dateigrößen prüfen"));
-  } else {
-    frame.setaktion(tr("Abgeschlossen, einen Moment bitte"));
-    for (std::string& word : optionen_.woerter) word = uppercasede(word);
-    if (upcased_) upcased_(optionen_.woerter);
-    TdynGrid& files = ar_Dateien();
-    for (std::int32_t r = 0; r < files.rowcount(); ++r)
-      files.setcell(dateien::info, r, trim(uppercasede(files.getcellRaw(dateien::info, r))));
-    prepare(optionen_.prozent, optionen_.woerter);
-    frame.setaktion(tr("Abgeschlossen"));
-    frame.closeframe();
-    frame.setcaption(tr("Duplikatsuche (3/3 - Suche Duplikate)"));
-    frame.show();
-    frame.setaktion(tr("Duplikate suchen"));
-    debuglog("Duplikatsuche Dateiinformationen (3/3)");
-  }
-  frame.pos(0, unbounded, "", false, true);
-  if (!startphase(next)) {
-    running_ = false;
-    if (hooks_.functionended) hooks_.functionended();
-    if (hooks_.ende) hooks_.ende(false);
-  }
+  frame.setaktion(tr("Abgeschlossen, einen Moment bitte"));
+  for (std::string& word : optionen_.woerter) word = uppercasede(word);
+  if (upcased_) upcased_(optionen_.woerter);
+  TdynGrid& files = ar_Dateien();
+  for (std::int32_t r = 0; r < files.rowcount(); ++r)
+    files.setcell(dateien::info, r, trim(uppercasede(files.getcellRaw(dateien::info, r))));
+  prepare(optionen_.prozent, optionen_.woerter);
+  debuglog("Duplikatsuche Dateiinformationen (3/3)");
 }
 
 TSimilarSearch& similarsearch() {

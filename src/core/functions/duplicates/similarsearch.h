@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/duplicates/phaserunner.h"
 #include "functions/duplicates/searchsupport.h"
 #include "functions/duplicates/similarity.h"
 #include "functions/duplicates/similarityindex.h"
@@ -32,7 +33,7 @@ class TSimilarSearch {
   // start. `upcased` receives the exclusion words upper-cased before the comparison phase.
   bool start(const RAehnlichOptionen& optionen, RSuchHooks hooks, bool fragen,
              std::function<void(const RIgnoreWords&)> upcased = nullptr);
-  bool running() const { return running_; }
+  bool running() const { return lauf_.running(); }
 
   // The comparison phase's engine, on the texts as they stand in the file list (upper-cased):
   // prepares the index, then the pairs of one row, in ascending order of the partner row.
@@ -40,14 +41,15 @@ class TSimilarSearch {
   void pairsof(std::int32_t row, std::vector<std::int32_t>& out) const;
 
  private:
-  bool startphase(int phase);
-  void phasechange(int next, std::int32_t pos, std::int32_t max, bool finished, bool failed);
+  std::vector<RPhase> phasen();
   bool readtext(std::int32_t row, Rthreadrundata& data, bool& dosynexec);
+  bool smallfile(std::int32_t row) const;
+  bool pairs(std::int32_t row, Rthreadrundata& data, bool& dosynexec) const;
+  void upcase();
 
   RAehnlichOptionen optionen_;
-  RSuchHooks hooks_;
   std::function<void(const RIgnoreWords&)> upcased_;
-  bool running_ = false;
+  TPhasenlauf lauf_;
   TSimilarityIndex index_;
   std::vector<std::string> ansi_;
   std::int32_t prozent_ = 90;
