@@ -67,13 +67,13 @@ TEST_F(CliTagBounds, BigCoverAndTheFramesAfterItSurviveASet) {
   EXPECT_GT(written.size(), image.size());
   EXPECT_EQ(written.substr(written.size() - audio.size()), audio);
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Title, "New");
   EXPECT_EQ(tag.supportedtags().Artist, "Artist");
   ASSERT_EQ(tag.Covers().size(), 1u);
   EXPECT_EQ(tag.Covers()[0].CoverMime, "image/jpeg");
   EXPECT_EQ(*tag.Covers()[0].CoverStream, Tbytes(image.begin(), image.end()));
-  EXPECT_EQ(written.size(), tag.TagSize() + audio.size());
+  EXPECT_EQ(written.size(), tag.tagSize() + audio.size());
 }
 
 // A size field that cannot be right (past the end of the file, or ending inside the audio):
@@ -113,10 +113,10 @@ TEST_F(CliTagBounds, FooterIsRemovedWithItsTag) {
   RRun run = runcli({"tag", "set", f, "--title", "new"});
   ASSERT_TRUE(run.ok) << run.err;
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Title, "new");
   EXPECT_EQ(tag.supportedtags().Artist, "Band");
-  EXPECT_EQ(test::readfile(f).substr(static_cast<std::size_t>(tag.TagSize())), audio);
+  EXPECT_EQ(test::readfile(f).substr(static_cast<std::size_t>(tag.tagSize())), audio);
 
   f = write(original);
   run = runcli({"tag", "kill", f});

@@ -76,12 +76,12 @@ class TagWrite : public ::testing::Test {
     TAdvancedTag tag;
     EXPECT_TRUE(tag.loadfromfile(path, true));
     tag.supportedtags().Title = title;
-    EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+    EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
     return path;
   }
   static std::string title(const std::string& path) {
     TAdvancedTag tag;
-    EXPECT_TRUE(tag.loadfromfile(path, true)) << tag.Error();
+    EXPECT_TRUE(tag.loadfromfile(path, true)) << tag.error();
     return tag.supportedtags().Title;
   }
   // Temporary files anywhere in the media folder; removed, so that each write is judged alone.
@@ -209,7 +209,9 @@ TEST_F(TagWrite, ExtendedAttributesAndAclsStay) {
   ASSERT_TRUE(run.ok) << run.err;
   EXPECT_EQ(title(file), "New");
   EXPECT_EQ(attribute("user.kestrelbox.note"), note);
-  if (withacl) EXPECT_EQ(attribute("system.posix_acl_access"), aclbefore);
+  if (withacl) {
+    EXPECT_EQ(attribute("system.posix_acl_access"), aclbefore);
+  }
 }
 
 TEST_F(TagWrite, AStoppedWriteLeavesNoTemporaryFile) {

@@ -34,7 +34,7 @@ class Ersetzen : public test::TSearchFixture {
       TAdvancedTag tag;
       EXPECT_TRUE(tag.loadfromfile(path, true));
       tag.supportedtags().Title = prefix + "2";
-      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
     }
     if (v1 == RTag::present) {
       TSimpleTag tag;
@@ -46,7 +46,7 @@ class Ersetzen : public test::TSearchFixture {
   }
   static std::string v2title(const std::string& path) {
     TAdvancedTag tag;
-    if (!tag.loadfromfile(path, true)) return "(unreadable) " + tag.Error();
+    if (!tag.loadfromfile(path, true)) return "(unreadable) " + tag.error();
     return tag.tagPresent() ? tag.supportedtags().Title : none;
   }
   static std::string v1title(const std::string& path) {
@@ -136,7 +136,9 @@ TEST_F(Ersetzen, ATargetIsNeverLostToAReplacementThatCannotBeDone) {
     const std::string source = media.file("A/x.mp3");
     forcefolder(ordnervon(source));
     ::unlink(source.c_str());
-    if (c.linked) ASSERT_EQ(::symlink(target.c_str(), source.c_str()), 0);
+    if (c.linked) {
+      ASSERT_EQ(::symlink(target.c_str(), source.c_str()), 0);
+    }
     recorder->clear();
     ersetze(target, source, c.art, true);
     EXPECT_EQ(test::readfile(target), bytes);

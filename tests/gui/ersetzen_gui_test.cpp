@@ -45,7 +45,7 @@ class ErsetzenGui : public ::testing::Test {
       TAdvancedTag tag;
       tag.loadfromfile(path, true);
       tag.supportedtags().Title = v2;
-      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
     }
     if (!v1.empty()) {
       TSimpleTag tag;

@@ -60,7 +60,7 @@ class TagEditor : public ::testing::Test {
     tag.supportedtags().Title = "Old Title";
     tag.supportedtags().Artist = "The Band";
     EXPECT_TRUE(tag.SetCoverFromFile(picture, 3));
-    EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+    EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
     TSimpleTag v1;
     v1.loadfromfile(path);
     v1.supportedtags().Title = "V1 Title";

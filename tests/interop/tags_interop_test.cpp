@@ -71,9 +71,9 @@ TEST_F(TagInterop, WeReadWhatMutagenWrote) {
             std::to_string(version) + ")\n",
         file);
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     const RAdvancedTags& t = tag.supportedtags();
-    EXPECT_EQ(tag.TagVers(), version);
+    EXPECT_EQ(tag.tagVers(), version);
     EXPECT_EQ(t.Title,
               "Gr\xC3\xBC\xC3\x9F"
               "e \xE2\x98\xBA");
@@ -117,7 +117,7 @@ TEST_F(TagInterop, MutagenReadsWhatWeWroteAndTheAudioStays) {
   for (const bool unicode : {true, false}) {
     SCOPED_TRACE(unicode);
     if (!unicode) t.comment = "Comment";  // the euro sign exists in the ANSI page, keep it simple
-    ASSERT_TRUE(tag.savetofile(file, nullptr, unicode)) << tag.Error();
+    ASSERT_TRUE(tag.savetofile(file, nullptr, unicode)) << tag.error();
     const std::string out = python(
         "import sys\n"
         "from mutagen.id3 import ID3\n"
@@ -150,7 +150,7 @@ TEST_F(TagInterop, MutagenReadsWhatWeWroteAndTheAudioStays) {
        file});
   const std::string withv1 = test::readfile(file);
   const std::string tail = withv1.substr(withv1.size() - original.size() - 128);
-  ASSERT_TRUE(tag.kill(file, nullptr)) << tag.Error();
+  ASSERT_TRUE(tag.kill(file, nullptr)) << tag.error();
   EXPECT_EQ(test::readfile(file), tail);
 }
 
@@ -176,7 +176,7 @@ TEST_F(TagInterop, FlacReadAndWrittenWithMutagenAndFlac) {
       "f.save()\n",
       file);
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Title, "Titel");
   EXPECT_EQ(tag.supportedtags().Artist, "K\xC3\xBCnstler");
   EXPECT_EQ(tag.supportedtags().Year, "2010");
@@ -185,7 +185,7 @@ TEST_F(TagInterop, FlacReadAndWrittenWithMutagenAndFlac) {
 
   tag.supportedtags().Title = "Neuer Titel";
   tag.supportedtags().comment = "Kommentar";
-  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.error();
   run({"flac", "--silent", "-t", file});
   EXPECT_EQ(run({"metaflac", "--show-md5sum", file}), md5);
   const std::string out = python(
@@ -204,7 +204,7 @@ TEST_F(TagInterop, OggCommentsWrittenByMutagen) {
       "f['TITLE'] = 'Ogg Titel'\nf['ARTIST'] = 'Band'\nf['BIG'] = 'x' * 70000\nf.save()\n",
       file);
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Title, "Ogg Titel");
   EXPECT_EQ(tag.supportedtags().Artist, "Band");
   ASSERT_FALSE(tag.moretags().empty());
@@ -219,7 +219,7 @@ TEST_F(TagInterop, WmaReadAndWrittenWithTheAudioUnchanged) {
        "-metadata", "track=7",     file});
   const std::string md5 = run({"ffmpeg", "-v", "error", "-i", file, "-f", "md5", "-"});
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Title, "WMA Titel");
   EXPECT_EQ(tag.supportedtags().Artist, "Band");
   EXPECT_EQ(tag.supportedtags().Album, "Platte");
@@ -229,7 +229,7 @@ TEST_F(TagInterop, WmaReadAndWrittenWithTheAudioUnchanged) {
   tag.supportedtags().Year = "1999";
   tag.supportedtags().composer = "Komponist";
   tag.supportedtags().v_rating = 0;
-  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.error();
   EXPECT_EQ(run({"ffmpeg", "-v", "error", "-i", file, "-f", "md5", "-"}), md5);
   const std::string out = python(
       "import sys\nfrom mutagen.asf import ASF\nf = ASF(sys.argv[1])\n"

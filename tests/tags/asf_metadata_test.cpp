@@ -86,14 +86,14 @@ TEST(AsfMetadataObjects, FieldsAreChangedAndRemovedWhereTheyAre) {
   test::writefile(file, original);
 
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Album, "Altes Album");
   EXPECT_EQ(tag.supportedtags().Track, "4");
   tag.supportedtags().Album = "Neu";
   tag.supportedtags().composer = "K2";
   tag.supportedtags().Track = "9";
   tag.supportedtags().Year = "";
-  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.error();
 
   const std::vector<RSeen> expected = {
       {0, 0, 0, "Rating",
@@ -110,7 +110,7 @@ TEST(AsfMetadataObjects, FieldsAreChangedAndRemovedWhereTheyAre) {
   EXPECT_EQ(written.substr(written.size() - 2000), Bytes(2000, 'D'));
 
   // Removing the tag leaves only what is not ours.
-  ASSERT_TRUE(tag.kill(file, nullptr)) << tag.Error();
+  ASSERT_TRUE(tag.kill(file, nullptr)) << tag.error();
   const std::vector<RSeen> left = {
       {0, 0, 0, "Rating",
        "KESTREL\xC2\xA1"

@@ -50,8 +50,8 @@ TEST(Asf, ReadMapAndWriteBack) {
                                        {"IsVBR", 2, le32(1)}});
   test::writefile(file, original);
   TAdvancedTag tag;
-  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
-  EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_wma);
+  ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
+  EXPECT_EQ(tag.tagTyp(), RTagtyp::tt_wma);
   const RAdvancedTags& t = tag.supportedtags();
   EXPECT_EQ(t.Title, "Titel");
   EXPECT_EQ(t.Album, "Platte");
@@ -66,7 +66,7 @@ TEST(Asf, ReadMapAndWriteBack) {
   tag.supportedtags().v_rating = 0;
   tag.supportedtags().v_groups = "";
   tag.supportedtags().Album = "";
-  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(file, nullptr, true)) << tag.error();
   const Bytes written = test::readfile(file);
   EXPECT_EQ(written.substr(written.size() - 2000), Bytes(2000, 'D'));
   EXPECT_NE(written.find(object(otherguid, Bytes(10, 'k'))), Bytes::npos);

@@ -36,7 +36,7 @@ class FileTags : public ::testing::Test {
       TAdvancedTag tag;
       EXPECT_TRUE(tag.loadfromfile(path, true));
       tag.supportedtags().Title = prefix + "2";
-      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.Error();
+      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
     }
     if (v1 == RTag::present) {
       TSimpleTag tag;

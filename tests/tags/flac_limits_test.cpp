@@ -53,14 +53,14 @@ TEST_F(FlacLimits, WhatWasNotReadWholeIsNeverSaved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string f = write(c.file);
-    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
     tag.supportedtags().Title = "Neu";
     EXPECT_FALSE(tag.savetofile(f, nullptr, true));
-    EXPECT_NE(tag.Error().find("nicht vollständig gelesen"), std::string::npos) << tag.Error();
+    EXPECT_NE(tag.error().find("nicht vollständig gelesen"), std::string::npos) << tag.error();
     EXPECT_TRUE(test::readfile(f) == c.file);  // untouched
     // Removing the tag is still possible where the metadata itself is whole.
     if (c.file.size() > audio.size() && c.file.substr(c.file.size() - audio.size()) == audio) {
-      ASSERT_TRUE(tag.kill(f, nullptr)) << tag.Error();
+      ASSERT_TRUE(tag.kill(f, nullptr)) << tag.error();
       const Bytes empty = le32(29) + "reference tag_advanced_vorbis" + le32(0);
       EXPECT_TRUE(test::readfile(f) ==
                   "fLaC" + streaminfo + block(4, empty) + block(1, Bytes(256, '\0'), true) + audio);
@@ -73,17 +73,17 @@ TEST_F(FlacLimits, NoMoreCommentsAreWrittenThanAreRead) {
     SCOPED_TRACE(others);
     const Bytes original = "fLaC" + streaminfo + block(4, comments(numbered(others)), true) + audio;
     const std::string f = write(original);
-    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
     ASSERT_EQ(tag.moretags().size(), static_cast<std::size_t>(others));
     tag.supportedtags().composer = "K";  // written as ORGANIZATION and as COMPOSER
     const bool saved = tag.savetofile(f, nullptr, true);
     if (others + 2 > 250) {
       EXPECT_FALSE(saved);
-      EXPECT_NE(tag.Error().find("250"), std::string::npos) << tag.Error();
+      EXPECT_NE(tag.error().find("250"), std::string::npos) << tag.error();
       EXPECT_TRUE(test::readfile(f) == original);  // untouched
       continue;
     }
-    ASSERT_TRUE(saved) << tag.Error();
+    ASSERT_TRUE(saved) << tag.error();
     TAdvancedTag back;
     ASSERT_TRUE(back.loadfromfile(f, true));
     EXPECT_EQ(back.supportedtags().composer, "K");
@@ -97,14 +97,14 @@ TEST_F(FlacLimits, MetadataBeyondFiveMegabytesIsReadAndKept) {
                          block(4, comments({"TITLE=Alt", "ARTIST=Band", "MOOD=froh"}), true) +
                          audio;
   const std::string f = write(original);
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Artist, "Band");
   ASSERT_EQ(tag.Covers().size(), 1u);
   tag.supportedtags().Title = "NewTitle";
-  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.error();
 
   TAdvancedTag back;
-  ASSERT_TRUE(back.loadfromfile(f, true)) << back.Error();
+  ASSERT_TRUE(back.loadfromfile(f, true)) << back.error();
   EXPECT_EQ(back.supportedtags().Title, "NewTitle");
   EXPECT_EQ(back.supportedtags().Artist, "Band");
   ASSERT_EQ(back.moretags().size(), 1u);
@@ -130,15 +130,15 @@ TEST_F(FlacLimits, BlocksLongerThanTheirLengthFieldAreRefused) {
     test::writefile(image, Bytes(c.image, 'P'));
     ASSERT_TRUE(tag.loadfromfile(f, true));
     ASSERT_TRUE(tag.SetCoverFromFile(image, 3));
-    EXPECT_EQ(tag.savetofile(f, nullptr, true), c.saved) << tag.Error();
+    EXPECT_EQ(tag.savetofile(f, nullptr, true), c.saved) << tag.error();
     if (c.saved) {
       TAdvancedTag back;
-      ASSERT_TRUE(back.loadfromfile(f, true)) << back.Error();
+      ASSERT_TRUE(back.loadfromfile(f, true)) << back.error();
       ASSERT_EQ(back.Covers().size(), 1u);
       EXPECT_EQ(back.Covers()[0].CoverStream->size(), c.image);
       continue;
     }
-    EXPECT_NE(tag.Error().find("16777215"), std::string::npos) << tag.Error();
+    EXPECT_NE(tag.error().find("16777215"), std::string::npos) << tag.error();
     EXPECT_TRUE(test::readfile(f) == original);  // untouched
   }
 }

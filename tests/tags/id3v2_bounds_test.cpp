@@ -66,26 +66,26 @@ TEST_F(Id3v2Bounds, TagAboveTheWorkBufferKeepsEveryFrame) {
   const Bytes body =
       frame(3, "APIC", apic(6000000)) + frame(3, "TPE1", text("Artist")) + Bytes(100, '\0');
   const auto f = write(id3(3, body) + audio);
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_EQ(tag.Error(), "");
-  EXPECT_EQ(tag.TagSize(), static_cast<int>(body.size() + 10));
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
+  EXPECT_EQ(tag.error(), "");
+  EXPECT_EQ(tag.tagSize(), static_cast<int>(body.size() + 10));
   EXPECT_EQ(tag.supportedtags().Artist, "Artist");
   ASSERT_EQ(tag.Covers().size(), 1u);
   EXPECT_EQ(tag.Covers()[0].CoverStream->size(), 6000000u);
 
   tag.supportedtags().Title = "New";
-  ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.error();
   const Bytes written = test::readfile(f);
   EXPECT_EQ(written.substr(written.size() - audio.size()), audio);
 
   TAdvancedTag back;
-  ASSERT_TRUE(back.loadfromfile(f, true)) << back.Error();
+  ASSERT_TRUE(back.loadfromfile(f, true)) << back.error();
   EXPECT_EQ(back.supportedtags().Title, "New");
   EXPECT_EQ(back.supportedtags().Artist, "Artist");
   ASSERT_EQ(back.Covers().size(), 1u);
   const Bytes image = apic(6000000).substr(13);
   EXPECT_EQ(*back.Covers()[0].CoverStream, Tbytes(image.begin(), image.end()));
-  EXPECT_EQ(back.TagSize() + audio.size(), written.size());
+  EXPECT_EQ(back.tagSize() + audio.size(), written.size());
 }
 
 // What may follow the size a tag announces. A write or a removal goes ahead only where the audio
@@ -126,15 +126,15 @@ TEST_F(Id3v2Bounds, WritesOnlyWhereTheAudioStartsAfterTheTag) {
     for (const bool kill : {false, true}) {
       SCOPED_TRACE(kill ? "kill" : "save");
       const auto f = write(original);
-      ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+      ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
       tag.supportedtags().Title = "new";
       const bool done = kill ? tag.kill(f, nullptr) : tag.savetofile(f, nullptr, false);
-      EXPECT_EQ(done, c.writes) << tag.Error();
+      EXPECT_EQ(done, c.writes) << tag.error();
       const Bytes after = test::readfile(f);
       if (!c.writes) {
         EXPECT_EQ(after, original);
-        EXPECT_NE(tag.Error().find("damit keine Audiodaten verloren gehen"), std::string::npos)
-            << tag.Error();
+        EXPECT_NE(tag.error().find("damit keine Audiodaten verloren gehen"), std::string::npos)
+            << tag.error();
         continue;
       }
       ASSERT_GE(after.size(), c.rest.size());
@@ -160,18 +160,18 @@ TEST_F(Id3v2Bounds, PartOfATagIsNeverSaved) {
   const auto damaged = write(cut + Bytes(600, '\0'), "damaged.mp3");
   const Bytes healthyfile = id3(3, frame(3, "TIT2", text("keep"))) + audio;
   const auto healthy = write(healthyfile, "healthy.mp3");
-  ASSERT_TRUE(tag.loadfromfile(damaged, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(damaged, true)) << tag.error();
   EXPECT_EQ(tag.supportedtags().Artist, "Band");
   tag.supportedtags().Title = "new";
   EXPECT_FALSE(tag.savetofile(healthy, nullptr, false));
-  EXPECT_EQ(tag.Error(),
+  EXPECT_EQ(tag.error(),
             "savtofileid3v2: Das ID3v2-Tag wurde nicht vollständig gelesen; die Datei wird nicht "
             "geschrieben, damit keine Frames verloren gehen.");
   EXPECT_EQ(test::readfile(healthy), healthyfile);
   // A fresh load of a whole tag may be saved again.
   ASSERT_TRUE(tag.loadfromfile(healthy, true));
   tag.supportedtags().Title = "new";
-  EXPECT_TRUE(tag.savetofile(healthy, nullptr, false)) << tag.Error();
+  EXPECT_TRUE(tag.savetofile(healthy, nullptr, false)) << tag.error();
 }
 
 // A frame above the largest payload the reader takes is not in the store, so the store is only
@@ -208,18 +208,18 @@ TEST_F(Id3v2Bounds, FooterGoesWithItsTag) {
   for (const auto& head : {withfooter, flagonly}) {
     SCOPED_TRACE(head.size());
     const auto f = write(head + audio);
-    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
     EXPECT_EQ(tag.supportedtags().Artist, "Band");
     tag.supportedtags().Title = "new";
-    ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.Error();
+    ASSERT_TRUE(tag.savetofile(f, nullptr, false)) << tag.error();
     const Bytes written = test::readfile(f);
-    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
     EXPECT_EQ(tag.supportedtags().Title, "new");
     EXPECT_EQ(tag.supportedtags().Artist, "Band");
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(tag.TagSize())), audio);
+    EXPECT_EQ(written.substr(static_cast<std::size_t>(tag.tagSize())), audio);
 
     const auto g = write(head + audio, "kill.mp3");
-    ASSERT_TRUE(tag.kill(g, nullptr)) << tag.Error();
+    ASSERT_TRUE(tag.kill(g, nullptr)) << tag.error();
     EXPECT_EQ(test::readfile(g), audio);
   }
 }

@@ -77,8 +77,8 @@ class Id3v2 : public ::testing::Test {
 TEST_F(Id3v2, FrameSizesByVersion) {
   const Bytes payload = text(std::string(199, 'x'));  // 200 bytes: size bytes 00 00 01 48
   const auto f = write(id3tag(4, frame(4, "TIT2", payload)) + audio());
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_EQ(tag.TagVers(), 4);
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
+  EXPECT_EQ(tag.tagVers(), 4);
   EXPECT_EQ(tag.supportedtags().Title, std::string(199, 'x'));
   // The same size bytes in a 2.3 tag mean 328: the frame runs beyond the tag and is not taken.
   Bytes v3 = frame(4, "TIT2", payload);
@@ -158,7 +158,7 @@ TEST_F(Id3v2, RatingGroupsAndCommentRoundTrip) {
   t.v_rating = 3;
   t.v_synchpos = 65000;
   t.url = "http://example.org/";
-  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.error();
   const std::string content = test::readfile(f);
   EXPECT_NE(content.find(Bytes("PRIV") + Bytes{0, 0, 0, 11, 0, 0} + Bytes(1, '\0') +
                          "KESTREL\xA1"
@@ -175,7 +175,7 @@ TEST_F(Id3v2, RatingGroupsAndCommentRoundTrip) {
   EXPECT_EQ(back.supportedtags().v_rating, 3);
   EXPECT_EQ(back.supportedtags().v_synchpos, 65000);
   EXPECT_EQ(back.supportedtags().url, "http://example.org/");
-  EXPECT_EQ(back.TagSize(), static_cast<int>(content.size() - audio().size() - 200));
+  EXPECT_EQ(back.tagSize(), static_cast<int>(content.size() - audio().size() - 200));
 }
 
 TEST_F(Id3v2, CoversAndSmallPictureFrames) {
@@ -215,7 +215,7 @@ TEST_F(Id3v2, KillAndSizeLimits) {
 
   const auto small = write(Bytes(512, 'a'), "small.mp3");
   EXPECT_FALSE(tag.loadfromfile(small, true));
-  EXPECT_EQ(tag.Error(), small + " < 512 (loadfromfileid3v2)");
+  EXPECT_EQ(tag.error(), small + " < 512 (loadfromfileid3v2)");
   EXPECT_FALSE(tag.savetofile(small, nullptr, true));
   const auto enough = write(Bytes(513, 'a'), "enough.mp3");
   EXPECT_TRUE(tag.loadfromfile(enough, true));
@@ -226,12 +226,12 @@ TEST_F(Id3v2, KillAndSizeLimits) {
 TEST_F(Id3v2, FacadeChoices) {
   const auto text = write(Bytes(600, 't'), "notes.txt");
   EXPECT_TRUE(tag.loadfromfile(text, true));
-  EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_unsupported);
+  EXPECT_EQ(tag.tagTyp(), RTagtyp::tt_unsupported);
   const auto ogg = write(Bytes(600, 'o'), "a.ogg");
   EXPECT_FALSE(tag.savetofile(ogg, nullptr, true));
-  EXPECT_EQ(tag.Error(), "");
+  EXPECT_EQ(tag.error(), "");
   EXPECT_FALSE(tag.loadfromfile(dir.file("missing.mp3"), true));
-  EXPECT_EQ(tag.Error(), dir.file("missing.mp3") + " Datei wurde nicht gefunden");
+  EXPECT_EQ(tag.error(), dir.file("missing.mp3") + " Datei wurde nicht gefunden");
   bool r, w, c, rating;
   TAdvancedTag::tagsupport("x.flac", r, w, c, rating);
   EXPECT_TRUE(r && w && c && !rating);
@@ -258,7 +258,7 @@ TEST_F(Id3v2, FailedWriteLeavesTheOriginal) {
   const bool saved = tag.savetofile(f, nullptr, true);
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_FALSE(saved);
-  EXPECT_EQ(tag.Error().rfind("savtofileid3v2: ", 0), 0u) << tag.Error();
+  EXPECT_EQ(tag.error().rfind("savtofileid3v2: ", 0), 0u) << tag.error();
   EXPECT_EQ(test::readfile(f), big);
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
@@ -278,7 +278,7 @@ TEST_F(Id3v2, FailedFlacAndWmaWritesLeaveTheOriginal) {
        {std::pair{std::string("a.flac"), flac}, std::pair{std::string("a.wma"), wma}}) {
     SCOPED_TRACE(name);
     const auto f = write(content, name);
-    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
     tag.supportedtags().Title = "new";
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -289,7 +289,7 @@ TEST_F(Id3v2, FailedFlacAndWmaWritesLeaveTheOriginal) {
     const bool saved = tag.savetofile(f, nullptr, true);
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(tag.Error().empty());
+    EXPECT_FALSE(tag.error().empty());
     EXPECT_EQ(test::readfile(f), content);
     std::filesystem::remove(f);
   }

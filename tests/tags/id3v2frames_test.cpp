@@ -87,9 +87,9 @@ class Id3v2Frames : public ::testing::Test {
   // Loads, changes the title only and saves, as `tag set --title` does.
   void retitle(const std::string& file, bool unicode) {
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     tag.supportedtags().Title = "changed";
-    ASSERT_TRUE(tag.savetofile(file, nullptr, unicode)) << tag.Error();
+    ASSERT_TRUE(tag.savetofile(file, nullptr, unicode)) << tag.error();
   }
   test::TTempDir dir;
   Bytes audio;
@@ -129,7 +129,7 @@ TEST_F(Id3v2Frames, OnlyTheCommentWithoutDescriptionIsTheCommentField) {
                                                          frame(c.version, "COMM", c.comment) +
                                                          frame(c.version, "COMM", smpb)));
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     EXPECT_EQ(tag.supportedtags().comment, c.expected);
     EXPECT_EQ(tag.supportedtags().commentlanguage, c.language);
     const auto kept = std::count_if(tag.moretags().begin(), tag.moretags().end(),
@@ -175,7 +175,7 @@ TEST_F(Id3v2Frames, OtherPlayersRatingsAndLinksAreKept) {
     const std::string file =
         write(id3tag(3, c.body + frame(3, "WXXX", home) + frame(3, "WOAR", link)));
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     EXPECT_EQ(tag.supportedtags().v_rating, c.rating);
     EXPECT_EQ(tag.supportedtags().url, link);
     retitle(file, false);
@@ -240,7 +240,7 @@ TEST_F(Id3v2Frames, CoverDescriptionsAreKept) {
     SCOPED_TRACE(c.name);
     const std::string file = write(id3tag(c.version, frame(c.version, "APIC", c.payload)));
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     ASSERT_EQ(tag.Covers().size(), 1u);
     EXPECT_EQ(*tag.Covers()[0].CoverStream, Tbytes(image.begin(), image.end()));
     retitle(file, true);
@@ -277,7 +277,7 @@ TEST_F(Id3v2Frames, TheFullRecordingDateIsKept) {
     SCOPED_TRACE(c.name);
     const std::string file = write(c.tag);
     TAdvancedTag tag;
-    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.Error();
+    ASSERT_TRUE(tag.loadfromfile(file, true)) << tag.error();
     EXPECT_EQ(tag.supportedtags().Year, "2003");
     EXPECT_EQ(tag.supportedtags().recordingtime, c.date);
     for (const auto& raw : tag.moretags())

@@ -39,8 +39,8 @@ TEST_F(Vorbis, FlacCommentsAndPictures) {
                      block(6, picture(3, Bytes(120, 'P'))) + block(1, Bytes(100, '\0'), true) +
                      audio();
   const auto f = write(file, "a.flac");
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_flac);
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
+  EXPECT_EQ(tag.tagTyp(), RTagtyp::tt_flac);
   EXPECT_TRUE(tag.tagPresent());
   const RAdvancedTags& t = tag.supportedtags();
   EXPECT_EQ(t.Artist, "Foo");
@@ -75,7 +75,7 @@ TEST_F(Vorbis, FlacRewriteKeepsBlocksAndAudio) {
   ASSERT_TRUE(tag.loadfromfile(f, true));
   tag.supportedtags().Title = "Neu";
   tag.supportedtags().composer = "Komponist";
-  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.Error();
+  ASSERT_TRUE(tag.savetofile(f, nullptr, true)) << tag.error();
   const Bytes written = test::readfile(f);
   const Bytes expectedstart = "fLaC" + streaminfo + seektable + cuesheet + application;
   EXPECT_EQ(written.substr(0, expectedstart.size()), expectedstart);
@@ -128,8 +128,8 @@ TEST_F(Vorbis, OggCommentPacketAcrossPages) {
   const Bytes file = oggpage(2, {identification}) + oggpage(0, {first}, true) +
                      oggpage(1, {rest, Bytes(20, 's')}) + Bytes(1000, 'z');
   const auto f = write(file, "a.ogg");
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_vorbis);
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
+  EXPECT_EQ(tag.tagTyp(), RTagtyp::tt_vorbis);
   EXPECT_EQ(tag.supportedtags().Title, "Lang");
   EXPECT_EQ(tag.supportedtags().Artist, Bytes(600, 'a'));
 }

@@ -38,8 +38,8 @@ TEST_F(WavMidi, WavInfoWithOddSubChunks) {
   const auto f = write(
       wav(chunk("fmt ", Bytes(16, '\1')) + chunk("LIST", info) + chunk("data", Bytes(1000, '\0'))),
       "a.wav");
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
-  EXPECT_EQ(tag.TagTyp(), RTagtyp::tt_wav);
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
+  EXPECT_EQ(tag.tagTyp(), RTagtyp::tt_wav);
   EXPECT_TRUE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "Lied");
   EXPECT_EQ(tag.supportedtags().Artist, "K\xC3\xBCnstler");
@@ -56,7 +56,7 @@ TEST_F(WavMidi, OnlyTheFirstListChunkCounts) {
   EXPECT_FALSE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "");
   EXPECT_FALSE(tag.savetofile(f, nullptr, true));
-  EXPECT_EQ(tag.Error(), "");
+  EXPECT_EQ(tag.error(), "");
 }
 
 Bytes meta(int type, const Bytes& text) {
@@ -76,7 +76,7 @@ TEST_F(WavMidi, MidiTextEvents) {
   const auto f = write(midi(meta(3, "Titel") + meta(2, "(c) x") + meta(1, Bytes(200, 't')) +
                             meta(9, "K\xFCnstler") + Bytes("\x00\x90\x40\x40", 4)),
                        "a.mid");
-  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.Error();
+  ASSERT_TRUE(tag.loadfromfile(f, true)) << tag.error();
   EXPECT_TRUE(tag.tagPresent());
   EXPECT_EQ(tag.supportedtags().Title, "Titel");
   EXPECT_EQ(tag.supportedtags().copyright, "(c) x");

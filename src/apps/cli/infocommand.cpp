@@ -114,9 +114,9 @@ std::string advanced(TJson& json, const std::string& path) {
   const bool read = tag.loadfromfile(path, true);
   const RAdvancedTags& t = tag.supportedtags();
   json.beginobject("tag")
-      .member("type", tagtypename(tag.TagTyp()))
-      .member("version", static_cast<int>(tag.TagVers()))
-      .member("size", tag.TagSize())
+      .member("type", tagtypename(tag.tagTyp()))
+      .member("version", static_cast<int>(tag.tagVers()))
+      .member("size", tag.tagSize())
       .member("present", read && tag.tagPresent())
       .member("title", t.Title)
       .member("artist", t.Artist)
@@ -146,7 +146,7 @@ std::string advanced(TJson& json, const std::string& path) {
   for (const auto& raw : tag.moretags())
     json.begin().member("name", raw.framename).member("text", raw.framewertString).end();
   json.endarray().end();
-  return read ? std::string() : tag.Error();
+  return read ? std::string() : tag.error();
 }
 
 }  // namespace

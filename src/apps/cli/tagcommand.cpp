@@ -151,8 +151,8 @@ int tagkill(const RArgs& args, std::FILE* out, std::FILE* err) {
   TAdvancedTag tag;
   if (!tag.kill(file, nullptr)) {
     std::fprintf(err, "%s\n",
-                 tag.Error().empty() ? "kestrelbox-cli tag kill: this file type is read only"
-                                     : tag.Error().c_str());
+                 tag.error().empty() ? "kestrelbox-cli tag kill: this file type is read only"
+                                     : tag.error().c_str());
     return exitfailure;
   }
   return exitok;

@@ -31,10 +31,10 @@ class TAdvancedTag {
   bool kill(const std::string& filename, const PcbTagUserProcess& userprocesspointer);
   void cleanup(bool keepmoretags);
 
-  const std::string& Error() const { return fDataHandler.fError; }
-  RTagtyp TagTyp() const { return fDataHandler.ftagtyp; }
-  std::uint8_t TagVers() const { return fDataHandler.ftagvers; }
-  std::int32_t TagSize() const { return fDataHandler.ftagsize; }
+  const std::string& error() const { return fDataHandler.fError; }
+  RTagtyp tagTyp() const { return fDataHandler.ftagtyp; }
+  std::uint8_t tagVers() const { return fDataHandler.ftagvers; }
+  std::int32_t tagSize() const { return fDataHandler.ftagsize; }
   bool tagPresent() const { return fDataHandler.ftagpresent; }
   RAdvancedTags& supportedtags() { return fDataHandler.fTags; }
   const RAdvancedTags& supportedtags() const { return fDataHandler.fTags; }

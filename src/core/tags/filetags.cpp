@@ -45,7 +45,7 @@ bool TFileTags::loadfromfile(const std::string& filename, bool readbinaryobjects
 }
 
 void TFileTags::fehlschlag(RTagArt art) {
-  fehler_.push_back({art, art == RTagArt::einfach ? simple_.error() : advanced_.Error()});
+  fehler_.push_back({art, art == RTagArt::einfach ? simple_.error() : advanced_.error()});
 }
 
 bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, bool writeunicode,

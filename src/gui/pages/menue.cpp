@@ -11,10 +11,8 @@
 
 #include "common/formhook.h"
 #include "common/qtbridge.h"
-#include "foundation/constants.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
-#include "foundation/programvalues.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"

@@ -531,7 +531,7 @@ void TTageditor::laden(bool scannen) {
     const bool einfach = art == RTagArt::einfach;
     messages().warning(kb::tr("Es ist ein Fehler beim Laden aufgetreten") +
                        (einfach ? " (simple tag)" : " (advanced tag)") + std::string(LFCR) + "( " +
-                       (einfach ? fTags.simple().error() : fTags.advanced().Error()) + ")");
+                       (einfach ? fTags.simple().error() : fTags.advanced().error()) + ")");
     return true;
   };
   if (fTags.lesbar(RTagArt::einfach)) {
@@ -567,7 +567,7 @@ void TTageditor::fuellen() {
   stagtyp_->setText(qs(tagtyptext(RTagtyp::tt_id3v1, 1, 128)) +
                     (fTags.simple().tagPresent() ? QString() : " (n.v.)"));
   const RAdvancedTags& a = tag.supportedtags();
-  atagtyp_->setText(qs(tagtyptext(tag.TagTyp(), tag.TagVers(), tag.TagSize())) +
+  atagtyp_->setText(qs(tagtyptext(tag.tagTyp(), tag.tagVers(), tag.tagSize())) +
                     (tag.tagPresent() ? QString() : " (n.v.)"));
   frames_->clear();
   for (const auto& frame : fTags.advanced().moretags()) frames_->addItem(qs(framezeile(frame)));
