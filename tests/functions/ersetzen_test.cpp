@@ -5,54 +5,17 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/resultbrowser.h"
 #include "functions/searchfixture.h"
-#include "tags/advancedtag.h"
-#include "tags/simpletag.h"
+#include "tags/tagstates.h"
 
 namespace kb {
 namespace {
 
-// How a tag is in the file the option takes tags from.
-enum class RTag { present, absent, unreadable };
-
-// The state of one tag in the result: its title, or `none` when the file has no such tag.
-const std::string none = "(no tag)";
+using namespace test::tagstates;
 
 class Ersetzen : public test::TSearchFixture {
  protected:
-  // An MP3 with an ID3v2 tag titled `prefix`+"2" and an ID3v1 tag titled `prefix`+"1", each as
-  // `v2` and `v1` say. An unreadable ID3v2 tag is a header whose size is 0; an unreadable ID3v1
-  // tag is that of a file too short to hold one (which leaves the ID3v2 tag unreadable too).
   std::string mp3(const std::string& name, const std::string& prefix, RTag v2, RTag v1) {
-    const std::string path = media.file(name);
-    if (v1 == RTag::unreadable) {
-      test::writefile(path, std::string("ID3\x03\0\0\0\0\0\0", 10) + std::string(120, 'x'));
-      return path;
-    }
-    test::writefile(path, (v2 == RTag::unreadable ? std::string("ID3\x03\0\0\0\0\0\0", 10) : "") +
-                              test::mpegframes(10, prefix[0]));
-    if (v2 == RTag::present) {
-      TAdvancedTag tag;
-      EXPECT_TRUE(tag.loadfromfile(path, true));
-      tag.supportedtags().Title = prefix + "2";
-      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
-    }
-    if (v1 == RTag::present) {
-      TSimpleTag tag;
-      EXPECT_TRUE(tag.loadfromfile(path));
-      tag.supportedtags().Title = prefix + "1";
-      EXPECT_TRUE(tag.savetofile(path)) << tag.error();
-    }
-    return path;
-  }
-  static std::string v2title(const std::string& path) {
-    TAdvancedTag tag;
-    if (!tag.loadfromfile(path, true)) return "(unreadable) " + tag.error();
-    return tag.tagPresent() ? tag.supportedtags().Title : none;
-  }
-  static std::string v1title(const std::string& path) {
-    TSimpleTag tag;
-    if (!tag.loadfromfile(path)) return "(unreadable) " + tag.error();
-    return tag.tagPresent() ? tag.supportedtags().Title : none;
+    return mp3withtags(media.file(name), prefix, v2, v1, prefix[0]);
   }
 };
 

@@ -7,54 +7,20 @@
 
 #include "support/testsupport.h"
 #include "tags/tagbytes.h"
+#include "tags/tagstates.h"
 
 namespace kb {
 namespace {
 
 using namespace test::tagbytes;
 
-// How a tag is in a fixture file.
-enum class RTag { present, absent, unreadable };
-
-const std::string none = "(no tag)";
+using namespace test::tagstates;
 
 class FileTags : public ::testing::Test {
  protected:
-  // An MP3 of ten frames of `audio` with an ID3v2 tag titled `prefix`+"2" and an ID3v1 tag
-  // titled `prefix`+"1", each as `v2` and `v1` say. An unreadable ID3v2 tag is a header whose
-  // size is 0; an unreadable ID3v1 tag is that of a file too short to hold one.
   std::string mp3(const std::string& name, const std::string& prefix, RTag v2, RTag v1,
                   char audio = 'a') {
-    const std::string path = dir.file(name);
-    if (v1 == RTag::unreadable) {
-      test::writefile(path, std::string("ID3\x03\0\0\0\0\0\0", 10) + std::string(120, audio));
-      return path;
-    }
-    test::writefile(path, (v2 == RTag::unreadable ? std::string("ID3\x03\0\0\0\0\0\0", 10) : "") +
-                              test::mpegframes(10, audio));
-    if (v2 == RTag::present) {
-      TAdvancedTag tag;
-      EXPECT_TRUE(tag.loadfromfile(path, true));
-      tag.supportedtags().Title = prefix + "2";
-      EXPECT_TRUE(tag.savetofile(path, nullptr, true)) << tag.error();
-    }
-    if (v1 == RTag::present) {
-      TSimpleTag tag;
-      EXPECT_TRUE(tag.loadfromfile(path));
-      tag.supportedtags().Title = prefix + "1";
-      EXPECT_TRUE(tag.savetofile(path)) << tag.error();
-    }
-    return path;
-  }
-  static std::string v2title(const std::string& path) {
-    TAdvancedTag tag;
-    if (!tag.loadfromfile(path, true)) return "(unreadable)";
-    return tag.tagPresent() ? tag.supportedtags().Title : none;
-  }
-  static std::string v1title(const std::string& path) {
-    TSimpleTag tag;
-    if (!tag.loadfromfile(path)) return "(unreadable)";
-    return tag.tagPresent() ? tag.supportedtags().Title : none;
+    return mp3withtags(dir.file(name), prefix, v2, v1, audio);
   }
   static std::string arten(const std::vector<RTagFehler>& fehler) {
     std::string text;
