@@ -293,6 +293,7 @@ TEST_F(TagEditor, IdentificationOffersTheTagOfAStoredRecording) {
   ext.d_ininame = data.file("none.ini");
   TTageditor editor;
   bool offered = false;
+  bool blocksothers = false;
   edit(editor, copy, &ext, [&] {
     EXPECT_TRUE(child<QPushButton>(editor, "btnErkennen")->isEnabled());
     // The hit list, once it is filled and the dialog waits for the choice.
@@ -305,6 +306,8 @@ TEST_F(TagEditor, IdentificationOffersTheTagOfAStoredRecording) {
         if (list->count() == 0 || !dialog->isModal()) continue;
         choose.stop();
         offered = list->count() == 1 && list->item(0)->text() == qs(original);
+        // Modal for the window system too: the editor behind it takes no keys or clicks.
+        blocksothers = QApplication::activeModalWidget() == dialog;
         dialog->waehle(original);
       }
     });
@@ -315,6 +318,7 @@ TEST_F(TagEditor, IdentificationOffersTheTagOfAStoredRecording) {
     click(editor, "btnAbbruch");
   });
   EXPECT_TRUE(offered);
+  EXPECT_TRUE(blocksothers);
 }
 
 }  // namespace

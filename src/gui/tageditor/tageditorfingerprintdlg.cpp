@@ -19,6 +19,9 @@ namespace kb::gui {
 TTageditorFingerprintDlg::TTageditorFingerprintDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("TTageditorFingerprintDlg");
   setWindowTitle(tr("Titelsuche"));
+  // Shown before the search so its progress can be read, and modal from that first showing:
+  // exec() on a dialog already visible would leave the editor behind it open to input.
+  setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
   status_ = new QLabel(this);
   status_->setObjectName("lblStatus");
