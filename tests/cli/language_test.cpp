@@ -55,5 +55,30 @@ TEST(CliLanguage, EngineMessagesFollowTheLocaleUnlessACodeIsStored) {
   }
 }
 
+// The texts inside the JSON output follow the same choice as the messages.
+TEST(CliLanguage, JsonTextsFollowTheLanguage) {
+  test::TTempDir data;
+  test::TTempDir config;
+  test::TTempDir media;
+  test::TEnvVar appdata("APPDATA", data.path().c_str());
+  test::TEnvVar xdg("XDG_CONFIG_HOME", config.path().c_str());
+  test::TEnvVar all("LC_ALL", nullptr);
+  test::TEnvVar messages("LC_MESSAGES", nullptr);
+  loescheSprachcode(pfadplus(ordnervon(KB_CLI_PATH), "kestrelbox"));
+  const std::string missing = media.file("missing.mp3");
+  const std::pair<const char*, std::string> cases[] = {
+      {"en_US.UTF-8", "\"error\":\"" + missing + " File not found\""},
+      {"de_DE.UTF-8", "\"error\":\"" + missing + " Datei nicht gefunden\""},
+  };
+  for (const auto& [locale, error] : cases) {
+    SCOPED_TRACE(locale);
+    test::TEnvVar lang("LANG", locale);
+    std::string out;
+    std::string err;
+    runprocesscaptured({KB_CLI_PATH, "info", "--json", missing}, out, err, 30000, 1 << 20);
+    EXPECT_NE(out.find(error), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 }  // namespace kb

@@ -2,6 +2,7 @@
 
 #include "clicommon.h"
 #include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
 #include "json.h"
 #include "mediainfo/mediainfo.h"
 #include "platform/fileops.h"
@@ -163,7 +164,7 @@ std::string infojson(const std::string& path) {
     const std::string tagerror = advanced(json, path);
     if (error.empty()) error = tagerror;
   } else {
-    error = path + " Datei nicht gefunden";
+    error = path + " " + tr("Datei nicht gefunden");
   }
   json.member("error", error).end();
   return json.text();
