@@ -48,9 +48,10 @@ constexpr auto setoptions = [] {
     options[k++] = {fields[f].option, fields[f].value, fields[f].help};
     if (fields[f].option == "--bpm") options[k++] = {"--rating", "0-5", "the rating, 0 to 5"};
   }
-  options[k++] = {"--cover", "IMG[:TYPE]",
-                  "add the picture in the file IMG as picture type TYPE (default 3, the front "
-                  "cover); may be given more than once"};
+  options[k++] = {
+      "--cover", "IMG[:TYPE]",
+      "add the picture in the file IMG as picture type TYPE (0 to 20, default 3, the front "
+      "cover); may be given more than once"};
   options[k++] = {"--clear-covers", "", "remove the pictures (before adding those given)"};
   options[k++] = {"--no-unicode", "",
                   "write the texts without Unicode even when the settings ask for it"};
@@ -112,7 +113,14 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
         type = *value;
       }
     }
-    if (!fileexists(image) || type < 0 || type > 255) {
+    // The picture types a tag knows; other numbers would be written as they are and read back
+    // as no known type.
+    if (type < 0 || type >= static_cast<int>(covertypetexts.size())) {
+      std::fprintf(err, "kestrelbox-cli tag set: the picture type of --cover takes 0 to %d\n",
+                   static_cast<int>(covertypetexts.size()) - 1);
+      return exitusage;
+    }
+    if (!fileexists(image)) {
       std::fprintf(err, "kestrelbox-cli tag set: cannot use cover '%s'\n", cover.c_str());
       return exitfailure;
     }
