@@ -125,6 +125,12 @@ TEST(CliCommandHelp, EveryCommandAndSubcommandListsItsOptions) {
       EXPECT_EQ(listed, c.options) << part;
       for (const auto& option : c.options)
         EXPECT_NE(usagepart(part).find(option), std::string::npos) << option << "\n" << part;
+      // A subcommand's help is about it alone, not its siblings.
+      for (const auto& other : commandcases()) {
+        if (other.words != c.words && other.words.front() == c.words.front()) {
+          EXPECT_TRUE(section(run.out, other.words).empty()) << joined(other.words);
+        }
+      }
     }
   }
 }

@@ -90,7 +90,15 @@ int runcommand(std::string_view word, const std::vector<const RCommand*>& entrie
                const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
   RArgs rest = parseargs(args, valueoptions(entries));
   if (rest.has("--help") || rest.has("-h")) {
-    std::fputs(commandhelp(entries).c_str(), out);
+    // "dupes exact --help" is about that search alone; "dupes --help" about the whole group.
+    std::vector<const RCommand*> shown = entries;
+    if (!rest.positional.empty()) {
+      const auto chosen = std::find_if(entries.begin(), entries.end(), [&](const RCommand* e) {
+        return !e->subword().empty() && e->subword() == rest.positional.front();
+      });
+      if (chosen != entries.end()) shown = {*chosen};
+    }
+    std::fputs(commandhelp(shown).c_str(), out);
     return exitok;
   }
   const RCommand* command = entries.front();
