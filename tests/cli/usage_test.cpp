@@ -86,9 +86,8 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
     std::vector<const char*> shown;
     const char* notshown;
   } const cases[] = {
-      {{"dupes", "exact", "--help"},
-       {"dupes exact [--mode", "dupes content", "--audio-percent"},
-       "tag set"},
+      {{"dupes", "exact", "--help"}, {"dupes exact [--mode", "--threads"}, "dupes content"},
+      {{"dupes", "--help"}, {"dupes exact [--mode", "dupes content", "--audio-percent"}, "tag set"},
       {{"tag", "set", "song.mp3", "--help"},
        {"tag set FILE", "--clear-covers", "tag kill"},
        "dupes"},
