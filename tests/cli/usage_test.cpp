@@ -88,9 +88,7 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
   } const cases[] = {
       {{"dupes", "exact", "--help"}, {"dupes exact [--mode", "--threads"}, "dupes content"},
       {{"dupes", "--help"}, {"dupes exact [--mode", "dupes content", "--audio-percent"}, "tag set"},
-      {{"tag", "set", "song.mp3", "--help"},
-       {"tag set FILE", "--clear-covers", "tag kill"},
-       "dupes"},
+      {{"tag", "set", "song.mp3", "--help"}, {"tag set FILE", "--clear-covers"}, "tag kill"},
       {{"info", "-h"}, {"info --json FILE..."}, "fingerprint"},
       {{"scan", "--help"}, {"scan [--flat]", "--json"}, "autoselect"},
       {{"autoselect", "--help"}, {"--never-delete DIR"}, "apply-log"},
