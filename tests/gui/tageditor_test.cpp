@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -167,6 +168,56 @@ TEST_F(TagEditor, TagsThatCouldNotBeReadAreNeverWritten) {
   EXPECT_EQ(warnings[1].rfind("Es ist ein Fehler beim Speichern aufgetreten (advanced tag)", 0), 0u)
       << warnings[1];
   EXPECT_TRUE(test::readfile(mp3) == before);
+}
+
+// "Löschen" on a page removes that tag from the file at once (the ID3v1 tag is blanked in place)
+// and the page shows what the file now holds; a tag that could not be removed stays on its page
+// with the reason.
+TEST_F(TagEditor, DeletingATagRemovesItOrSaysWhyNot) {
+  const struct {
+    bool advanced;
+    bool filegone;  // the file is taken away behind the editor's back
+  } cases[] = {{true, false}, {false, false}, {true, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.advanced ? "advanced" : "simple") + (c.filegone ? ", gone" : ""));
+    const std::string mp3 = taggedmp3("delete" + std::to_string(n++) + ".mp3");
+    recorder->clear();
+    recorder->answer(mr::yes);
+    TTageditor editor;
+    QString titleafter;
+    QString typeafter;
+    edit(editor, mp3, nullptr, [&] {
+      auto* button = child<QPushButton>(editor, c.advanced ? "btnA_Loeschen" : "btnS_Loeschen");
+      // The page of the button in front, as the user brings it there.
+      auto* tabs = editor.findChild<QTabWidget*>();
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(button)) tabs->setCurrentIndex(i);
+      if (c.filegone) ::unlink(mp3.c_str());
+      QTest::mouseClick(button, Qt::LeftButton);
+      titleafter = child<QLineEdit>(editor, c.advanced ? "eA_Titel" : "eS_Titel")->text();
+      typeafter = child<QLabel>(editor, c.advanced ? "lblA_Tagtyp" : "lblS_Tagtyp")->text();
+      click(editor, "btnAbbruch");
+    });
+    if (c.filegone) {
+      EXPECT_EQ(titleafter, "Old Title");
+      ASSERT_EQ(recorder->warnings().size(), 1u);
+      EXPECT_EQ(recorder->warnings()[0].rfind("Es ist ein Fehler beim Speichern aufgetreten", 0),
+                0u)
+          << recorder->warnings()[0];
+      continue;
+    }
+    for (const auto& w : recorder->warnings()) ADD_FAILURE() << w;
+    EXPECT_TRUE(titleafter.isEmpty());
+    // The ID3v1 block stays, blank; the ID3v2 tag is gone and the page says so.
+    EXPECT_EQ(typeafter.endsWith(" (n.v.)"), c.advanced) << typeafter.toStdString();
+    TAdvancedTag v2;
+    ASSERT_TRUE(v2.loadfromfile(mp3, true));
+    EXPECT_EQ(v2.tagPresent(), !c.advanced);
+    TSimpleTag v1;
+    ASSERT_TRUE(v1.loadfromfile(mp3));
+    EXPECT_EQ(v1.supportedtags().Title, c.advanced ? "V1 Title" : "");
+  }
 }
 
 TEST_F(TagEditor, CoversAddedExportedAndRemoved) {

@@ -257,3 +257,59 @@ TEST_F(FileTags, AValueComesFromTheAdvancedTagBeforeTheSimpleOne) {
 
 }  // namespace
 }  // namespace kb
+
+namespace kb {
+namespace {
+
+using namespace test::tagstates;
+
+// Removing a tag: the file loses it (the ID3v1 block is blanked in place) and the object reads
+// back how it stands; a tag that cannot be removed leaves the file and the object as they were.
+TEST(FileTagsRemoval, ARemovedTagStandsAsTheFileNowHasIt) {
+  test::TTempDir dir;
+  const struct {
+    const char* name;
+    RTagArt art;
+    bool removed;
+    RTagStand after;
+    const char* v2after;
+    const char* v1after;
+  } cases[] = {
+      {"advanced", RTagArt::erweitert, true, RTagStand::fehlt, "(no tag)", "T1"},
+      {"simple", RTagArt::einfach, true, RTagStand::da, "T2", ""},
+      {"gone", RTagArt::erweitert, false, RTagStand::da, "", ""},
+      {"wav", RTagArt::erweitert, false, RTagStand::fehlt, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string f = dir.file(std::string(c.name) + ".mp3");
+    if (std::string(c.name) == "wav") {
+      f = dir.file("x.wav");
+      test::writefile(f, test::pcmwav(1, 16, 8000, std::string(800, '\x10')));
+    } else {
+      mp3withtags(f, "T", RTag::present, RTag::present, 'a');
+    }
+    TFileTags tags;
+    ASSERT_TRUE(tags.loadfromfile(f, true));
+    if (std::string(c.name) == "gone") {
+      ASSERT_EQ(::unlink(f.c_str()), 0);
+    }
+    const std::string before = std::string(c.name) == "gone" ? "" : test::readfile(f);
+    EXPECT_EQ(tags.entferne(c.art, f), c.removed);
+    EXPECT_EQ(tags.stand(c.art), c.after);
+    if (!c.removed) {
+      ASSERT_EQ(tags.fehler().size(), 1u);
+      EXPECT_EQ(tags.fehler()[0].art, c.art);
+      if (!before.empty()) {
+        EXPECT_TRUE(test::readfile(f) == before);
+      }
+      continue;
+    }
+    EXPECT_TRUE(tags.fehler().empty());
+    EXPECT_EQ(v2title(f), c.v2after);
+    EXPECT_EQ(v1title(f), c.v1after);
+  }
+}
+
+}  // namespace
+}  // namespace kb

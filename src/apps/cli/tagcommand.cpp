@@ -156,11 +156,12 @@ int tagkill(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   const std::string& file = args.positional.front();
   if (!programstart()) return exitfailure;
-  TAdvancedTag tag;
-  if (!tag.kill(file, nullptr)) {
-    std::fprintf(err, "%s\n",
-                 tag.error().empty() ? "kestrelbox-cli tag kill: this file type is read only"
-                                     : tag.error().c_str());
+  TFileTags tags;
+  if (!tags.entferne(RTagArt::erweitert, file)) {
+    const std::string& error = tags.fehler().front().text;
+    std::fprintf(
+        err, "%s\n",
+        error.empty() ? "kestrelbox-cli tag kill: this file type is read only" : error.c_str());
     return exitfailure;
   }
   return exitok;

@@ -44,6 +44,27 @@ bool TFileTags::loadfromfile(const std::string& filename, bool readbinaryobjects
   return fehler_.empty();
 }
 
+bool TFileTags::entferne(RTagArt art, const std::string& filename) {
+  fehler_.clear();
+  if (art == RTagArt::einfach) {
+    if (!simple_.kill(filename)) {
+      fehlschlag(art);
+      return false;
+    }
+    const bool read = simple_.loadfromfile(filename);
+    standeinfach_ = gelesen(read, simple_.tagPresent());
+  } else {
+    if (!advanced_.kill(filename, nullptr)) {
+      fehlschlag(art);
+      return false;
+    }
+    const bool read = advanced_.loadfromfile(filename, binaer_);
+    standerweitert_ = gelesen(read, advanced_.tagPresent());
+  }
+  if (stand(art) == RTagStand::unlesbar) fehlschlag(art);
+  return true;
+}
+
 void TFileTags::fehlschlag(RTagArt art) {
   fehler_.push_back({art, art == RTagArt::einfach ? simple_.error() : advanced_.error()});
 }

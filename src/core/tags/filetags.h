@@ -75,6 +75,9 @@ class TFileTags {
   bool savetofile(const std::string& filename, const RTagRegel& regel, bool writeunicode,
                   const PcbTagUserProcess& userprocess = nullptr,
                   const std::function<void(RTagArt)>& schritt = nullptr);
+  // Removes the tag from the file at once and reads back how it stands afterwards. False, with
+  // the failure in `fehler()`, when it could not be removed.
+  bool entferne(RTagArt art, const std::string& filename);
   void cleanup();
 
   RTagStand stand(RTagArt art) const {

@@ -561,14 +561,19 @@ void TTageditor::laden(bool scannen) {
     }
 }
 
+void TTageditor::zeigetagtyp() {
+  const TAdvancedTag& tag = fTags.advanced();
+  stagtyp_->setText(qs(tagtyptext(RTagtyp::tt_id3v1, 1, 128)) +
+                    (fTags.simple().tagPresent() ? QString() : " (n.v.)"));
+  atagtyp_->setText(qs(tagtyptext(tag.tagTyp(), tag.tagVers(), tag.tagSize())) +
+                    (tag.tagPresent() ? QString() : " (n.v.)"));
+}
+
 void TTageditor::fuellen() {
   const TAdvancedTag& tag = fTags.advanced();
   fuellefelder(fTags.simple().supportedtags(), tag.supportedtags());
-  stagtyp_->setText(qs(tagtyptext(RTagtyp::tt_id3v1, 1, 128)) +
-                    (fTags.simple().tagPresent() ? QString() : " (n.v.)"));
   const RAdvancedTags& a = tag.supportedtags();
-  atagtyp_->setText(qs(tagtyptext(tag.tagTyp(), tag.tagVers(), tag.tagSize())) +
-                    (tag.tagPresent() ? QString() : " (n.v.)"));
+  zeigetagtyp();
   frames_->clear();
   for (const auto& frame : fTags.advanced().moretags()) frames_->addItem(qs(framezeile(frame)));
   gruppen_.uebernehmen(a.v_groups, 'D');
@@ -859,15 +864,16 @@ void TTageditor::loeschenClick(bool erweitert) {
   if (!messages().confirmation(kb::tr("Tag vollständig löschen? (wird sofort ausgeführt)"),
                                RConfirmButtons::janeinsicher))
     return;
-  if (!fTags.schreibbar(erweitert ? RTagArt::erweitert : RTagArt::einfach)) return;
-  filling_ = true;
-  if (erweitert) {
-    fTags.advanced().kill(filename_, nullptr);
-    fTags.advanced().cleanup(false);
-  } else {
-    fTags.simple().kill(filename_);
-    fTags.simple().cleanup();
+  const RTagArt art = erweitert ? RTagArt::erweitert : RTagArt::einfach;
+  if (!fTags.schreibbar(art)) return;
+  // A tag that could not be removed stays on the page.
+  if (!fTags.entferne(art, filename_)) {
+    messages().warning(kb::tr("Es ist ein Fehler beim Speichern aufgetreten") + std::string(LFCR) +
+                       "(" + fTags.fehler().front().text + ")");
+    return;
   }
+  filling_ = true;
+  zeigetagtyp();
   for (QLineEdit* e :
        {(erweitert ? a_ : s_).track, (erweitert ? a_ : s_).titel, (erweitert ? a_ : s_).interpret,
         (erweitert ? a_ : s_).album, (erweitert ? a_ : s_).jahr})

@@ -77,6 +77,8 @@ class TTageditor : public QDialog {
   void laden(bool scannen);
   void formatlesen(bool scannen);
   void fuellen();
+  // The lines naming each tag's type and size, " (n.v.)" when the file has none.
+  void zeigetagtyp();
   void fuellefelder(const RSimpleTags& simple, const RAdvancedTags& advanced);
   void fuellegruppen();
   void zeigecover(int index);
