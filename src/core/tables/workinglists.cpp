@@ -61,28 +61,68 @@ struct RDoppeltIndex {
   const TdynGrid* grid = nullptr;
   std::uint64_t seen = 0;
   bool valid = false;
-  std::unordered_map<std::string, std::int32_t> gruppen;
+  // Open addressing over the rows of the list, so that a path costs eight bytes here rather
+  // than a second copy of it: a slot holds the path's hash in the upper half and row + 1 in the
+  // lower (0: free). The path and group number are read from the row's cells.
+  std::vector<std::uint64_t> slots;
+  std::size_t belegt = 0;
   std::int64_t maximum = 0;
   // Group -> the group it was joined to; the lowest number of a joined set is its root.
   std::unordered_map<std::int32_t, std::int32_t> verbunden;
 
-  void note(std::string_view pfad, std::string_view gruppe) {
+  static std::uint32_t hash(std::string_view pfad) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(pfad));
+  }
+
+  // The row recorded for the path, -1 when none; `slot` is where it is or would go.
+  std::int32_t finde(std::string_view pfad, std::uint32_t h, std::size_t& slot) const {
+    const std::size_t mask = slots.size() - 1;
+    for (slot = h & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t value = slots[slot];
+      if (value == 0) return -1;
+      if (value >> 32 != h) continue;
+      const auto row = static_cast<std::int32_t>((value & 0xFFFFFFFFu) - 1);
+      if (grid->getcellRaw(doppelt::pfad, row) == pfad) return row;
+    }
+  }
+
+  void wachsen() {
+    std::vector<std::uint64_t> alt(std::max<std::size_t>(slots.size() * 2, 1024), 0);
+    alt.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const std::uint64_t value : alt) {
+      if (value == 0) continue;
+      std::size_t slot = (value >> 32) & mask;
+      while (slots[slot] != 0) slot = (slot + 1) & mask;
+      slots[slot] = value;
+    }
+  }
+
+  // Row `row` names `pfad` in group `gruppe`: the first row of a path with a readable number is
+  // the one that counts.
+  void note(std::int32_t row, std::string_view pfad, std::string_view gruppe) {
     const std::string trimmed = trim(gruppe);
     if (!trimmed.empty()) {
       if (const auto value = parseint32(trimmed); value && *value > maximum) maximum = *value;
     }
-    if (pfad.empty()) return;
-    if (const auto value = parseint32(gruppe)) gruppen.emplace(std::string(pfad), *value);
+    if (pfad.empty() || !parseint32(gruppe)) return;
+    if ((belegt + 1) * 10 > slots.size() * 7) wachsen();
+    const std::uint32_t h = hash(pfad);
+    std::size_t slot = 0;
+    if (finde(pfad, h, slot) >= 0) return;
+    slots[slot] = (std::uint64_t{h} << 32) | (static_cast<std::uint32_t>(row) + 1u);
+    ++belegt;
   }
 
   void rebuild(const TdynGrid& table) {
     grid = &table;
-    gruppen.clear();
+    slots.clear();
+    belegt = 0;
     verbunden.clear();  // joins not yet written belong to a list that is gone
     maximum = 0;
     const std::int32_t rows = table.rowcount();
     for (std::int32_t r = 0; r < rows; ++r)
-      note(table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
+      note(r, table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
     valid = true;
     seen = table.changecount();
   }
@@ -106,10 +146,11 @@ struct RDoppeltIndex {
 
   // The group of a recorded path (the lowest number of its joined set); false when unknown.
   bool gruppe(std::string_view pfad, std::int32_t& result) {
-    if (pfad.empty()) return false;
-    const auto it = gruppen.find(std::string(pfad));
-    if (it == gruppen.end()) return false;
-    result = wurzel(it->second);
+    if (pfad.empty() || slots.empty()) return false;
+    std::size_t slot = 0;
+    const std::int32_t row = finde(pfad, hash(pfad), slot);
+    if (row < 0) return false;
+    result = wurzel(parseint32(grid->getcellRaw(doppelt::gruppe, row)).value_or(0));
     return true;
   }
 
@@ -168,7 +209,7 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
   grid.setcell(doppelt::markierung, row, doppelt::markiert);
   grid.setcell(doppelt::detail, row, detail);
   grid.setrowcount(grid.rowcount() + 1);
-  index.note(pfad, gruppetext);
+  index.note(row, pfad, gruppetext);
 }
 
 bool sameordner(std::string_view a, std::string_view b) {
@@ -222,6 +263,9 @@ void ar_doppelt_init() {
 }
 void ar_doppelt_clear() {
   ar_doppelt().clearlikestringgrid();
+  // The index of the list that is gone would be rebuilt on the next pair anyway; free it now.
+  std::lock_guard guard(cs_doppelt());
+  doppeltindex() = RDoppeltIndex{};
 }
 
 void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
