@@ -166,6 +166,9 @@ bool verzeichnishinzufuegen(const std::string& ordner, bool unterverz, bool leer
       if (path.empty()) continue;
       const auto k = static_cast<std::size_t>(r);
       appendfile(files, path, k < ids.size() ? ids[k] : std::nullopt);
+      // The scanner's copy goes at once, so that the file list reuses its memory instead of
+      // holding every path twice until the end.
+      found.setcell(0, r, "");
     }
     debuglog("Dateien u. Unterverzeichnisse einlesen abschließen");
   } catch (const std::exception& e) {

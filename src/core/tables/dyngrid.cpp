@@ -1,6 +1,7 @@
 #include "tables/dyngrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +28,22 @@ void TCell::assign(std::string_view text) {
     return;
   }
   const auto length = static_cast<std::uint32_t>(text.size());
-  char* block = static_cast<char*>(std::malloc(sizeof length + text.size()));
+  auto* block = static_cast<std::uint32_t*>(std::malloc(2 * sizeof length + text.size()));
   if (block == nullptr) throw std::bad_alloc();
-  std::memcpy(block, &length, sizeof length);
-  std::memcpy(block + sizeof length, text.data(), text.size());
+  block[0] = 1;  // references
+  block[1] = length;
+  std::memcpy(block + 2, text.data(), text.size());
   bytes_ = reinterpret_cast<std::uintptr_t>(block);
+}
+
+void TCell::share(const TCell& other) {
+  if (this == &other) return;
+  release();
+  if (other.bytes_ != 0 && !other.isinline()) {
+    auto* block = reinterpret_cast<std::uint32_t*>(static_cast<std::uintptr_t>(other.bytes_));
+    std::atomic_ref<std::uint32_t>(block[0]).fetch_add(1, std::memory_order_relaxed);
+  }
+  bytes_ = other.bytes_;
 }
 
 std::string_view TCell::view() const {
@@ -40,15 +52,17 @@ std::string_view TCell::view() const {
     const char* raw = reinterpret_cast<const char*>(&bytes_);
     return {raw + 1, static_cast<std::size_t>((bytes_ & 0xFFu) >> 1)};
   }
-  const char* block = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(bytes_));
-  std::uint32_t length;
-  std::memcpy(&length, block, sizeof length);
-  return {block + sizeof length, length};
+  const auto* block = reinterpret_cast<const std::uint32_t*>(static_cast<std::uintptr_t>(bytes_));
+  return {reinterpret_cast<const char*>(block + 2), block[1]};
 }
 
 void TCell::release() {
-  if (bytes_ != 0 && !isinline())
-    std::free(reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes_)));
+  if (bytes_ != 0 && !isinline()) {
+    auto* block = reinterpret_cast<std::uint32_t*>(static_cast<std::uintptr_t>(bytes_));
+    // The last owner frees; the cells sharing a block may belong to tables of other threads.
+    if (std::atomic_ref<std::uint32_t>(block[0]).fetch_sub(1, std::memory_order_acq_rel) == 1)
+      std::free(block);
+  }
   bytes_ = 0;
 }
 
@@ -58,10 +72,10 @@ std::string quelle(const std::string& debugname) {
   return std::string(LFCR) + tr("Quelle:") + debugname;
 }
 
-// The block grows with the requested row count and never shrinks until `clearall`.
+// The block grows with the requested row count and never shrinks until `clearall`. It stays at
+// 100,000 rows for large tables: a block of a million would nearly double a list of a million
+// and one rows.
 std::int32_t blockfor(std::int32_t rows) {
-  if (rows > 1000000) return 1000000;
-  if (rows > 500000) return 500000;
   if (rows > 100000) return 100000;
   if (rows > 50000) return 50000;
   return 10000;
@@ -191,16 +205,38 @@ void TdynGrid::assigncell(std::size_t c, std::size_t r, std::string_view text) {
   auto& column = fdaten[c];
   if (column.empty()) {
     if (text.empty()) return;
-    column.reserve(static_cast<std::size_t>(fmrc));
-    column.resize(static_cast<std::size_t>(fmrc));
+    allocate(column);
   }
   column[r].assign(text);
+}
+
+void TdynGrid::allocate(std::vector<TCell>& column) const {
+  if (!column.empty()) return;
+  column.reserve(static_cast<std::size_t>(fmrc));
+  column.resize(static_cast<std::size_t>(fmrc));
 }
 
 void TdynGrid::setcell(std::int32_t c, std::int32_t r, std::string_view strdaten) {
   if (!inrange("setcell", c, r)) return;
   std::lock_guard guard(fcs_Base);
   assigncell(static_cast<std::size_t>(c), static_cast<std::size_t>(r), strdaten);
+  fchanges.fetch_add(1, std::memory_order_release);
+}
+
+void TdynGrid::setcellfrom(std::int32_t c, std::int32_t r, const TdynGrid& source, std::int32_t sc,
+                           std::int32_t sr) {
+  if (!inrange("setcell", c, r) || !source.inrange("getcell", sc, sr)) return;
+  const auto from = static_cast<std::size_t>(sc);
+  const auto fromrow = static_cast<std::size_t>(sr);
+  std::lock_guard guard(fcs_Base);
+  if (fromrow >= source.fdaten[from].size()) {
+    assigncell(static_cast<std::size_t>(c), static_cast<std::size_t>(r), {});
+  } else {
+    const TCell& cell = source.fdaten[from][fromrow];
+    auto& column = fdaten[static_cast<std::size_t>(c)];
+    if (!cell.empty()) allocate(column);
+    if (!column.empty()) column[static_cast<std::size_t>(r)].share(cell);
+  }
   fchanges.fetch_add(1, std::memory_order_release);
 }
 

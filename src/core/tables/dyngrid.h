@@ -14,11 +14,12 @@
 namespace kb {
 
 // One cell in eight bytes: a text of up to seven bytes (sizes, group numbers, marks) is held in
-// the cell itself, a longer one in a length-prefixed heap block the cell points to; an empty cell
-// holds nothing. A heap block is at least two-byte aligned, so the lowest bit of the first byte
-// (little-endian) tells the two apart: set, it holds the inline length in its upper bits.
-// A view of an inline cell points into the cell: it stays valid while the cell neither changes
-// nor moves (a change of the table's shape may move it).
+// the cell itself, a longer one in a heap block the cell points to (a reference count and the
+// length before the text), which cells of several tables may share; an empty cell holds nothing. A
+// heap block is at least two-byte aligned, so the lowest bit of the first byte (little-endian)
+// tells the two apart: set, it holds the inline length in its upper bits. A view of an inline cell
+// points into the cell: it stays valid while the cell neither changes nor moves (a change of the
+// table's shape may move it).
 class TCell {
  public:
   static constexpr std::size_t inlinemax = 7;
@@ -39,6 +40,8 @@ class TCell {
   ~TCell() { release(); }
 
   void assign(std::string_view text);
+  // The same text as `other`, sharing its heap block rather than copying it.
+  void share(const TCell& other);
   std::string_view view() const;
   bool empty() const { return bytes_ == 0; }
 
@@ -68,6 +71,10 @@ class TdynGrid {
   // Cell as stored, without a copy; valid until the cell or the table's shape changes.
   std::string_view getcellRaw(std::int32_t c, std::int32_t r) const;
   void setcell(std::int32_t c, std::int32_t r, std::string_view strdaten);
+  // The text of a cell of `source` (another table, or this one), sharing its memory: a list
+  // built from another one holds each long text once.
+  void setcellfrom(std::int32_t c, std::int32_t r, const TdynGrid& source, std::int32_t sc,
+                   std::int32_t sr);
 
   void clearall();
   void clearlikestringgrid();
@@ -89,6 +96,7 @@ class TdynGrid {
   std::string_view cellview(std::size_t c, std::size_t r) const;
   // Allocates the column on its first text.
   void assigncell(std::size_t c, std::size_t r, std::string_view text);
+  void allocate(std::vector<TCell>& column) const;
 
   mutable std::mutex fcs_FileIO;
   mutable std::mutex fcs_Base;

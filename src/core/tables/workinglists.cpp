@@ -192,9 +192,22 @@ RDoppeltIndex& doppeltindex() {
   return index;
 }
 
-void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
-                   std::string_view info, std::string_view groesse, std::int64_t gruppe,
-                   std::string_view detail) {
+// One file of a pair: its texts, and the file-list row they come from (none: texts only).
+struct RPaardatei {
+  std::string_view pfad;
+  std::string_view info;
+  std::string_view groesse;
+  const TdynGrid* liste = nullptr;
+  std::int32_t zeile = -1;
+};
+
+RPaardatei paardatei(const TdynGrid& files, std::int32_t row) {
+  return {files.getcellRaw(dateien::pfad, row), files.getcellRaw(dateien::info, row),
+          files.getcellRaw(dateien::groesse, row), &files, row};
+}
+
+void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, const RPaardatei& datei,
+                   std::int64_t gruppe, std::string_view detail) {
   const std::int32_t row = grid.rowcount() - 1;
   // The last row should be the empty spare row; when it is not, its old content is overwritten
   // and the index must forget it.
@@ -202,14 +215,21 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
                    !grid.getcellRaw(doppelt::gruppe, row).empty()))
     index.valid = false;
   const std::string gruppetext = std::to_string(gruppe);
-  grid.setcell(doppelt::pfad, row, pfad);
-  grid.setcell(doppelt::info, row, info);
-  grid.setcell(doppelt::groesse, row, groesse);
+  if (datei.liste != nullptr) {
+    // From the file list: the texts are shared with it, not copied.
+    grid.setcellfrom(doppelt::pfad, row, *datei.liste, dateien::pfad, datei.zeile);
+    grid.setcellfrom(doppelt::info, row, *datei.liste, dateien::info, datei.zeile);
+    grid.setcellfrom(doppelt::groesse, row, *datei.liste, dateien::groesse, datei.zeile);
+  } else {
+    grid.setcell(doppelt::pfad, row, datei.pfad);
+    grid.setcell(doppelt::info, row, datei.info);
+    grid.setcell(doppelt::groesse, row, datei.groesse);
+  }
   grid.setcell(doppelt::gruppe, row, gruppetext);
   grid.setcell(doppelt::markierung, row, doppelt::markiert);
   grid.setcell(doppelt::detail, row, detail);
   grid.setrowcount(grid.rowcount() + 1);
-  index.note(row, pfad, gruppetext);
+  index.note(row, datei.pfad, gruppetext);
 }
 
 bool sameordner(std::string_view a, std::string_view b) {
@@ -268,9 +288,10 @@ void ar_doppelt_clear() {
   doppeltindex() = RDoppeltIndex{};
 }
 
-void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
-                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
-                        std::string_view detail1, std::string_view detail2) {
+namespace {
+
+void addpair(const RPaardatei& datei1, const RPaardatei& datei2, std::string_view detail1,
+             std::string_view detail2) {
   TdynGrid& grid = ar_doppelt();
   std::lock_guard guard(cs_doppelt());
   RDoppeltIndex& index = doppeltindex();
@@ -278,20 +299,33 @@ void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::st
 
   std::int32_t gruppe1 = 0;
   std::int32_t gruppe2 = 0;
-  const bool bekannt1 = index.gruppe(datei1, gruppe1);
-  const bool bekannt2 = index.gruppe(datei2, gruppe2);
+  const bool bekannt1 = index.gruppe(datei1.pfad, gruppe1);
+  const bool bekannt2 = index.gruppe(datei2.pfad, gruppe2);
   if (bekannt1 && !bekannt2) {
-    appenddoppelt(grid, index, datei2, info2, groesse2, gruppe1, detail2);
+    appenddoppelt(grid, index, datei2, gruppe1, detail2);
   } else if (bekannt2 && !bekannt1) {
-    appenddoppelt(grid, index, datei1, info1, groesse1, gruppe2, detail1);
+    appenddoppelt(grid, index, datei1, gruppe2, detail1);
   } else if (!bekannt1 && !bekannt2) {
     const std::int64_t neu = index.maximum + 1;
-    if (!trim(datei1).empty()) appenddoppelt(grid, index, datei1, info1, groesse1, neu, detail1);
-    if (!trim(datei2).empty()) appenddoppelt(grid, index, datei2, info2, groesse2, neu, detail2);
+    if (!trim(datei1.pfad).empty()) appenddoppelt(grid, index, datei1, neu, detail1);
+    if (!trim(datei2.pfad).empty()) appenddoppelt(grid, index, datei2, neu, detail2);
   } else {
     index.verbinden(gruppe1, gruppe2);
   }
   index.seen = grid.changecount();
+}
+
+}  // namespace
+
+void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
+                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
+                        std::string_view detail1, std::string_view detail2) {
+  addpair({datei1, info1, groesse1}, {datei2, info2, groesse2}, detail1, detail2);
+}
+
+void ar_doppelt_addpair(const TdynGrid& files, std::int32_t a, std::int32_t b,
+                        std::string_view detail1, std::string_view detail2) {
+  addpair(paardatei(files, a), paardatei(files, b), detail1, detail2);
 }
 
 void ar_doppelt_nummerieren() {
