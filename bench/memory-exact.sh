@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of a sizes-only exact-copy search over 1,000,000 listed files (1,000 equal-size
 # classes of 1,000 files in 1,000 folders, all of them in the result), and the same for jdupes
-# (and fclones where installed) for comparison. Prints the peak and the bytes per listed file beyond the path bytes.
+# (and fclones where installed) for comparison. Prints each peak and the bytes per listed file
+# beyond the path bytes (the full paths, each counted once).
 # Usage: bench/memory-exact.sh [WORKDIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
