@@ -2,7 +2,8 @@
 # The exact-copy search against jdupes and rmlint on the same generated tree, in one run:
 # 20,000 files of about 2 GB, 3,000 sets of 2-5 identical files and many files of equal size
 # that differ. Prints each tool's time and the ratios, hot cache and (where the machine lets us
-# drop the page cache) cold. Then the peak memory of a sizes-only search over 1,000,000 files.
+# drop the page cache) cold. Then the peak memory of a sizes-only search over 1,000,000 files
+# (bench/memory-exact.sh, which runs alone as well).
 # Usage: bench/compare-exact.sh [WORKDIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -78,27 +79,7 @@ for label, cold in (("hot cache", False), ("cold cache", True)):
     ours = times["kestrelbox"]
     print("%s: kestrelbox %.2f s, jdupes %.2f s (%.2fx), rmlint %.2f s (%.2fx)" % (
         label, ours, times["jdupes"], times["jdupes"] / ours, times["rmlint"], times["rmlint"] / ours))
-
-# Peak memory of the sizes-only search over a million listed files (hard links to few files).
-million = os.path.join(work, "million")
-if not os.path.isdir(million):
-    os.makedirs(million)
-    sources = []
-    for i in range(1000):
-        path = os.path.join(million, "source%04d.mp3" % i)
-        with open(path, "wb") as f:
-            f.write(b"x" * (i + 1))
-        sources.append(path)
-    for d in range(1000):
-        folder = os.path.join(million, "d%03d" % d)
-        os.makedirs(folder)
-        for i in range(999):
-            os.link(sources[(d + i) % 1000], os.path.join(folder, "f%03d.mp3" % i))
-before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-start = time.perf_counter()
-subprocess.run([cli, "dupes", "exact", "--mode", "size", million], env=env,
-               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-print("sizes only, 1,000,000 files: %.1f s, peak memory %.0f MB" % (
-    time.perf_counter() - start, max(peak, before) / 1024))
 PY
+
+# The peak memory over a million listed files, measured on its own.
+"$root/bench/memory-exact.sh" "$work"

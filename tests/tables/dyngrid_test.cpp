@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "support/testsupport.h"
 
 namespace kb {
@@ -185,6 +189,104 @@ TEST_F(DynGrid, ConcurrentWritersOfDifferentRows) {
     });
   for (auto& t : workers) t.join();
   for (int r = 0; r < 4000; ++r) ASSERT_EQ(grid.getcell(1, r), std::to_string(r));
+}
+
+TEST_F(DynGrid, CellsOfEveryLengthAroundTheInlineLimitRoundTrip) {
+  shape(3);
+  const std::string lengths[] = {"",
+                                 "a",
+                                 "123456",
+                                 "1234567",
+                                 "12345678",
+                                 "123456789",
+                                 std::string(300, 'x'),
+                                 std::string("a\0b", 3),
+                                 "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"};
+  grid.setrowcount(static_cast<int>(std::size(lengths)));
+  // Each cell is written with every other length first, so that inline and heap texts replace
+  // each other in both directions.
+  for (int r = 0; r < grid.rowcount(); ++r) {
+    for (const auto& before : lengths) grid.setcell(1, r, before);
+    grid.setcell(1, r, lengths[r]);
+    grid.setcell(2, r, lengths[(r + 3) % std::size(lengths)]);
+  }
+  for (int r = 0; r < grid.rowcount(); ++r) {
+    EXPECT_EQ(grid.getcell(1, r), lengths[r]) << r;
+    EXPECT_EQ(grid.getcellRaw(2, r), lengths[(r + 3) % std::size(lengths)]) << r;
+    EXPECT_EQ(grid.getcell(0, r), "");
+  }
+  ASSERT_TRUE(grid.savetofile(file, ""));
+  TdynGrid loaded("ar_loaded");
+  loaded.setcolcount(3);
+  ASSERT_TRUE(loaded.loadfromfile(file, ""));
+  ASSERT_EQ(loaded.rowcount(), grid.rowcount());
+  for (int r = 0; r < grid.rowcount(); ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(loaded.getcell(c, r), grid.getcell(c, r)) << c << r;
+  EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(DynGrid, ColumnsWithoutTextReadAndSaveAsEmpty) {
+  shape(3);
+  grid.setrowcount(3);
+  grid.setcell(1, 1, "b");
+  grid.setcell(2, 2, "");  // an empty text leaves the column unallocated
+  EXPECT_EQ(grid.indexofCIS("", 0), 0);
+  EXPECT_EQ(grid.indexofCIS("B", 1), 1);
+  grid.setrowcount(30000);  // the allocated column grows, the others stay empty
+  grid.setcell(0, 29999, "last path of the list");
+  EXPECT_EQ(grid.getcell(1, 1), "b");
+  EXPECT_EQ(grid.getcell(0, 29999), "last path of the list");
+  EXPECT_EQ(grid.getcell(2, 29999), "");
+  grid.setrowcount(3);
+  ASSERT_TRUE(grid.savetofile(file, ""));
+  EXPECT_EQ(test::readfile(file), bom + sep + sep + sep + "\r\n" + sep + "b" + sep + sep + "\r\n" +
+                                      sep + sep + sep + "\r\n");
+  EXPECT_EQ(recorder->count(), 0u);
+}
+
+TEST_F(DynGrid, SharedCellsOutliveTheirSource) {
+  shape(2);
+  grid.setrowcount(4);
+  const std::string lang = "/media/music/artist/album/track with a long name.mp3";
+  grid.setcell(0, 0, lang);
+  grid.setcell(0, 1, "kurz");
+  grid.setcell(0, 3, lang + "2");
+  auto copy = std::make_unique<TdynGrid>("ar_copy");
+  copy->setcolcount(3);
+  copy->clearlikestringgrid();
+  copy->setrowcount(4);
+  for (int r = 0; r < 4; ++r) copy->setcellfrom(2, r, grid, 0, r);  // into an unallocated column
+  copy->setcellfrom(0, 0, *copy, 2, 0);                             // within the same table
+  copy->setcellfrom(2, 0, *copy, 2, 0);                             // onto itself
+  grid.setcell(0, 0, "other");  // the source changes: the copies keep the old text
+  grid.setcell(0, 1, "");
+  EXPECT_EQ(copy->getcell(2, 0), lang);
+  EXPECT_EQ(copy->getcell(0, 0), lang);
+  EXPECT_EQ(copy->getcell(2, 1), "kurz");
+  EXPECT_EQ(copy->getcell(2, 2), "");
+  EXPECT_EQ(copy->getcell(2, 3), lang + "2");
+  copy->setcell(0, 0, "");
+  EXPECT_EQ(copy->getcell(2, 0), lang);
+  copy.reset();  // the copy goes first: the source still holds its text
+  EXPECT_EQ(grid.getcell(0, 3), lang + "2");
+  copy = std::make_unique<TdynGrid>("ar_copy");
+  copy->setcolcount(1);
+  copy->clearlikestringgrid();
+  copy->setcellfrom(0, 0, grid, 0, 3);
+  grid.clearall();  // the source goes first
+  EXPECT_EQ(copy->getcell(0, 0), lang + "2");
+  copy->setcellfrom(0, 0, grid, 0, 0);  // outside the source: a warning, the cell unchanged
+  EXPECT_EQ(copy->getcell(0, 0), lang + "2");
+  EXPECT_EQ(recorder->count(), 1u);
+}
+
+TEST_F(DynGrid, AMillionAndOneRowsAllocateOneBlockMore) {
+  shape(2);
+  grid.setrowcount(1000001);
+  EXPECT_EQ(grid.getmrc(), 1100000);
+  grid.setcell(1, 1000000, "123");
+  EXPECT_EQ(grid.getcell(1, 1000000), "123");
+  EXPECT_EQ(grid.getcell(1, 999999), "");
 }
 
 }  // namespace

@@ -25,24 +25,33 @@ namespace kb::cli {
 
 namespace {
 
-// The saved result's groups, as JSON or as one line per group and per file.
-void printgroups(const std::vector<RErgebnisgruppe>& groups, bool json, std::FILE* out) {
+// The saved result's groups, as JSON or as one line per group and per file, read from the list
+// as loaded: a copy of a million rows as groups would double the peak memory of a large run.
+void printgroups(const TdynGrid& list, bool json, std::FILE* out) {
+  const std::vector<std::int32_t> rows = ergebnisreihenfolge(list);
   if (json) {
     TJson writer;
     writer.beginarray();
-    for (const auto& group : groups) {
-      writer.begin().member("group", group.nummer).beginarray("files");
-      for (const auto& file : group.dateien)
-        writer.begin().pathmember("path", file.pfad).member("detail", file.detail).end();
-      writer.endarray().end();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::int64_t nummer = ergebnisnummer(list, rows[k]);
+      if (k == 0 || nummer != ergebnisnummer(list, rows[k - 1]))
+        writer.begin().member("group", nummer).beginarray("files");
+      writer.begin()
+          .pathmember("path", list.getcellRaw(doppelt::pfad, rows[k]))
+          .member("detail", list.getcellRaw(doppelt::detail, rows[k]))
+          .end();
+      if (k + 1 == rows.size() || nummer != ergebnisnummer(list, rows[k + 1]))
+        writer.endarray().end();
     }
     writer.endarray();
     std::fprintf(out, "%s\n", writer.text().c_str());
     return;
   }
-  for (const auto& group : groups) {
-    std::fprintf(out, "%s %lld\n", tr("Gruppe").c_str(), static_cast<long long>(group.nummer));
-    for (const auto& file : group.dateien) std::fprintf(out, "  %s\n", file.pfad.c_str());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::int64_t nummer = ergebnisnummer(list, rows[k]);
+    if (k == 0 || nummer != ergebnisnummer(list, rows[k - 1]))
+      std::fprintf(out, "%s %lld\n", tr("Gruppe").c_str(), static_cast<long long>(nummer));
+    std::fprintf(out, "  %s\n", list.getcell(doppelt::pfad, rows[k]).c_str());
   }
 }
 
@@ -87,7 +96,13 @@ int runsearch(const RArgs& args, const std::function<bool(RSuchHooks)>& start, s
   // saved file, and the evaluation reads it too. A search that did not start or save leaves an
   // earlier result in that file, which is not this run's and is not printed.
   if (started && !doppeltgespeichert()) status = exitfailure;
-  if (started && doppeltgespeichert()) printgroups(leseergebnis().gruppen, args.has("--json"), out);
+  if (started && doppeltgespeichert()) {
+    // The file list is done with: its memory goes to the result read back.
+    ar_Dateien_clear();
+    TdynGrid list("dp_work");
+    if (ergebnisladen(list) != RLadestatus::ok) list.clearall();  // no groups, as an empty list
+    printgroups(list, args.has("--json"), out);
+  }
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include <malloc.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include "kb_version.h"
 
 namespace kb {
+
+void speicherverwaltungeinstellen() {
+#ifdef M_MMAP_THRESHOLD
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 int cpucount() {
   const unsigned count = std::thread::hardware_concurrency();

@@ -7,6 +7,11 @@
 namespace kb {
 
 int cpucount();
+// Large blocks (the columns and indexes of a list of a million files) come straight from the
+// system and go back to it when freed. Otherwise the allocator raises its threshold once the first
+// such block is freed and keeps the later ones in its per-thread arenas, where the columns that
+// grew and were given up stay resident until the process ends.
+void speicherverwaltungeinstellen();
 // The program never runs under a compatibility layer on Linux.
 bool iswine();
 // Kernel version as major/minor and a text naming the system ("Debian GNU/Linux 12 (bookworm),

@@ -18,6 +18,7 @@ std::string debugstarttext() {
 }
 
 bool programstart() {
+  speicherverwaltungeinstellen();
   initprogramfolders();
   RProgramValues& values = programvalues();
   values.versiontext = programversiontext(values.storepackage);

@@ -95,6 +95,7 @@ void Tsubdirectory::clear() {
   verzeichnisse_.clearlikestringgrid();
   dateien_.clearlikestringgrid();
   ids_.clear();
+  ids_.shrink_to_fit();
 }
 
 bool Tsubdirectory::excluded(std::string_view name) const {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
-#include <unordered_set>
 
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
@@ -13,6 +12,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "mediainfo/filetypes.h"
+#include "platform/fileidset.h"
 #include "platform/fileops.h"
 #include "processing/subdirectory.h"
 #include "tables/workinglists.h"
@@ -34,7 +34,7 @@ struct RListIdentities {
   const TdynGrid* grid = nullptr;
   std::uint64_t seen = 0;
   bool valid = false;
-  std::unordered_set<RDateiId, RDateiIdHash> ids;
+  TDateiIdMenge ids;
 
   void ensurecurrent(const TdynGrid& files) {
     if (valid && grid == &files && seen == files.changecount()) return;
@@ -61,7 +61,7 @@ RListIdentities& listidentities() {
 bool appendfile(TdynGrid& files, std::string_view path, const std::optional<RDateiId>& id) {
   RListIdentities& known = listidentities();
   known.ensurecurrent(files);
-  if (id && !known.ids.insert(*id).second) {
+  if (id && !known.ids.insert(*id)) {
     debuglog("schon gelistet (gleiche Datei): " + std::string(path));
     return false;
   }
@@ -166,6 +166,9 @@ bool verzeichnishinzufuegen(const std::string& ordner, bool unterverz, bool leer
       if (path.empty()) continue;
       const auto k = static_cast<std::size_t>(r);
       appendfile(files, path, k < ids.size() ? ids[k] : std::nullopt);
+      // The scanner's copy goes at once, so that the file list reuses its memory instead of
+      // holding every path twice until the end.
+      found.setcell(0, r, "");
     }
     debuglog("Dateien u. Unterverzeichnisse einlesen abschließen");
   } catch (const std::exception& e) {

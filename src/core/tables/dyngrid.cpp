@@ -1,6 +1,8 @@
 #include "tables/dyngrid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,53 +14,56 @@
 
 namespace kb {
 
-namespace {
-
-// Every one-byte text, length-prefixed, so that one-character cells (flags, marks) share these
-// instead of a heap block each.
-struct ROneByteCells {
-  char bytes[256][5];
-  ROneByteCells() {
-    const std::uint32_t one = 1;
-    for (int c = 0; c < 256; ++c) {
-      std::memcpy(bytes[c], &one, sizeof one);
-      bytes[c][4] = static_cast<char>(c);
-    }
-  }
-};
-const ROneByteCells onebytecells;
-
-bool isonebytecell(const char* data) {
-  const char* first = &onebytecells.bytes[0][0];
-  return data >= first && data < first + sizeof onebytecells.bytes;
-}
-
-}  // namespace
+static_assert(std::endian::native == std::endian::little,
+              "TCell keeps its inline tag in the lowest byte");
 
 void TCell::assign(std::string_view text) {
   release();
   if (text.empty()) return;
-  if (text.size() == 1) {
-    data_ = const_cast<char*>(onebytecells.bytes[static_cast<unsigned char>(text[0])]);
+  if (text.size() <= inlinemax) {
+    unsigned char raw[sizeof bytes_] = {};
+    raw[0] = static_cast<unsigned char>(text.size() << 1 | 1u);
+    std::memcpy(raw + 1, text.data(), text.size());
+    std::memcpy(&bytes_, raw, sizeof bytes_);
     return;
   }
   const auto length = static_cast<std::uint32_t>(text.size());
-  data_ = static_cast<char*>(std::malloc(sizeof length + text.size()));
-  if (data_ == nullptr) throw std::bad_alloc();
-  std::memcpy(data_, &length, sizeof length);
-  std::memcpy(data_ + sizeof length, text.data(), text.size());
+  auto* block = static_cast<std::uint32_t*>(std::malloc(2 * sizeof length + text.size()));
+  if (block == nullptr) throw std::bad_alloc();
+  block[0] = 1;  // references
+  block[1] = length;
+  std::memcpy(block + 2, text.data(), text.size());
+  bytes_ = reinterpret_cast<std::uintptr_t>(block);
+}
+
+void TCell::share(const TCell& other) {
+  if (this == &other) return;
+  release();
+  if (other.bytes_ != 0 && !other.isinline()) {
+    auto* block = reinterpret_cast<std::uint32_t*>(static_cast<std::uintptr_t>(other.bytes_));
+    std::atomic_ref<std::uint32_t>(block[0]).fetch_add(1, std::memory_order_relaxed);
+  }
+  bytes_ = other.bytes_;
 }
 
 std::string_view TCell::view() const {
-  if (data_ == nullptr) return {};
-  std::uint32_t length;
-  std::memcpy(&length, data_, sizeof length);
-  return {data_ + sizeof length, length};
+  if (bytes_ == 0) return {};
+  if (isinline()) {
+    const char* raw = reinterpret_cast<const char*>(&bytes_);
+    return {raw + 1, static_cast<std::size_t>((bytes_ & 0xFFu) >> 1)};
+  }
+  const auto* block = reinterpret_cast<const std::uint32_t*>(static_cast<std::uintptr_t>(bytes_));
+  return {reinterpret_cast<const char*>(block + 2), block[1]};
 }
 
 void TCell::release() {
-  if (!isonebytecell(data_)) std::free(data_);
-  data_ = nullptr;
+  if (bytes_ != 0 && !isinline()) {
+    auto* block = reinterpret_cast<std::uint32_t*>(static_cast<std::uintptr_t>(bytes_));
+    // The last owner frees; the cells sharing a block may belong to tables of other threads.
+    if (std::atomic_ref<std::uint32_t>(block[0]).fetch_sub(1, std::memory_order_acq_rel) == 1)
+      std::free(block);
+  }
+  bytes_ = 0;
 }
 
 namespace {
@@ -67,10 +72,10 @@ std::string quelle(const std::string& debugname) {
   return std::string(LFCR) + tr("Quelle:") + debugname;
 }
 
-// The block grows with the requested row count and never shrinks until `clearall`.
+// The block grows with the requested row count and never shrinks until `clearall`. It stays at
+// 100,000 rows for large tables: a block of a million would nearly double a list of a million
+// and one rows.
 std::int32_t blockfor(std::int32_t rows) {
-  if (rows > 1000000) return 1000000;
-  if (rows > 500000) return 500000;
   if (rows > 100000) return 100000;
   if (rows > 50000) return 50000;
   return 10000;
@@ -126,8 +131,8 @@ void TdynGrid::setcolcount(std::int32_t value) {
   }
   std::lock_guard guard(fcs_Base);
   if (value == colcount()) return;
+  // New columns stay unallocated until a cell in them gets a text.
   fdaten.resize(static_cast<std::size_t>(value));
-  for (auto& column : fdaten) column.resize(static_cast<std::size_t>(fmrc));
   fchanges.fetch_add(1, std::memory_order_release);
 }
 
@@ -155,6 +160,7 @@ void TdynGrid::setrowcountlocked(std::int32_t value) {
   }
   const auto rows = static_cast<std::size_t>(fmrc);
   for (auto& column : fdaten) {
+    if (column.empty()) continue;  // a column without text stays unallocated
     // Exactly one allocation per block: no spare capacity beyond the block.
     if (rows > column.size()) {
       column.reserve(rows);
@@ -182,18 +188,55 @@ bool TdynGrid::inrange(const char* operation, std::int32_t c, std::int32_t r) co
 
 std::string TdynGrid::getcell(std::int32_t c, std::int32_t r) const {
   if (!inrange("getcell", c, r)) return std::string();
-  return std::string(fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].view());
+  return std::string(cellview(static_cast<std::size_t>(c), static_cast<std::size_t>(r)));
 }
 
 std::string_view TdynGrid::getcellRaw(std::int32_t c, std::int32_t r) const {
   if (!inrange("getcell", c, r)) return {};
-  return fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].view();
+  return cellview(static_cast<std::size_t>(c), static_cast<std::size_t>(r));
+}
+
+std::string_view TdynGrid::cellview(std::size_t c, std::size_t r) const {
+  const auto& column = fdaten[c];
+  return r < column.size() ? column[r].view() : std::string_view();
+}
+
+void TdynGrid::assigncell(std::size_t c, std::size_t r, std::string_view text) {
+  auto& column = fdaten[c];
+  if (column.empty()) {
+    if (text.empty()) return;
+    allocate(column);
+  }
+  column[r].assign(text);
+}
+
+void TdynGrid::allocate(std::vector<TCell>& column) const {
+  if (!column.empty()) return;
+  column.reserve(static_cast<std::size_t>(fmrc));
+  column.resize(static_cast<std::size_t>(fmrc));
 }
 
 void TdynGrid::setcell(std::int32_t c, std::int32_t r, std::string_view strdaten) {
   if (!inrange("setcell", c, r)) return;
   std::lock_guard guard(fcs_Base);
-  fdaten[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].assign(strdaten);
+  assigncell(static_cast<std::size_t>(c), static_cast<std::size_t>(r), strdaten);
+  fchanges.fetch_add(1, std::memory_order_release);
+}
+
+void TdynGrid::setcellfrom(std::int32_t c, std::int32_t r, const TdynGrid& source, std::int32_t sc,
+                           std::int32_t sr) {
+  if (!inrange("setcell", c, r) || !source.inrange("getcell", sc, sr)) return;
+  const auto from = static_cast<std::size_t>(sc);
+  const auto fromrow = static_cast<std::size_t>(sr);
+  std::lock_guard guard(fcs_Base);
+  if (fromrow >= source.fdaten[from].size()) {
+    assigncell(static_cast<std::size_t>(c), static_cast<std::size_t>(r), {});
+  } else {
+    const TCell& cell = source.fdaten[from][fromrow];
+    auto& column = fdaten[static_cast<std::size_t>(c)];
+    if (!cell.empty()) allocate(column);
+    if (!column.empty()) column[static_cast<std::size_t>(r)].share(cell);
+  }
   fchanges.fetch_add(1, std::memory_order_release);
 }
 
@@ -216,9 +259,10 @@ void TdynGrid::clearlikestringgrid() {
 
 std::int32_t TdynGrid::indexofCIS(std::string_view ssearchkey, std::int32_t col) const {
   if (rowcount() <= 0) return -1;
-  const auto& column = fdaten[static_cast<std::size_t>(col)];
   for (std::int32_t r = 0; r < ferc; ++r)
-    if (sameascii_ci(column[static_cast<std::size_t>(r)].view(), ssearchkey)) return r;
+    if (sameascii_ci(cellview(static_cast<std::size_t>(col), static_cast<std::size_t>(r)),
+                     ssearchkey))
+      return r;
   return -1;
 }
 
@@ -278,10 +322,10 @@ bool TdynGrid::loadfromfile(const std::string& datei, std::string_view optionali
         const auto end = line.find(separator, start);
         if (end == std::string_view::npos) {
           if (start < line.size())
-            fdaten[field][static_cast<std::size_t>(row)].assign(line.substr(start));
+            assigncell(field, static_cast<std::size_t>(row), line.substr(start));
           break;
         }
-        fdaten[field][static_cast<std::size_t>(row)].assign(line.substr(start, end - start));
+        assigncell(field, static_cast<std::size_t>(row), line.substr(start, end - start));
         ++field;
         start = end + separator.size();
       }
@@ -305,8 +349,8 @@ bool TdynGrid::savetofile(const std::string& datei, std::string_view optionalide
     const std::int32_t rows = rowcount();
     for (std::int32_t r = 0; r < rows; ++r) {
       line.clear();
-      for (const auto& column : fdaten)
-        appendcellforfile(line, column[static_cast<std::size_t>(r)].view());
+      for (std::size_t c = 0; c < fdaten.size(); ++c)
+        appendcellforfile(line, cellview(c, static_cast<std::size_t>(r)));
       writer.WriteLine(line);
     }
     writer.close();

@@ -61,28 +61,68 @@ struct RDoppeltIndex {
   const TdynGrid* grid = nullptr;
   std::uint64_t seen = 0;
   bool valid = false;
-  std::unordered_map<std::string, std::int32_t> gruppen;
+  // Open addressing over the rows of the list, so that a path costs eight bytes here rather
+  // than a second copy of it: a slot holds the path's hash in the upper half and row + 1 in the
+  // lower (0: free). The path and group number are read from the row's cells.
+  std::vector<std::uint64_t> slots;
+  std::size_t belegt = 0;
   std::int64_t maximum = 0;
   // Group -> the group it was joined to; the lowest number of a joined set is its root.
   std::unordered_map<std::int32_t, std::int32_t> verbunden;
 
-  void note(std::string_view pfad, std::string_view gruppe) {
+  static std::uint32_t hash(std::string_view pfad) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(pfad));
+  }
+
+  // The row recorded for the path, -1 when none; `slot` is where it is or would go.
+  std::int32_t finde(std::string_view pfad, std::uint32_t h, std::size_t& slot) const {
+    const std::size_t mask = slots.size() - 1;
+    for (slot = h & mask;; slot = (slot + 1) & mask) {
+      const std::uint64_t value = slots[slot];
+      if (value == 0) return -1;
+      if (value >> 32 != h) continue;
+      const auto row = static_cast<std::int32_t>((value & 0xFFFFFFFFu) - 1);
+      if (grid->getcellRaw(doppelt::pfad, row) == pfad) return row;
+    }
+  }
+
+  void wachsen() {
+    std::vector<std::uint64_t> alt(std::max<std::size_t>(slots.size() * 2, 1024), 0);
+    alt.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const std::uint64_t value : alt) {
+      if (value == 0) continue;
+      std::size_t slot = (value >> 32) & mask;
+      while (slots[slot] != 0) slot = (slot + 1) & mask;
+      slots[slot] = value;
+    }
+  }
+
+  // Row `row` names `pfad` in group `gruppe`: the first row of a path with a readable number is
+  // the one that counts.
+  void note(std::int32_t row, std::string_view pfad, std::string_view gruppe) {
     const std::string trimmed = trim(gruppe);
     if (!trimmed.empty()) {
       if (const auto value = parseint32(trimmed); value && *value > maximum) maximum = *value;
     }
-    if (pfad.empty()) return;
-    if (const auto value = parseint32(gruppe)) gruppen.emplace(std::string(pfad), *value);
+    if (pfad.empty() || !parseint32(gruppe)) return;
+    if ((belegt + 1) * 10 > slots.size() * 7) wachsen();
+    const std::uint32_t h = hash(pfad);
+    std::size_t slot = 0;
+    if (finde(pfad, h, slot) >= 0) return;
+    slots[slot] = (std::uint64_t{h} << 32) | (static_cast<std::uint32_t>(row) + 1u);
+    ++belegt;
   }
 
   void rebuild(const TdynGrid& table) {
     grid = &table;
-    gruppen.clear();
+    slots.clear();
+    belegt = 0;
     verbunden.clear();  // joins not yet written belong to a list that is gone
     maximum = 0;
     const std::int32_t rows = table.rowcount();
     for (std::int32_t r = 0; r < rows; ++r)
-      note(table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
+      note(r, table.getcellRaw(doppelt::pfad, r), table.getcellRaw(doppelt::gruppe, r));
     valid = true;
     seen = table.changecount();
   }
@@ -106,10 +146,11 @@ struct RDoppeltIndex {
 
   // The group of a recorded path (the lowest number of its joined set); false when unknown.
   bool gruppe(std::string_view pfad, std::int32_t& result) {
-    if (pfad.empty()) return false;
-    const auto it = gruppen.find(std::string(pfad));
-    if (it == gruppen.end()) return false;
-    result = wurzel(it->second);
+    if (pfad.empty() || slots.empty()) return false;
+    std::size_t slot = 0;
+    const std::int32_t row = finde(pfad, hash(pfad), slot);
+    if (row < 0) return false;
+    result = wurzel(parseint32(grid->getcellRaw(doppelt::gruppe, row)).value_or(0));
     return true;
   }
 
@@ -151,9 +192,22 @@ RDoppeltIndex& doppeltindex() {
   return index;
 }
 
-void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
-                   std::string_view info, std::string_view groesse, std::int64_t gruppe,
-                   std::string_view detail) {
+// One file of a pair: its texts, and the file-list row they come from (none: texts only).
+struct RPaardatei {
+  std::string_view pfad;
+  std::string_view info;
+  std::string_view groesse;
+  const TdynGrid* liste = nullptr;
+  std::int32_t zeile = -1;
+};
+
+RPaardatei paardatei(const TdynGrid& files, std::int32_t row) {
+  return {files.getcellRaw(dateien::pfad, row), files.getcellRaw(dateien::info, row),
+          files.getcellRaw(dateien::groesse, row), &files, row};
+}
+
+void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, const RPaardatei& datei,
+                   std::int64_t gruppe, std::string_view detail) {
   const std::int32_t row = grid.rowcount() - 1;
   // The last row should be the empty spare row; when it is not, its old content is overwritten
   // and the index must forget it.
@@ -161,14 +215,21 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, std::string_view pfad,
                    !grid.getcellRaw(doppelt::gruppe, row).empty()))
     index.valid = false;
   const std::string gruppetext = std::to_string(gruppe);
-  grid.setcell(doppelt::pfad, row, pfad);
-  grid.setcell(doppelt::info, row, info);
-  grid.setcell(doppelt::groesse, row, groesse);
+  if (datei.liste != nullptr) {
+    // From the file list: the texts are shared with it, not copied.
+    grid.setcellfrom(doppelt::pfad, row, *datei.liste, dateien::pfad, datei.zeile);
+    grid.setcellfrom(doppelt::info, row, *datei.liste, dateien::info, datei.zeile);
+    grid.setcellfrom(doppelt::groesse, row, *datei.liste, dateien::groesse, datei.zeile);
+  } else {
+    grid.setcell(doppelt::pfad, row, datei.pfad);
+    grid.setcell(doppelt::info, row, datei.info);
+    grid.setcell(doppelt::groesse, row, datei.groesse);
+  }
   grid.setcell(doppelt::gruppe, row, gruppetext);
   grid.setcell(doppelt::markierung, row, doppelt::markiert);
   grid.setcell(doppelt::detail, row, detail);
   grid.setrowcount(grid.rowcount() + 1);
-  index.note(pfad, gruppetext);
+  index.note(row, datei.pfad, gruppetext);
 }
 
 bool sameordner(std::string_view a, std::string_view b) {
@@ -222,11 +283,15 @@ void ar_doppelt_init() {
 }
 void ar_doppelt_clear() {
   ar_doppelt().clearlikestringgrid();
+  // The index of the list that is gone would be rebuilt on the next pair anyway; free it now.
+  std::lock_guard guard(cs_doppelt());
+  doppeltindex() = RDoppeltIndex{};
 }
 
-void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
-                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
-                        std::string_view detail1, std::string_view detail2) {
+namespace {
+
+void addpair(const RPaardatei& datei1, const RPaardatei& datei2, std::string_view detail1,
+             std::string_view detail2) {
   TdynGrid& grid = ar_doppelt();
   std::lock_guard guard(cs_doppelt());
   RDoppeltIndex& index = doppeltindex();
@@ -234,20 +299,33 @@ void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::st
 
   std::int32_t gruppe1 = 0;
   std::int32_t gruppe2 = 0;
-  const bool bekannt1 = index.gruppe(datei1, gruppe1);
-  const bool bekannt2 = index.gruppe(datei2, gruppe2);
+  const bool bekannt1 = index.gruppe(datei1.pfad, gruppe1);
+  const bool bekannt2 = index.gruppe(datei2.pfad, gruppe2);
   if (bekannt1 && !bekannt2) {
-    appenddoppelt(grid, index, datei2, info2, groesse2, gruppe1, detail2);
+    appenddoppelt(grid, index, datei2, gruppe1, detail2);
   } else if (bekannt2 && !bekannt1) {
-    appenddoppelt(grid, index, datei1, info1, groesse1, gruppe2, detail1);
+    appenddoppelt(grid, index, datei1, gruppe2, detail1);
   } else if (!bekannt1 && !bekannt2) {
     const std::int64_t neu = index.maximum + 1;
-    if (!trim(datei1).empty()) appenddoppelt(grid, index, datei1, info1, groesse1, neu, detail1);
-    if (!trim(datei2).empty()) appenddoppelt(grid, index, datei2, info2, groesse2, neu, detail2);
+    if (!trim(datei1.pfad).empty()) appenddoppelt(grid, index, datei1, neu, detail1);
+    if (!trim(datei2.pfad).empty()) appenddoppelt(grid, index, datei2, neu, detail2);
   } else {
     index.verbinden(gruppe1, gruppe2);
   }
   index.seen = grid.changecount();
+}
+
+}  // namespace
+
+void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
+                        std::string_view datei2, std::string_view info2, std::string_view groesse2,
+                        std::string_view detail1, std::string_view detail2) {
+  addpair({datei1, info1, groesse1}, {datei2, info2, groesse2}, detail1, detail2);
+}
+
+void ar_doppelt_addpair(const TdynGrid& files, std::int32_t a, std::int32_t b,
+                        std::string_view detail1, std::string_view detail2) {
+  addpair(paardatei(files, a), paardatei(files, b), detail1, detail2);
 }
 
 void ar_doppelt_nummerieren() {

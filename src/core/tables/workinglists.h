@@ -58,6 +58,10 @@ void ar_doppelt_clear();
 void ar_doppelt_addpair(std::string_view datei1, std::string_view info1, std::string_view groesse1,
                         std::string_view datei2, std::string_view info2, std::string_view groesse2,
                         std::string_view detail1, std::string_view detail2);
+// The same for rows a and b of a file list (columns of `dateien`): the duplicate list shares the
+// texts of those rows instead of copying them.
+void ar_doppelt_addpair(const TdynGrid& files, std::int32_t a, std::int32_t b,
+                        std::string_view detail1, std::string_view detail2);
 // Writes the joins of groups: a joined set takes the number of its lowest group, and the numbers
 // are closed up to 1..n in their order. Nothing to do when no groups were joined.
 void ar_doppelt_nummerieren();

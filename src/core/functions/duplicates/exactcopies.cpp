@@ -259,8 +259,24 @@ bool TExactCopySearch::compareclass(RKopienModus modus, std::int32_t i, Rthreadr
   return true;
 }
 
+void TExactCopySearch::freigeben() {
+  if (running()) return;  // the workers read these
+  head_ = {};
+  members_ = {};
+  sizes_ = {};
+  crcs_ = {};
+  starts_ = {};
+  lengths_ = {};
+}
+
 TExactCopySearch& exactcopysearch() {
   static TExactCopySearch search;
+  // The per-row data of a finished run would otherwise stay until the next run.
+  static const bool registered = [] {
+    registerspeicherfreigabe(RFreigabeStufe::speicher, [] { exactcopysearch().freigeben(); });
+    return true;
+  }();
+  (void)registered;
   return search;
 }
 

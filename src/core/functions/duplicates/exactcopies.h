@@ -33,6 +33,8 @@ class TExactCopySearch {
   // when the search did not start.
   bool start(const RKopienOptionen& optionen, RSuchHooks hooks, bool fragen);
   bool running() const { return lauf_.running(); }
+  // Frees the per-row data; by the memory release between runs.
+  void freigeben();
 
   // The payload range of one file: the audio between leading tags and a trailing ID3v1 tag.
   static bool payload(const std::string& path, std::int64_t& start, std::int64_t& endexclusion);

@@ -170,24 +170,35 @@ RLadestatus ladeprozess(std::int32_t& maxtrnr) {
   return RLadestatus::ok;
 }
 
+std::int64_t ergebnisnummer(const TdynGrid& list, std::int32_t row) {
+  return parseint64(list.getcellRaw(doppelt::gruppe, row)).value_or(0);
+}
+
+std::vector<std::int32_t> ergebnisreihenfolge(const TdynGrid& list) {
+  std::vector<std::pair<std::int64_t, std::int32_t>> keyed;
+  for (std::int32_t r = 0; r < list.rowcount(); ++r)
+    if (!list.getcellRaw(doppelt::pfad, r).empty()) keyed.emplace_back(ergebnisnummer(list, r), r);
+  // Pairs of number and row: sorting them keeps the list order within a group.
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::int32_t> rows;
+  rows.reserve(keyed.size());
+  for (const auto& [nummer, row] : keyed) rows.push_back(row);
+  return rows;
+}
+
 std::vector<RErgebnisgruppe> ergebnisgruppen(const TdynGrid& list) {
-  std::map<std::int64_t, RErgebnisgruppe> bynumber;
-  for (std::int32_t r = 0; r < list.rowcount(); ++r) {
+  std::vector<RErgebnisgruppe> gruppen;
+  for (const std::int32_t r : ergebnisreihenfolge(list)) {
+    const std::int64_t nummer = ergebnisnummer(list, r);
+    if (gruppen.empty() || gruppen.back().nummer != nummer) gruppen.push_back({nummer, {}});
     RErgebnisdatei datei;
     datei.pfad = list.getcell(doppelt::pfad, r);
-    if (datei.pfad.empty()) continue;
     datei.info = list.getcell(doppelt::info, r);
     datei.groesse = groesseaus(list.getcellRaw(doppelt::groesse, r));
     datei.markierung = list.getcell(doppelt::markierung, r);
     datei.detail = list.getcell(doppelt::detail, r);
-    const std::int64_t nummer = parseint64(list.getcellRaw(doppelt::gruppe, r)).value_or(0);
-    RErgebnisgruppe& gruppe = bynumber[nummer];
-    gruppe.nummer = nummer;
-    gruppe.dateien.push_back(std::move(datei));
+    gruppen.back().dateien.push_back(std::move(datei));
   }
-  std::vector<RErgebnisgruppe> gruppen;
-  gruppen.reserve(bynumber.size());
-  for (auto& [nummer, gruppe] : bynumber) gruppen.push_back(std::move(gruppe));
   return gruppen;
 }
 

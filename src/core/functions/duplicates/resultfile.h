@@ -77,6 +77,11 @@ struct RErgebnisgruppe {
   bool operator==(const RErgebnisgruppe&) const = default;
 };
 
+// The group number of a row (0 for a row without one).
+std::int64_t ergebnisnummer(const TdynGrid& list, std::int32_t row);
+// The rows that name a path, group by group ascending by number, each group in list order: the
+// order of `ergebnisgruppen`, for a reader that walks a large list without copying it.
+std::vector<std::int32_t> ergebnisreihenfolge(const TdynGrid& list);
 // The groups of a list: ascending by number, the files of a group in list order; rows without a
 // path are left out.
 std::vector<RErgebnisgruppe> ergebnisgruppen(const TdynGrid& list);

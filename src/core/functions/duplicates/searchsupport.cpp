@@ -131,10 +131,7 @@ void addfilepair(std::int32_t a, std::int32_t b, std::string_view detail1,
   if (!tabellentauglich(pfad1) || !tabellentauglich(pfad2) ||
       gleichedatei(std::string(pfad1), std::string(pfad2)))
     return;
-  ar_doppelt_addpair(files.getcellRaw(dateien::pfad, a), files.getcellRaw(dateien::info, a),
-                     files.getcellRaw(dateien::groesse, a), files.getcellRaw(dateien::pfad, b),
-                     files.getcellRaw(dateien::info, b), files.getcellRaw(dateien::groesse, b),
-                     detail1, detail2);
+  ar_doppelt_addpair(files, a, b, detail1, detail2);
 }
 
 void ausgelassenemelden() {
