@@ -124,7 +124,9 @@ TEST(SafeSave, AWriterThatFailedSaysSoWhenClosed) {
                    ETextFileError);
     }
     EXPECT_THROW(writer.close(), ETextFileError);
-    if (!append) EXPECT_EQ(test::readfile(file), "\xEF\xBB\xBFold\r\n");
+    if (!append) {
+      EXPECT_EQ(test::readfile(file), "\xEF\xBB\xBFold\r\n");
+    }
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"dp_autowahl_log.txt"});
   }
 }
