@@ -107,15 +107,15 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
   constexpr std::size_t stride = std::max(firstblock, laterblock);
   if (arena_.size() < count * stride) arena_.resize(count * stride);
   fds_.clear();
-  running_.assign(count, 0xFFFFFFFFu);
   current_.clear();
   for (std::size_t slot = 0; slot < count; ++slot) {
     fds_.emplace_back(openread(files[set[slot]], POSIX_FADV_SEQUENTIAL));
     if (fds_.back().valid()) current_.push_back(slot);
   }
   // current_ holds the slots of the files still equal to another, set after set; set g is
-  // current_[bounds_[g] .. bounds_[g + 1]).
+  // current_[bounds_[g] .. bounds_[g + 1]). Its files are equal so far: one running checksum.
   bounds_.assign({0, current_.size()});
+  running_.assign({0xFFFFFFFFu});
   if (current_.size() < 2) current_.clear();
 
   std::int64_t offset = 0;
@@ -126,13 +126,13 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
         std::min<std::int64_t>(length - offset, static_cast<std::int64_t>(block)));
     next_.clear();
     nextbounds_.assign({0});
+    nextrunning_.clear();
     for (std::size_t g = 0; g + 1 < bounds_.size(); ++g) {
       read_.clear();
       for (std::size_t k = bounds_[g]; k < bounds_[g + 1]; ++k) {
         const std::size_t slot = current_[k];
         std::uint8_t* buffer = arena_.data() + slot * stride;
         if (readfully(fds_[slot].get(), buffer, n, files[set[slot]].start + offset)) {
-          running_[slot] = crc32update(running_[slot], buffer, n);
           read_.push_back(slot);
         } else {
           fds_[slot].reset();
@@ -155,6 +155,7 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
         read_.resize(kept);
         if (next_.size() - begin >= 2) {
           nextbounds_.push_back(next_.size());
+          nextrunning_.push_back(crc32update(running_[g], bytes, n));
         } else {
           next_.resize(begin);
           fds_[first].reset();
@@ -164,6 +165,7 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
     }
     std::swap(current_, next_);
     std::swap(bounds_, nextbounds_);
+    std::swap(running_, nextrunning_);
     offset += static_cast<std::int64_t>(n);
     block = laterblock;
   }
@@ -172,7 +174,7 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
     group.reserve(bounds_[g + 1] - bounds_[g]);
     for (std::size_t k = bounds_[g]; k < bounds_[g + 1]; ++k) {
       const std::size_t slot = current_[k];
-      result.crc[set[slot]] = ~running_[slot];
+      result.crc[set[slot]] = ~running_[g];
       group.push_back(set[slot]);
     }
     result.groups.push_back(std::move(group));

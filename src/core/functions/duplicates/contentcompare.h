@@ -48,7 +48,7 @@ class TContentComparer {
   std::vector<std::uint8_t> probebuffer_;
   std::vector<std::pair<std::uint64_t, std::size_t>> keys_;
   std::vector<TUniqueFd> fds_;
-  std::vector<std::uint32_t> running_;
+  std::vector<std::uint32_t> running_, nextrunning_;  // per set of equal files
   std::vector<std::size_t> current_, next_, bounds_, nextbounds_, read_;
 };
 

@@ -1,5 +1,6 @@
 #include "functions/duplicates/exactcopies.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,7 +78,11 @@ bool TExactCopySearch::readsizes() {
       if (frame.view() != nullptr) frame.view()->processmessages();
     }
     if (frame.checkabbruch()) return false;
-    const std::int64_t size = fileexists(path) ? dateigroesse(path) : -1;
+    // One stat for both questions: a regular file (or link to one), and its size.
+    struct stat st {};
+    const std::int64_t size = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                                  ? static_cast<std::int64_t>(st.st_size)
+                                  : -1;
     sizes_[static_cast<std::size_t>(r)] = ausgelassen(r) ? -1 : size;
     files.setcell(dateien::groesse, r, std::to_string(size));
   }
