@@ -111,12 +111,12 @@ def huge(tree):
                     block[change[1]] ^= 0x5A
                     block = bytes(block)
                 f.write(block)
-    write("same1.bin")
-    write("same2.bin")
-    write("last1.bin")
-    write("last2.bin", (hugemb - 1, (1 << 20) - 1))
-    write("middle1.bin", (hugemb // 2, 12345))
-    with open(os.path.join(tree, "huge", "other.bin"), "wb") as f:
+    write("same1.mp3")
+    write("same2.mp3")
+    write("last1.mp3")
+    write("last2.mp3", (hugemb - 1, (1 << 20) - 1))
+    write("middle1.mp3", (hugemb // 2, 12345))
+    with open(os.path.join(tree, "huge", "other.mp3"), "wb") as f:
         f.write(os.urandom((1 << 20) + 3))
     return 6
 

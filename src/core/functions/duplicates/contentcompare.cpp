@@ -18,10 +18,13 @@ namespace {
 // First and last block compared before any full read: most files of equal size that differ
 // do so there already, random data at once, edited copies mostly at the end.
 constexpr std::size_t probeblock = 16 * 1024;
-// Side by side: a first block for the files that differ early, then blocks that keep the reads
-// of a few files in the processor's caches while they are checksummed and compared.
-constexpr std::size_t firstblock = 64 * 1024;
+// Side by side: a first block as small as the probed one for the files that differ early (most
+// small files of equal size), then blocks that keep the reads of a few files in the processor's
+// caches while they are checksummed and compared.
+constexpr std::size_t firstblock = probeblock;
 constexpr std::size_t laterblock = 256 * 1024;
+// Files up to this size are read side by side without a probe: their last block comes soon.
+constexpr std::int64_t probefrom = 64 * 1024;
 // More files than this are first sorted by their checksum, so that few are open at a time.
 constexpr std::size_t maxopen = 64;
 
@@ -224,8 +227,8 @@ RCompareResult TContentComparer::compare(const std::vector<RCompareFile>& files,
   if (length <= 0) return result;
 
   std::vector<RSet> sets;
-  if (files.size() <= maxopen && length <= static_cast<std::int64_t>(firstblock)) {
-    // The first block side by side is the whole file: nothing to gain from probing.
+  if (files.size() <= maxopen && length <= probefrom) {
+    // Small files: the first block side by side does what the probe would.
     sets.emplace_back(files.size());
     std::iota(sets.front().begin(), sets.front().end(), std::size_t{0});
   } else if (!probe(files, stop, sets)) {
