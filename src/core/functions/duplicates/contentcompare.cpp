@@ -42,7 +42,7 @@ bool readfully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t off
 
 int openread(const RCompareFile& file, int advice) {
   const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) ::posix_fadvise(fd, file.start, file.length, advice);
+  if (fd >= 0 && advice != POSIX_FADV_NORMAL) ::posix_fadvise(fd, file.start, file.length, advice);
   return fd;
 }
 
@@ -76,8 +76,9 @@ bool TContentComparer::probe(const std::vector<RCompareFile>& files,
   keys_.clear();
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (stop && stop()) return false;
-    // Only the probed bytes: a read-ahead would fetch data of files that are dropped here.
-    TUniqueFd fd(openread(files[i], POSIX_FADV_RANDOM));
+    // The kernel's usual read-ahead: for the smaller files it fetches in one go what a full read
+    // needs next (measured on a cold cache faster than reading only the probed bytes).
+    TUniqueFd fd(openread(files[i], POSIX_FADV_NORMAL));
     if (!fd.valid() || !readfully(fd.get(), probebuffer_.data(), head, files[i].start)) continue;
     std::uint64_t key = static_cast<std::uint64_t>(crc32of(probebuffer_.data(), head)) << 32;
     if (tail > 0) {
@@ -108,7 +109,11 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
   const std::int64_t length = files.front().length;
   const std::size_t count = set.size();
   constexpr std::size_t stride = std::max(firstblock, laterblock);
-  if (arena_.size() < count * stride) arena_.resize(count * stride);
+  if (arenasize_ < count * stride) {
+    // Its bytes are overwritten before they are read: neither cleared nor kept on growing.
+    arenasize_ = std::max(count * stride, std::min(2 * arenasize_, maxopen * stride));
+    arena_.reset(new std::uint8_t[arenasize_]);
+  }
   fds_.clear();
   current_.clear();
   for (std::size_t slot = 0; slot < count; ++slot) {
@@ -134,7 +139,7 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
       read_.clear();
       for (std::size_t k = bounds_[g]; k < bounds_[g + 1]; ++k) {
         const std::size_t slot = current_[k];
-        std::uint8_t* buffer = arena_.data() + slot * stride;
+        std::uint8_t* buffer = arena_.get() + slot * stride;
         if (readfully(fds_[slot].get(), buffer, n, files[set[slot]].start + offset)) {
           read_.push_back(slot);
         } else {
@@ -144,13 +149,13 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
       // Split by the bytes of this block: the first file left takes all files equal to it.
       while (read_.size() >= 2) {
         const std::size_t first = read_.front();
-        const std::uint8_t* bytes = arena_.data() + first * stride;
+        const std::uint8_t* bytes = arena_.get() + first * stride;
         const std::size_t begin = next_.size();
         next_.push_back(first);
         std::size_t kept = 0;
         for (std::size_t k = 1; k < read_.size(); ++k) {
           const std::size_t slot = read_[k];
-          if (std::memcmp(bytes, arena_.data() + slot * stride, n) == 0)
+          if (std::memcmp(bytes, arena_.get() + slot * stride, n) == 0)
             next_.push_back(slot);
           else
             read_[kept++] = slot;

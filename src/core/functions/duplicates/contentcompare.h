@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class TContentComparer {
   bool bychecksum(const std::vector<RCompareFile>& files, const RSet& set,
                   const std::function<bool()>& stop, RCompareResult& result);
 
-  std::vector<std::uint8_t> arena_;  // one block per file read side by side
+  std::unique_ptr<std::uint8_t[]> arena_;  // one block per file read side by side
+  std::size_t arenasize_ = 0;
   std::vector<std::uint8_t> probebuffer_;
   std::vector<std::pair<std::uint64_t, std::size_t>> keys_;
   std::vector<TUniqueFd> fds_;
