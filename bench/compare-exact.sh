@@ -97,8 +97,6 @@ def huge(tree):
     # A few huge files: an identical pair, a pair differing in the last byte, a pair differing in
     # the middle, and one of a size of its own.
     random.seed(4)
-    put, state = writer(tree)
-    size = hugemb << 20
     chunk = os.urandom(1 << 20)
     def write(name, change=None):
         folder = os.path.join(tree, "huge")

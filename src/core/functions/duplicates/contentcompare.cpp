@@ -27,6 +27,9 @@ constexpr std::size_t laterblock = 256 * 1024;
 constexpr std::int64_t probefrom = 64 * 1024;
 // More files than this are first sorted by their checksum, so that few are open at a time.
 constexpr std::size_t maxopen = 64;
+// Up to this many files of a probe stay open for the full read (opening by path costs its
+// lookup again); with several readers at a time well below the usual limit of 1,024.
+constexpr std::size_t keepopen = 128;
 
 bool readfully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
   std::size_t done = 0;
@@ -74,6 +77,9 @@ bool TContentComparer::probe(const std::vector<RCompareFile>& files,
       std::min<std::int64_t>(length - static_cast<std::int64_t>(head), probeblock));
   probebuffer_.resize(probeblock);
   keys_.clear();
+  kept_.clear();
+  const bool keep = files.size() <= keepopen;
+  if (keep) kept_.resize(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (stop && stop()) return false;
     // The kernel's usual read-ahead: for the smaller files it fetches in one go what a full read
@@ -88,6 +94,7 @@ bool TContentComparer::probe(const std::vector<RCompareFile>& files,
       key |= crc32of(probebuffer_.data(), tail);
     }
     keys_.emplace_back(key, i);
+    if (keep) kept_[i] = std::move(fd);
   }
   std::sort(keys_.begin(), keys_.end());
   for (std::size_t b = 0; b < keys_.size();) {
@@ -98,6 +105,8 @@ bool TContentComparer::probe(const std::vector<RCompareFile>& files,
       set.reserve(e - b);
       for (std::size_t k = b; k < e; ++k) set.push_back(keys_[k].second);
       sets.push_back(std::move(set));
+    } else if (keep) {
+      kept_[keys_[b].second].reset();
     }
     b = e;
   }
@@ -117,7 +126,13 @@ bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const 
   fds_.clear();
   current_.clear();
   for (std::size_t slot = 0; slot < count; ++slot) {
-    fds_.emplace_back(openread(files[set[slot]], POSIX_FADV_SEQUENTIAL));
+    const std::size_t i = set[slot];
+    if (i < kept_.size() && kept_[i].valid()) {
+      fds_.push_back(std::move(kept_[i]));
+      ::posix_fadvise(fds_.back().get(), files[i].start, files[i].length, POSIX_FADV_SEQUENTIAL);
+    } else {
+      fds_.emplace_back(openread(files[i], POSIX_FADV_SEQUENTIAL));
+    }
     if (fds_.back().valid()) current_.push_back(slot);
   }
   // current_ holds the slots of the files still equal to another, set after set; set g is
@@ -232,11 +247,13 @@ RCompareResult TContentComparer::compare(const std::vector<RCompareFile>& files,
   if (length <= 0) return result;
 
   std::vector<RSet> sets;
+  kept_.clear();
   if (files.size() <= maxopen && length <= probefrom) {
     // Small files: the first block side by side does what the probe would.
     sets.emplace_back(files.size());
     std::iota(sets.front().begin(), sets.front().end(), std::size_t{0});
   } else if (!probe(files, stop, sets)) {
+    kept_.clear();
     result.stopped = true;
     return result;
   }
@@ -245,10 +262,12 @@ RCompareResult TContentComparer::compare(const std::vector<RCompareFile>& files,
                                             : bychecksum(files, set, stop, result);
     if (!done) {
       result.groups.clear();
+      kept_.clear();
       result.stopped = true;
       return result;
     }
   }
+  kept_.clear();
   for (auto& group : result.groups) std::sort(group.begin(), group.end());
   std::sort(result.groups.begin(), result.groups.end());
   return result;

@@ -50,6 +50,7 @@ class TContentComparer {
   std::vector<std::uint8_t> probebuffer_;
   std::vector<std::pair<std::uint64_t, std::size_t>> keys_;
   std::vector<TUniqueFd> fds_;
+  std::vector<TUniqueFd> kept_;  // by input index: files still open after the probe
   std::vector<std::uint32_t> running_, nextrunning_;  // per set of equal files
   std::vector<std::size_t> current_, next_, bounds_, nextbounds_, read_;
 };
