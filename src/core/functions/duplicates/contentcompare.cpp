@@ -28,8 +28,8 @@ constexpr std::int64_t probefrom = 64 * 1024;
 // More files than this are first sorted by their checksum, so that few are open at a time.
 constexpr std::size_t maxopen = 64;
 // Up to this many files of a probe stay open for the full read (opening by path costs its
-// lookup again); with several readers at a time well below the usual limit of 1,024.
-constexpr std::size_t keepopen = 128;
+// lookup again): no more than side by side would open anyway.
+constexpr std::size_t keepopen = maxopen;
 
 bool readfully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
   std::size_t done = 0;
