@@ -16,12 +16,13 @@ namespace kb {
 namespace {
 
 // First and last block compared before any full read: most files of equal size that differ
-// do so there already, random data at once, edited copies mostly at the end.
-constexpr std::size_t probeblock = 16 * 1024;
-// Side by side: a first block as small as the probed one for the files that differ early (most
-// small files of equal size), then blocks that keep the reads of a few files in the processor's
-// caches while they are checksummed and compared.
-constexpr std::size_t firstblock = probeblock;
+// do so there already, random data at once, edited copies mostly at the end. One page each:
+// more made the probe of many smaller files read a third of them.
+constexpr std::size_t probeblock = 4 * 1024;
+// Side by side: a small first block for the files that differ early (most small files of equal
+// size), then blocks that keep the reads of a few files in the processor's caches while they
+// are checksummed and compared.
+constexpr std::size_t firstblock = 16 * 1024;
 constexpr std::size_t laterblock = 256 * 1024;
 // Files up to this size are read side by side without a probe: their last block comes soon.
 constexpr std::int64_t probefrom = 64 * 1024;
