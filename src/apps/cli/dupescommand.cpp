@@ -274,7 +274,7 @@ constexpr ROption exactoptions[] = {
     {"--mode", "size|full|notags",
      "what makes two files copies: the same size only (size), the same content (full, the "
      "default) or the same content apart from the tags (notags)"},
-    threadsoption,
+    {"--threads", "N", "the number of threads that read and compare (default: two per processor)"},
     jsonoption,
     alltypesoption,
 };

@@ -7,18 +7,30 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <numeric>
 
-#include "foundation/uniquefd.h"
 #include "functions/duplicates/crc32.h"
 
 namespace kb {
 
 namespace {
 
-constexpr std::size_t firstblock = 64 * 1024;
-constexpr std::size_t laterblock = 1024 * 1024;
+// First and last block compared before any full read: most files of equal size that differ
+// do so there already, random data at once, edited copies mostly at the end. One page each:
+// more made the probe of many smaller files read a third of them.
+constexpr std::size_t probeblock = 4 * 1024;
+// Side by side: a small first block for the files that differ early (most small files of equal
+// size), then blocks that keep the reads of a few files in the processor's caches while they
+// are checksummed and compared.
+constexpr std::size_t firstblock = 16 * 1024;
+constexpr std::size_t laterblock = 256 * 1024;
+// Files up to this size are read side by side without a probe: their last block comes soon.
+constexpr std::int64_t probefrom = 64 * 1024;
 // More files than this are first sorted by their checksum, so that few are open at a time.
 constexpr std::size_t maxopen = 64;
+// Up to this many files of a probe stay open for the full read (opening by path costs its
+// lookup again): no more than side by side would open anyway.
+constexpr std::size_t keepopen = maxopen;
 
 bool readfully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
   std::size_t done = 0;
@@ -32,12 +44,18 @@ bool readfully(int fd, std::uint8_t* buffer, std::size_t count, std::int64_t off
   return true;
 }
 
+int openread(const RCompareFile& file, int advice) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && advice != POSIX_FADV_NORMAL) ::posix_fadvise(fd, file.start, file.length, advice);
+  return fd;
+}
+
 std::uint32_t wholecrc(const RCompareFile& file, std::vector<std::uint8_t>& buffer, bool& ok) {
   ok = false;
-  TUniqueFd fd(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
+  TUniqueFd fd(openread(file, POSIX_FADV_SEQUENTIAL));
   if (!fd.valid()) return 0;
   std::uint32_t running = 0xFFFFFFFFu;
-  buffer.resize(laterblock * 4);
+  if (buffer.size() < 4 * laterblock) buffer.resize(4 * laterblock);
   for (std::int64_t at = 0; at < file.length;) {
     const auto n = static_cast<std::size_t>(
         std::min<std::int64_t>(file.length - at, static_cast<std::int64_t>(buffer.size())));
@@ -51,6 +69,176 @@ std::uint32_t wholecrc(const RCompareFile& file, std::vector<std::uint8_t>& buff
 
 }  // namespace
 
+bool TContentComparer::probe(const std::vector<RCompareFile>& files,
+                             const std::function<bool()>& stop, std::vector<RSet>& sets) {
+  const std::int64_t length = files.front().length;
+  const auto head = static_cast<std::size_t>(
+      std::min<std::int64_t>(length, static_cast<std::int64_t>(probeblock)));
+  const auto tail = static_cast<std::size_t>(
+      std::min<std::int64_t>(length - static_cast<std::int64_t>(head), probeblock));
+  probebuffer_.resize(probeblock);
+  keys_.clear();
+  kept_.clear();
+  const bool keep = files.size() <= keepopen;
+  if (keep) kept_.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (stop && stop()) return false;
+    // The kernel's usual read-ahead: for the smaller files it fetches in one go what a full read
+    // needs next (measured on a cold cache faster than reading only the probed bytes).
+    TUniqueFd fd(openread(files[i], POSIX_FADV_NORMAL));
+    if (!fd.valid() || !readfully(fd.get(), probebuffer_.data(), head, files[i].start)) continue;
+    std::uint64_t key = static_cast<std::uint64_t>(crc32of(probebuffer_.data(), head)) << 32;
+    if (tail > 0) {
+      if (!readfully(fd.get(), probebuffer_.data(), tail,
+                     files[i].start + length - static_cast<std::int64_t>(tail)))
+        continue;
+      key |= crc32of(probebuffer_.data(), tail);
+    }
+    keys_.emplace_back(key, i);
+    if (keep) kept_[i] = std::move(fd);
+  }
+  std::sort(keys_.begin(), keys_.end());
+  for (std::size_t b = 0; b < keys_.size();) {
+    std::size_t e = b + 1;
+    while (e < keys_.size() && keys_[e].first == keys_[b].first) ++e;
+    if (e - b >= 2) {
+      RSet set;
+      set.reserve(e - b);
+      for (std::size_t k = b; k < e; ++k) set.push_back(keys_[k].second);
+      sets.push_back(std::move(set));
+    } else if (keep) {
+      kept_[keys_[b].second].reset();
+    }
+    b = e;
+  }
+  return true;
+}
+
+bool TContentComparer::sidebyside(const std::vector<RCompareFile>& files, const RSet& set,
+                                  const std::function<bool()>& stop, RCompareResult& result) {
+  const std::int64_t length = files.front().length;
+  const std::size_t count = set.size();
+  constexpr std::size_t stride = std::max(firstblock, laterblock);
+  if (arenasize_ < count * stride) {
+    // Its bytes are overwritten before they are read: neither cleared nor kept on growing.
+    arenasize_ = std::max(count * stride, std::min(2 * arenasize_, maxopen * stride));
+    arena_.reset(new std::uint8_t[arenasize_]);
+  }
+  fds_.clear();
+  current_.clear();
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const std::size_t i = set[slot];
+    if (i < kept_.size() && kept_[i].valid()) {
+      fds_.push_back(std::move(kept_[i]));
+      ::posix_fadvise(fds_.back().get(), files[i].start, files[i].length, POSIX_FADV_SEQUENTIAL);
+    } else {
+      fds_.emplace_back(openread(files[i], POSIX_FADV_SEQUENTIAL));
+    }
+    if (fds_.back().valid()) current_.push_back(slot);
+  }
+  // current_ holds the slots of the files still equal to another, set after set; set g is
+  // current_[bounds_[g] .. bounds_[g + 1]). Its files are equal so far: one running checksum.
+  bounds_.assign({0, current_.size()});
+  running_.assign({0xFFFFFFFFu});
+  if (current_.size() < 2) current_.clear();
+
+  std::int64_t offset = 0;
+  std::size_t block = firstblock;
+  while (offset < length && !current_.empty()) {
+    if (stop && stop()) return false;
+    const auto n = static_cast<std::size_t>(
+        std::min<std::int64_t>(length - offset, static_cast<std::int64_t>(block)));
+    next_.clear();
+    nextbounds_.assign({0});
+    nextrunning_.clear();
+    for (std::size_t g = 0; g + 1 < bounds_.size(); ++g) {
+      read_.clear();
+      for (std::size_t k = bounds_[g]; k < bounds_[g + 1]; ++k) {
+        const std::size_t slot = current_[k];
+        std::uint8_t* buffer = arena_.get() + slot * stride;
+        if (readfully(fds_[slot].get(), buffer, n, files[set[slot]].start + offset)) {
+          read_.push_back(slot);
+        } else {
+          fds_[slot].reset();
+        }
+      }
+      // Split by the bytes of this block: the first file left takes all files equal to it.
+      while (read_.size() >= 2) {
+        const std::size_t first = read_.front();
+        const std::uint8_t* bytes = arena_.get() + first * stride;
+        const std::size_t begin = next_.size();
+        next_.push_back(first);
+        std::size_t kept = 0;
+        for (std::size_t k = 1; k < read_.size(); ++k) {
+          const std::size_t slot = read_[k];
+          if (std::memcmp(bytes, arena_.get() + slot * stride, n) == 0)
+            next_.push_back(slot);
+          else
+            read_[kept++] = slot;
+        }
+        read_.resize(kept);
+        if (next_.size() - begin >= 2) {
+          nextbounds_.push_back(next_.size());
+          nextrunning_.push_back(crc32update(running_[g], bytes, n));
+        } else {
+          next_.resize(begin);
+          fds_[first].reset();
+        }
+      }
+      if (read_.size() == 1) fds_[read_.front()].reset();
+    }
+    std::swap(current_, next_);
+    std::swap(bounds_, nextbounds_);
+    std::swap(running_, nextrunning_);
+    offset += static_cast<std::int64_t>(n);
+    block = laterblock;
+  }
+  for (std::size_t g = 0; g + 1 < bounds_.size() && !current_.empty(); ++g) {
+    RSet group;
+    group.reserve(bounds_[g + 1] - bounds_[g]);
+    for (std::size_t k = bounds_[g]; k < bounds_[g + 1]; ++k) {
+      const std::size_t slot = current_[k];
+      result.crc[set[slot]] = ~running_[g];
+      group.push_back(set[slot]);
+    }
+    result.groups.push_back(std::move(group));
+  }
+  fds_.clear();
+  return true;
+}
+
+bool TContentComparer::bychecksum(const std::vector<RCompareFile>& files, const RSet& set,
+                                  const std::function<bool()>& stop, RCompareResult& result) {
+  std::map<std::uint32_t, RSet> bycrc;
+  for (const std::size_t i : set) {
+    if (stop && stop()) return false;
+    bool ok = false;
+    const std::uint32_t crc = wholecrc(files[i], probebuffer_, ok);
+    if (ok) bycrc[crc].push_back(i);
+  }
+  for (auto& [crc, left] : bycrc) {
+    while (left.size() > maxopen) {
+      // Too many to open at once: compare each with the first, pair by pair.
+      RSet same{left.front()};
+      RSet other;
+      for (std::size_t k = 1; k < left.size(); ++k) {
+        const std::size_t before = result.groups.size();
+        if (!sidebyside(files, {left.front(), left[k]}, stop, result)) return false;
+        const bool equal = result.groups.size() > before;
+        result.groups.resize(before);
+        (equal ? same : other).push_back(left[k]);
+      }
+      if (same.size() >= 2) {
+        for (const std::size_t k : same) result.crc[k] = crc;
+        result.groups.push_back(std::move(same));
+      }
+      left = std::move(other);
+    }
+    if (left.size() >= 2 && !sidebyside(files, left, stop, result)) return false;
+  }
+  return true;
+}
+
 RCompareResult TContentComparer::compare(const std::vector<RCompareFile>& files,
                                          const std::function<bool()>& stop) {
   RCompareResult result;
@@ -59,120 +247,29 @@ RCompareResult TContentComparer::compare(const std::vector<RCompareFile>& files,
   const std::int64_t length = files.front().length;
   if (length <= 0) return result;
 
-  if (files.size() > maxopen) {
-    // Many files of one size: their checksums split them into small sets first.
-    std::map<std::uint32_t, std::vector<std::size_t>> bycrc;
-    if (buffers_.empty()) buffers_.emplace_back();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (stop && stop()) {
-        result.stopped = true;
-        return result;
-      }
-      bool ok = false;
-      const std::uint32_t crc = wholecrc(files[i], buffers_.front(), ok);
-      if (ok) bycrc[crc].push_back(i);
-    }
-    for (const auto& [crc, members] : bycrc) {
-      if (members.size() < 2) continue;
-      std::vector<std::size_t> left = members;
-      while (left.size() >= 2) {
-        std::vector<std::vector<std::size_t>> groups;
-        if (left.size() <= maxopen) {
-          std::vector<RCompareFile> part;
-          for (const std::size_t k : left) part.push_back(files[k]);
-          RCompareResult sub = compare(part, stop);
-          if (sub.stopped) {
-            result.stopped = true;
-            result.groups.clear();
-            return result;
-          }
-          for (const auto& group : sub.groups) {
-            std::vector<std::size_t> mapped;
-            for (const std::size_t k : group) mapped.push_back(left[k]);
-            groups.push_back(std::move(mapped));
-          }
-          left.clear();
-        } else {
-          // Too many to open at once: compare each with the first, pair by pair.
-          std::vector<std::size_t> same{left.front()};
-          std::vector<std::size_t> other;
-          for (std::size_t k = 1; k < left.size(); ++k) {
-            RCompareResult pair = compare({files[left.front()], files[left[k]]}, stop);
-            if (pair.stopped) {
-              result.stopped = true;
-              result.groups.clear();
-              return result;
-            }
-            (pair.groups.empty() ? other : same).push_back(left[k]);
-          }
-          if (same.size() >= 2) groups.push_back(std::move(same));
-          left = std::move(other);
-        }
-        for (auto& group : groups) {
-          for (const std::size_t k : group) result.crc[k] = crc;
-          result.groups.push_back(std::move(group));
-        }
-      }
-    }
-    for (auto& group : result.groups) std::sort(group.begin(), group.end());
-    std::sort(result.groups.begin(), result.groups.end());
+  std::vector<RSet> sets;
+  kept_.clear();
+  if (files.size() <= maxopen && length <= probefrom) {
+    // Small files: the first block side by side does what the probe would.
+    sets.emplace_back(files.size());
+    std::iota(sets.front().begin(), sets.front().end(), std::size_t{0});
+  } else if (!probe(files, stop, sets)) {
+    kept_.clear();
+    result.stopped = true;
     return result;
   }
-
-  std::vector<TUniqueFd> fds;
-  std::vector<std::uint32_t> running(files.size(), 0xFFFFFFFFu);
-  std::vector<std::size_t> readable;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    fds.emplace_back(::open(files[i].path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fds.back().valid()) readable.push_back(i);
-  }
-  std::vector<std::vector<std::size_t>> active;
-  if (readable.size() >= 2) active.push_back(readable);
-  if (buffers_.size() < files.size()) buffers_.resize(files.size());
-
-  std::int64_t offset = 0;
-  std::size_t block = firstblock;
-  while (offset < length && !active.empty()) {
-    if (stop && stop()) {
+  for (const RSet& set : sets) {
+    const bool done = set.size() <= maxopen ? sidebyside(files, set, stop, result)
+                                            : bychecksum(files, set, stop, result);
+    if (!done) {
+      result.groups.clear();
+      kept_.clear();
       result.stopped = true;
       return result;
     }
-    const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(length - offset, static_cast<std::int64_t>(block)));
-    std::vector<std::vector<std::size_t>> next;
-    for (const auto& group : active) {
-      std::vector<std::size_t> ok;
-      for (const std::size_t i : group) {
-        auto& buffer = buffers_[i];
-        if (buffer.size() < count) buffer.resize(std::max(count, laterblock));
-        if (readfully(fds[i].get(), buffer.data(), count, files[i].start + offset)) {
-          running[i] = crc32update(running[i], buffer.data(), count);
-          ok.push_back(i);
-        }
-      }
-      // Split by the bytes of this block: each file joins the first set whose first member
-      // has the same bytes.
-      std::vector<std::vector<std::size_t>> split;
-      for (const std::size_t i : ok) {
-        auto same = std::find_if(split.begin(), split.end(), [&](const auto& candidate) {
-          return std::memcmp(buffers_[candidate.front()].data(), buffers_[i].data(), count) == 0;
-        });
-        if (same == split.end())
-          split.push_back({i});
-        else
-          same->push_back(i);
-      }
-      for (auto& part : split)
-        if (part.size() >= 2) next.push_back(std::move(part));
-    }
-    active = std::move(next);
-    offset += static_cast<std::int64_t>(count);
-    block = laterblock;
   }
-  for (auto& group : active) {
-    for (const std::size_t i : group) result.crc[i] = ~running[i];
-    result.groups.push_back(std::move(group));
-  }
+  kept_.clear();
+  for (auto& group : result.groups) std::sort(group.begin(), group.end());
   std::sort(result.groups.begin(), result.groups.end());
   return result;
 }

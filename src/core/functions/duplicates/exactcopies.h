@@ -20,7 +20,7 @@ enum class RKopienModus { groesse, vollstaendig, ohnetags };
 struct RKopienOptionen {
   bool inhaltpruefen = true;  // "Dateien nur als doppelt ausgeben wenn ... identisch sind"
   bool vollstaendig = true;   // "vollständigen Inhalt überprüfen" (else without tags)
-  int threads = 0;            // 0: one per processor
+  int threads = 0;            // 0: two per processor
   RKopienModus modus() const {
     if (!inhaltpruefen) return RKopienModus::groesse;
     return vollstaendig ? RKopienModus::vollstaendig : RKopienModus::ohnetags;
