@@ -17,16 +17,21 @@ struct RLanguageCase {
   bool english;
 };
 
-// The CLI chooses its language as the main program does: the code stored for the main program
-// file wins, else the locale's language when its texts are there, else German.
-TEST(CliLanguage, EngineMessagesFollowTheLocaleUnlessACodeIsStored) {
+// Private data and configuration folders, and no language variables but LANG.
+class CliLanguage : public ::testing::Test {
+ protected:
   test::TTempDir data;
   test::TTempDir config;
   test::TTempDir media;
-  test::TEnvVar appdata("APPDATA", data.path().c_str());
-  test::TEnvVar xdg("XDG_CONFIG_HOME", config.path().c_str());
-  test::TEnvVar all("LC_ALL", nullptr);
-  test::TEnvVar messages("LC_MESSAGES", nullptr);
+  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
+  test::TEnvVar xdg{"XDG_CONFIG_HOME", config.path().c_str()};
+  test::TEnvVar all{"LC_ALL", nullptr};
+  test::TEnvVar messages{"LC_MESSAGES", nullptr};
+};
+
+// The CLI chooses its language as the main program does: the code stored for the main program
+// file wins, else the locale's language when its texts are there, else German.
+TEST_F(CliLanguage, EngineMessagesFollowTheLocaleUnlessACodeIsStored) {
   const std::string mainprogram = pfadplus(ordnervon(KB_CLI_PATH), "kestrelbox");
   const std::string missing = media.file("missing");
   const std::string german = "Datei " + missing + " existiert nicht!";
@@ -56,14 +61,7 @@ TEST(CliLanguage, EngineMessagesFollowTheLocaleUnlessACodeIsStored) {
 }
 
 // The texts inside the JSON output follow the same choice as the messages.
-TEST(CliLanguage, JsonTextsFollowTheLanguage) {
-  test::TTempDir data;
-  test::TTempDir config;
-  test::TTempDir media;
-  test::TEnvVar appdata("APPDATA", data.path().c_str());
-  test::TEnvVar xdg("XDG_CONFIG_HOME", config.path().c_str());
-  test::TEnvVar all("LC_ALL", nullptr);
-  test::TEnvVar messages("LC_MESSAGES", nullptr);
+TEST_F(CliLanguage, JsonTextsFollowTheLanguage) {
   loescheSprachcode(pfadplus(ordnervon(KB_CLI_PATH), "kestrelbox"));
   const std::string missing = media.file("missing.mp3");
   const std::pair<const char*, std::string> cases[] = {
