@@ -21,8 +21,8 @@ def main(argv):
         return 2
     root = pathlib.Path(argv[1])
     allowed = {}
-    for spec in argv[2:]:
-        folder, _, reach = spec.partition(":")
+    for entry in argv[2:]:
+        folder, _, reach = entry.partition(":")
         allowed[folder] = set(filter(None, reach.split(","))) | {folder}
     findings = []
     for path in sorted(root.rglob("*")):
