@@ -9,35 +9,20 @@
 #include "platform/process.h"
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
+#include "tags/tagbytes.h"
 
 namespace kb {
 namespace {
 
 using Bytes = std::string;
+using test::tagbytes::frame;
+using test::tagbytes::id3;
+using test::tagbytes::synchsafe;
 
 using RRun = test::RCliRun;
 
 RRun runcli(std::vector<std::string> args) {
   return test::runkbcli(std::move(args));
-}
-
-Bytes synchsafe(std::size_t n) {
-  return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
-          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
-}
-
-Bytes frame(int version, const std::string& id, const Bytes& payload) {
-  const auto n = payload.size();
-  const Bytes size = version == 4 ? synchsafe(n)
-                                  : Bytes{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
-                                          static_cast<char>(n >> 8), static_cast<char>(n)};
-  return id + size + Bytes(2, '\0') + payload;
-}
-
-Bytes id3(int version, const Bytes& body, std::uint8_t flags = 0) {
-  Bytes h = "ID3";
-  h += {static_cast<char>(version), 0, static_cast<char>(flags)};
-  return h + synchsafe(body.size()) + body;
 }
 
 class CliTagBounds : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "interop/peerrun.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
+#include "tags/tagbytes.h"
 
 namespace kb {
 namespace {
@@ -17,11 +18,7 @@ std::string run(const Args& args, bool expectok = true) {
 }
 
 using test::python;
-
-std::string synchsafe(std::size_t n) {
-  return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
-          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
-}
+using test::tagbytes::synchsafe;
 
 class Id3v2BoundsInterop : public ::testing::Test {
  protected:

@@ -7,37 +7,21 @@
 #include "support/testsupport.h"
 #include "tags/advancedtag.h"
 #include "tags/id3v2/id3v2.h"
+#include "tags/tagbytes.h"
 
 namespace kb {
 namespace {
 
 using Bytes = std::string;
-
-Bytes synchsafe(std::size_t n) {
-  return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
-          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
-}
-
-// A frame of a 2.3 tag (plain size) or a 2.4 tag (synch-safe size).
-Bytes frame(int version, const std::string& id, const Bytes& payload) {
-  const auto n = payload.size();
-  const Bytes size = version == 4 ? synchsafe(n)
-                                  : Bytes{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
-                                          static_cast<char>(n >> 8), static_cast<char>(n)};
-  return id + size + Bytes(2, '\0') + payload;
-}
+using test::tagbytes::frame;
+using test::tagbytes::id3;
+using test::tagbytes::synchsafe;
 
 Bytes text(const std::string& s) {
   return Bytes(1, '\0') + s;
 }
 
 // Header and body; the size field counts the body (a 2.4 footer is not counted).
-Bytes id3(int version, const Bytes& body, std::uint8_t flags = 0) {
-  Bytes h = "ID3";
-  h += {static_cast<char>(version), 0, static_cast<char>(flags)};
-  return h + synchsafe(body.size()) + body;
-}
-
 Bytes footer(const Bytes& body) {
   return Bytes("3DI\x04\x00\x10", 6) + synchsafe(body.size());
 }

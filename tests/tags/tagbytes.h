@@ -7,14 +7,33 @@
 
 #include "support/testsupport.h"
 
-// Byte builders for the tag containers the tag tests make: ASF header objects and FLAC metadata
-// blocks with their Vorbis comments.
+// Byte builders for the tag containers the tag tests make: ID3v2 tags and frames, ASF header
+// objects and FLAC metadata blocks with their Vorbis comments.
 namespace kb::test::tagbytes {
 
 using Bytes = std::string;
 using test::le16;
 using test::le32;
 
+// ID3v2's synch-safe number: seven bits a byte.
+inline Bytes synchsafe(std::size_t n) {
+  return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
+          static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+}
+// A frame of a 2.3 tag (plain size) or a 2.4 tag (synch-safe size).
+inline Bytes frame(int version, const std::string& id, const Bytes& payload) {
+  const auto n = payload.size();
+  const Bytes size = version == 4 ? synchsafe(n)
+                                  : Bytes{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                                          static_cast<char>(n >> 8), static_cast<char>(n)};
+  return id + size + Bytes(2, '\0') + payload;
+}
+// An ID3v2 tag header of `version` with `flags` around `body`.
+inline Bytes id3(int version, const Bytes& body, std::uint8_t flags = 0) {
+  Bytes h = "ID3";
+  h += {static_cast<char>(version), 0, static_cast<char>(flags)};
+  return h + synchsafe(body.size()) + body;
+}
 inline Bytes le64(std::uint64_t v) {
   return le32(static_cast<std::uint32_t>(v)) + le32(static_cast<std::uint32_t>(v >> 32));
 }
