@@ -4,12 +4,9 @@
 # fingerprint from the store. Prints both times and their ratio (goal: the second >= 20x faster).
 # Usage: bench/compare-content.sh [COUNT] [WORKDIR]   (COUNT defaults to 300)
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KB_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/cli-path.sh"
 count="${1:-300}"
 work="${2:-${TMPDIR:-/tmp}/kb_bench_fingerprint}"
-cli="$build/bin/kestrelbox-cli"
-[ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
 "$root/bench/make-tracks.sh" "$count" "$work/mp3"
 # The search takes a folder: the first COUNT tracks copied into one of their own (the scanner
 # does not follow links).

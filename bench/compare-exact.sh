@@ -9,11 +9,8 @@
 # Usage: [KB_RUNS=5] [KB_SMALL_FILES=200000] [KB_HUGE_MB=512] [KB_SHAPES=mixed,classes,small,huge]
 #        bench/compare-exact.sh [WORKDIR]
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KB_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/cli-path.sh"
 work="${1:-$(mktemp -d)}"
-cli="$build/bin/kestrelbox-cli"
-[ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
 mkdir -p "$work"
 
 /usr/bin/python3 - "$work" "$cli" <<'PY'

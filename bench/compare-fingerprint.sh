@@ -3,12 +3,9 @@
 # fpcalc (Chromaprint) on the same files in the same run. Prints files per second and the ratio.
 # Usage: bench/compare-fingerprint.sh [COUNT] [WORKDIR]   (COUNT defaults to 200)
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KB_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/cli-path.sh"
 count="${1:-200}"
 work="${2:-${TMPDIR:-/tmp}/kb_bench_fingerprint}"
-cli="$build/bin/kestrelbox-cli"
-[ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
 command -v fpcalc >/dev/null || { echo "fpcalc is missing (Debian: libchromaprint-tools)"; exit 1; }
 cores="$(nproc)"
 

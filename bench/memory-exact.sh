@@ -5,11 +5,8 @@
 # beyond the path bytes (the full paths, each counted once).
 # Usage: bench/memory-exact.sh [WORKDIR]
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KB_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/cli-path.sh"
 work="${1:-$(mktemp -d)}"
-cli="$build/bin/kestrelbox-cli"
-[ -x "$cli" ] || cmake --build "$build" --target kestrelbox-cli
 mkdir -p "$work"
 
 /usr/bin/python3 - "$work" "$cli" <<'PY'
