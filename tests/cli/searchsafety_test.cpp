@@ -25,25 +25,6 @@ RRun cli(std::vector<std::string> args) {
   return test::runkbcli(std::move(args));
 }
 
-// The groups of `dupes ... --json`: [{"group":N,"files":[{"path":"...","detail":""},...]},...]
-// (the paths these tests look for hold no character that JSON escapes).
-Sets groupsof(const std::string& out) {
-  Sets groups;
-  std::size_t at = 0;
-  while ((at = out.find("\"files\":[", at)) != std::string::npos) {
-    const std::size_t end = out.find("]}", at);
-    std::set<std::string> group;
-    for (std::size_t p = out.find("\"path\":\"", at); p != std::string::npos && p < end;
-         p = out.find("\"path\":\"", p + 1)) {
-      const std::size_t start = p + 8;
-      group.insert(out.substr(start, out.find("\",\"", start) - start));
-    }
-    groups.insert(group);
-    at = end;
-  }
-  return groups;
-}
-
 // Automatic selection, then the log carried out with deletion.
 void selectanddelete() {
   const RRun select = cli({"autoselect"});
@@ -74,13 +55,13 @@ TEST(CliSearchSafety, AFileReachedThroughTwoPathsIsNotItsOwnDuplicate) {
     const RRun run = cli({"dupes", "exact", "--mode", mode, "--json", media.file("music_link"),
                           media.file("music"), media.file("other"), media.file("music/cd")});
     ASSERT_TRUE(run.ok) << mode << run.err;
-    EXPECT_EQ(groupsof(run.out), copies) << mode << "\n" << run.out;
+    EXPECT_EQ(test::jsongroups(run.out), copies) << mode << "\n" << run.out;
   }
   // Similar names: the two paths of one file would be the closest pair of all.
   const RRun similar = cli({"dupes", "similar", "--json", media.file("music_link"),
                             media.file("music"), media.file("other")});
   ASSERT_TRUE(similar.ok) << similar.err;
-  for (const auto& group : groupsof(similar.out))
+  for (const auto& group : test::jsongroups(similar.out))
     EXPECT_FALSE(group.count(media.file("music_link/only_copy.mp3")) != 0 &&
                  group.count(media.file("music/only_copy.mp3")) != 0)
         << similar.out;
@@ -127,7 +108,7 @@ TEST(CliSearchSafety, ANameTheResultFileCannotHoldIsLeftOut) {
   for (const char* mode : {"full", "notags"}) {
     const RRun run = cli({"dupes", "exact", "--mode", mode, "--json", media.path()});
     ASSERT_TRUE(run.ok) << mode << run.err;
-    EXPECT_EQ(groupsof(run.out), pair) << mode << "\n" << run.out;
+    EXPECT_EQ(test::jsongroups(run.out), pair) << mode << "\n" << run.out;
     for (const auto& [name, stored] : names)
       EXPECT_NE(run.err.find(media.file(name) + "\n>Der Pfad enthält \"¡\" oder einen "
                                                 "Zeilenumbruch und kann nicht in der "

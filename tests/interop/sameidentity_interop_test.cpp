@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
@@ -45,24 +46,6 @@ Sets blocks(const std::string& text) {
   return sets;
 }
 
-// [{"group":N,"files":[{"path":"...","detail":""},...]},...]
-Sets jsongroups(const std::string& out) {
-  Sets groups;
-  std::size_t at = 0;
-  while ((at = out.find("\"files\":[", at)) != std::string::npos) {
-    const std::size_t end = out.find("]}", at);
-    std::set<std::string> group;
-    for (std::size_t p = out.find("\"path\":\"", at); p != std::string::npos && p < end;
-         p = out.find("\"path\":\"", p + 1)) {
-      const std::size_t start = p + 8;
-      group.insert(out.substr(start, out.find("\",\"", start) - start));
-    }
-    groups.insert(group);
-    at = end;
-  }
-  return groups;
-}
-
 TEST(SameFileInterop, OnlyRealCopiesAsJdupesAndRmlintFindThem) {
   const bool jdupes = installed("jdupes");
   const bool rmlint = installed("rmlint");
@@ -88,7 +71,7 @@ TEST(SameFileInterop, OnlyRealCopiesAsJdupesAndRmlintFindThem) {
   std::string out;
   std::string err;
   ASSERT_TRUE(runprocesscaptured(ours, out, err, 60000, 1 << 22)) << err;
-  const Sets found = jsongroups(out);
+  const Sets found = test::jsongroups(out);
   // The copies of b are listed under the path the first folder reached them by.
   const Sets expected{{tree.file("music_link/cd/b.flac"), tree.file("music_link/cd/b copy.flac")},
                       {tree.file("other/d1.mp3"), tree.file("other/d2.mp3")}};
