@@ -18,6 +18,7 @@
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
 #include "foundation/toolbox.h"
+#include "gui/browsersupport.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "resultbrowser/resultbrowser.h"
@@ -65,18 +66,7 @@ class BrowserKeys : public ::testing::Test {
     browser.start(false, false);
     ASSERT_TRUE(pollfor([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
   }
-  // Clicks the path cell of the file's block, as the user selects it.
-  void waehlemitmaus(const std::string& path) {
-    QTableWidget* grid = browser.grid();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      const QTableWidgetItem* item = grid->item(r, 1);
-      if (item == nullptr || ss(item->data(Qt::UserRole).toString()) != path) continue;
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-      ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == path; })) << path;
-      return;
-    }
-    FAIL() << "not shown: " << path;
-  }
+  void waehlemitmaus(const std::string& path) { gui::waehlemitmaus(browser, path); }
 
   test::TTempDir dir;
   std::shared_ptr<TMerkendeMessages> recorder = std::make_shared<TMerkendeMessages>();

@@ -14,6 +14,7 @@
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
 #include "foundation/toolbox.h"
+#include "gui/browsersupport.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
 #include "resultbrowser/resultbrowser.h"
@@ -65,17 +66,7 @@ class ErsetzenGui : public ::testing::Test {
     tag.loadfromfile(path);
     return tag.tagPresent() ? tag.supportedtags().Title : none;
   }
-  void waehlemitmaus(const std::string& path) {
-    QTableWidget* grid = browser.grid();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      const QTableWidgetItem* item = grid->item(r, 1);
-      if (item == nullptr || ss(item->data(Qt::UserRole).toString()) != path) continue;
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-      ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == path; })) << path;
-      return;
-    }
-    FAIL() << "not shown: " << path;
-  }
+  void waehlemitmaus(const std::string& path) { gui::waehlemitmaus(browser, path); }
 
   test::TTempDir dir;
   test::TRecorder recorder;
