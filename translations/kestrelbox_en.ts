@@ -422,6 +422,14 @@
       <translation>Error moving/renaming</translation>
     </message>
     <message>
+      <source>Abgeschlossen</source>
+      <translation>Finished</translation>
+    </message>
+    <message>
+      <source>Abgebrochen</source>
+      <translation>Aborted</translation>
+    </message>
+    <message>
       <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
       <translation>% not found, perhaps it was deleted or moved!</translation>
     </message>
@@ -450,10 +458,6 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
-      <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
-      <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
-    </message>
-    <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
     </message>
@@ -466,12 +470,60 @@
       <translation>Do you want to start the chosen function now?</translation>
     </message>
     <message>
-      <source>Abgeschlossen</source>
-      <translation>Finished</translation>
+      <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
+      <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
-      <source>Abgebrochen</source>
-      <translation>Aborted</translation>
+      <source>Das von Ihnen angegebene Zielverzeichnis existiert nicht!</source>
+      <translation>The target folder you entered does not exist!</translation>
+    </message>
+    <message>
+      <source>Es muss mindestens ein Sortierfeld angegeben werden!</source>
+      <translation>At least one sort field must be given!</translation>
+    </message>
+    <message>
+      <source>Es muss mindestens ein Trennzeichen eingegeben werden!</source>
+      <translation>At least one separator must be entered!</translation>
+    </message>
+    <message>
+      <source>Es muss die Mindestanzahl der Zeichen vor dem Trennzeichen angegeben werden !</source>
+      <translation>The minimum number of characters before the separator must be given!</translation>
+    </message>
+    <message>
+      <source>Lese Dateien - Bitte warten</source>
+      <translation>Reading files - please wait</translation>
+    </message>
+    <message>
+      <source>Dateien sortieren</source>
+      <translation>Sorting files</translation>
+    </message>
+    <message>
+      <source>Tag lesen</source>
+      <translation>Reading tag</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Tag </source>
+      <translation>Error loading the tag </translation>
+    </message>
+    <message>
+      <source>Ordnername kürzer als 2 Zeichen</source>
+      <translation>Folder name shorter than 2 characters</translation>
+    </message>
+    <message>
+      <source>Datei liegt bereits im passenden Verzeichnis</source>
+      <translation>File is already in the matching folder</translation>
+    </message>
+    <message>
+      <source>Verzeichnis anlegen</source>
+      <translation>Creating folder</translation>
+    </message>
+    <message>
+      <source>Datei existiert nicht</source>
+      <translation>File does not exist</translation>
+    </message>
+    <message>
+      <source>Verzeichnis erstellen</source>
+      <translation>Creating folder</translation>
     </message>
     <message>
       <source>Frames gelesen</source>
@@ -606,16 +658,36 @@
       <translation>Pause</translation>
     </message>
     <message>
+      <source>Decoden/Analysieren</source>
+      <translation>Decoding/analysing</translation>
+    </message>
+    <message>
+      <source>Decoden/Analysiere Dateien</source>
+      <translation>Decoding/analysing files</translation>
+    </message>
+    <message>
+      <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
+      <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
+    </message>
+    <message>
+      <source>Suche Doppelte über Inhaltsanalyse</source>
+      <translation>Searching duplicates by content analysis</translation>
+    </message>
+    <message>
+      <source>Vergleiche Daten</source>
+      <translation>Comparing data</translation>
+    </message>
+    <message>
+      <source>interner Fehler bei weiterzuafpcomp()</source>
+      <translation>internal error in weiterzuafpcomp()</translation>
+    </message>
+    <message>
       <source>Es wurde eine Windows Nachbildung erkannt, ACM funktioniert möglicherweise nicht, es wird empfohlen einen externen Decoder zu verwenden. Wollen Sie trotzdem fortsetzen?</source>
       <translation>A Windows emulation was detected; the system codecs may not work, an external decoder is recommended. Do you want to continue anyway?</translation>
     </message>
     <message>
       <source>Der Decoder wurde nicht richtig konfiguriert, bitte prüfen Sie die Einstellungen</source>
       <translation>The decoder is not configured correctly, please check the settings</translation>
-    </message>
-    <message>
-      <source>Suche Doppelte über Inhaltsanalyse</source>
-      <translation>Searching duplicates by content analysis</translation>
     </message>
     <message>
       <source>Vorbereitung</source>
@@ -626,14 +698,6 @@
       <translation>internal error in afpdatamemoryvorbereiten()</translation>
     </message>
     <message>
-      <source>Decoden/Analysieren</source>
-      <translation>Decoding/analysing</translation>
-    </message>
-    <message>
-      <source>Decoden/Analysiere Dateien</source>
-      <translation>Decoding/analysing files</translation>
-    </message>
-    <message>
       <source>MIDI-Dateien werden nicht nach Inhalt verglichen</source>
       <translation>MIDI files are not compared by content</translation>
     </message>
@@ -642,24 +706,8 @@
       <translation>no fingerprint</translation>
     </message>
     <message>
-      <source>Datei existiert nicht</source>
-      <translation>File does not exist</translation>
-    </message>
-    <message>
-      <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
-      <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
-    </message>
-    <message>
-      <source>interner Fehler bei weiterzuafpcomp()</source>
-      <translation>internal error in weiterzuafpcomp()</translation>
-    </message>
-    <message>
       <source>interner Fehler: Es liegen keine Daten zum Vergleichen vor!</source>
       <translation>internal error: there is no data to compare!</translation>
-    </message>
-    <message>
-      <source>Vergleiche Daten</source>
-      <translation>Comparing data</translation>
     </message>
     <message>
       <source>%s von %s Dateien konnten nicht analysiert werden</source>
@@ -846,6 +894,10 @@
       <translation>Internal db error: insrow data contains a field that is not buffered!</translation>
     </message>
     <message>
+      <source>Die Tags konnten nicht geschrieben werden.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Dateigrößen einlesen</source>
       <translation>Reading file sizes</translation>
     </message>
@@ -894,16 +946,36 @@
       <translation>Checking file sizes</translation>
     </message>
     <message>
-      <source>Abgeschlossen, einen Moment bitte</source>
-      <translation>Finished, one moment please</translation>
-    </message>
-    <message>
       <source>Duplikatsuche (3/3 - Suche Duplikate)</source>
       <translation>Duplicate search (3/3 - searching duplicates)</translation>
     </message>
     <message>
       <source>Duplikate suchen</source>
       <translation>Searching duplicates</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen, einen Moment bitte</source>
+      <translation>Finished, one moment please</translation>
+    </message>
+    <message>
+      <source>erste Datei für dieses Verzeichnis, wartet auf eine zweite</source>
+      <translation>first file for this folder, waiting for a second one</translation>
+    </message>
+    <message>
+      <source>Fehler beim Anlegen des Verzeichnisses!</source>
+      <translation>Error creating the folder!</translation>
+    </message>
+    <message>
+      <source>Datei verschieben</source>
+      <translation>Moving file</translation>
+    </message>
+    <message>
+      <source>Fehler beim Verschieben der Datei %s nach %s</source>
+      <translation>Error moving the file %s to %s</translation>
+    </message>
+    <message>
+      <source>keine zweite Datei für dieses Verzeichnis, bleibt liegen</source>
+      <translation>no second file for this folder, stays where it is</translation>
     </message>
     <message>
       <source>Abbrechen</source>
@@ -1022,6 +1094,18 @@
       <translation>Pictures cannot be saved in this file type</translation>
     </message>
     <message>
+      <source>Das Journal %s kann nicht gelesen werden: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Kein Journal</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Die gesicherten Bytes ergeben nicht mehr die alte Datei.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -1120,6 +1204,10 @@
     <message>
       <source>Fehler beim Laden des Prozesses!</source>
       <translation>Error loading the process!</translation>
+    </message>
+    <message>
+      <source>Das Journal kann nicht geschrieben werden: %s</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Ja</source>
