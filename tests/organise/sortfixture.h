@@ -48,7 +48,7 @@ class TSammlung : public ::testing::Test {
   // carry `relativ`, so that every file's content is its own.
   std::string mp3(const std::string& relativ, const RFelder& felder) {
     const std::string p = pfad(relativ);
-    EXPECT_TRUE(forcefolder(ordnervon(p)));
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     writefile(p, relativ + mpegframes(3, 'a'));
     TAdvancedTag tag;
     EXPECT_TRUE(tag.loadfromfile(p, true)) << tag.error();
@@ -73,7 +73,7 @@ class TSammlung : public ::testing::Test {
   // A plain file for the sort by names.
   std::string datei(const std::string& relativ) {
     const std::string p = pfad(relativ);
-    EXPECT_TRUE(forcefolder(ordnervon(p)));
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     writefile(p, relativ);
     return p;
   }

@@ -191,6 +191,17 @@ TEST_F(SortTags, TheSameArtistInTwoFoldersStaysWithoutACommonBase) {
                                                "skip s2/b.mp3"}));
 }
 
+// A folder name that ends in a blank is another folder than the one without it: the new folder
+// goes into the file's own folder as it is spelt.
+TEST_F(SortTags, TheOwnFolderIsTakenAsItIsSpelt) {
+  const std::vector<std::string> files = {mp3("s1 /a.mp3", {.artist = "Abba"}),
+                                          mp3("s1 /b.mp3", {.artist = "Abba"})};
+  probeundecht([&](bool p) { return tags(files, nachartist(), p); });
+  EXPECT_TRUE(fileexists(pfad("s1 /Abba/a.mp3")));
+  EXPECT_TRUE(fileexists(pfad("s1 /Abba/b.mp3")));
+  EXPECT_FALSE(directoryexists(pfad("s1")));
+}
+
 // An occupied target is logged with the Part's text and never replaced; the run goes on.
 TEST_F(SortTags, AnExistingTargetIsLoggedAndNeverReplaced) {
   const std::vector<std::string> files = {mp3("a.mp3", {.artist = "Abba"}),
