@@ -131,6 +131,11 @@ class TSortlauf {
                      tr("erste Datei für dieses Verzeichnis, wartet auf eine zweite"));
       return;
     }
+    // The waiting file has its partner now, also when its folder cannot be made.
+    if (const auto it = wartend_.find(grossgetrimmt(ordner)); it != wartend_.end()) {
+      wartende_[it->second].offen = false;
+      wartend_.erase(it);
+    }
     status_.setaktion(aktion);
     if (!ops_.ordnerexistiert(zielordner)) {
       std::string fehler;
@@ -140,10 +145,6 @@ class TSortlauf {
     if (!ops_.ordnerexistiert(ordner)) return;
 
     status_.setaktion(tr("Datei verschieben"));
-    if (const auto it = wartend_.find(grossgetrimmt(ordner)); it != wartend_.end()) {
-      wartende_[it->second].offen = false;
-      wartend_.erase(it);
-    }
     std::string fehlertext;
     if (!ar_sortlist_execute(ordner, fehlertext, aktionen_)) status_.addlog(ordner, fehlertext);
     std::string fehler;
