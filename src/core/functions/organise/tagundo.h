@@ -20,6 +20,10 @@ class TTagSicherung {
   void verwerfen();
 
  private:
+  // Keeps only the old head and tail around the middle the new file shares; false (the whole
+  // file stays kept) when no such middle is found or the parts do not give the old file again.
+  bool verdichten(const std::string& datei);
+
   std::string datei_;
   std::string seite_;
 };

@@ -1,0 +1,129 @@
+#include "functions/organise/tagundo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/journal.h"
+#include "functions/organise/organiserun.h"
+#include "functions/organise/realops.h"
+#include "functions/organise/undo.h"
+#include "organise/organisetestsupport.h"
+#include "support/testsupport.h"
+#include "tags/filetags.h"
+
+namespace kb {
+namespace {
+
+// Gives both tags of the file the title and saves them as the tag editor does.
+bool betitle(iDateioperationen& ops, const std::string& datei, const std::string& titel) {
+  TFileTags tags;
+  if (!tags.loadfromfile(datei, true)) return false;
+  tags.advanced().supportedtags().Title = titel;
+  tags.simple().supportedtags().Title = titel.substr(0, 30);
+  std::string fehler;
+  return ops.tagsschreiben(datei, tags, tagregel::editor, true, fehler);
+}
+
+std::int64_t groesse(const std::string& datei) {
+  struct stat st {};
+  return ::stat(datei.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// Undo of a tag write rebuilds the file byte for byte from the kept bytes. Of a large file only
+// the old head and tail around the audio are kept; of a small one the whole file.
+TEST(TagUndo, RestoresTheFileByteForByteKeepingOnlyWhatDiffers) {
+  const struct {
+    const char* name;
+    int frames;
+    const char* vorher;  // title written before the run; empty: no tags
+    std::string titel;   // written by the run
+    bool knapp;          // only head and tail kept
+  } faelle[] = {
+      {"tags made", 400, "", "Made", true},
+      {"head tag grows", 400, "Old", std::string(5000, 'L'), true},
+      {"head tag shrinks", 400, "Long title", "S", true},
+      {"small file", 20, "Old", "New", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    test::TJournalUmgebung umgebung;
+    test::TTempDir dir;
+    const std::string datei = dir.file("song.mp3");
+    test::writefile(datei, test::mpegframes(f.frames));
+    if (*f.vorher != '\0') {
+      TEchteOperationen ohnejournal;
+      ASSERT_TRUE(betitle(ohnejournal, datei, std::string(f.vorher) + std::string(2000, 'p')));
+      ASSERT_TRUE(betitle(ohnejournal, datei, f.vorher));
+    }
+    const std::string alt = test::readfile(datei);
+    const auto altstand = organise::dateistand(datei);
+
+    const RLaufergebnis lauf = organisieren(
+        "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, f.titel); });
+    ASSERT_EQ(lauf.fehler, 0);
+    const std::string neu = test::readfile(datei);
+    ASSERT_NE(neu, alt);
+    const std::string seite = pfadplus(organise::journalordner(false), lauf.journal + ".1.alt");
+    ASSERT_TRUE(fileexists(seite));
+    if (f.knapp)
+      EXPECT_LT(groesse(seite), groesse(datei) / 4);
+    else
+      EXPECT_GT(groesse(seite), static_cast<std::int64_t>(alt.size()));
+
+    RRueckplan ergebnis;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
+    ASSERT_EQ(ergebnis.schritte.size(), 1u);
+    EXPECT_EQ(ergebnis.schritte[0].stand, RRueckStand::offen) << ergebnis.schritte[0].grund;
+    EXPECT_TRUE(test::readfile(datei) == alt);
+    EXPECT_EQ(organise::dateistand(datei)->mtime, altstand->mtime);
+  }
+}
+
+// A file changed after the run wrote its tags is left as it is, listed with the reason.
+TEST(TagUndo, SkipsAFileChangedSinceTheWrite) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(400));
+  const RLaufergebnis lauf = organisieren(
+      "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, "Run"); });
+  ASSERT_EQ(lauf.fehler, 0);
+  RRueckplan plan;
+  std::string fehler;
+  ASSERT_TRUE(rueckplan(lauf.journal, plan, fehler));
+  ASSERT_EQ(plan.schritte.size(), 1u);
+  EXPECT_EQ(plan.schritte[0].stand, RRueckStand::offen);
+
+  TEchteOperationen ohnejournal;
+  ASSERT_TRUE(betitle(ohnejournal, datei, "Edited later"));
+  const std::string spaeter = test::readfile(datei);
+  RRueckplan ergebnis;
+  ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler));
+  ASSERT_EQ(ergebnis.schritte.size(), 1u);
+  EXPECT_EQ(ergebnis.schritte[0].stand, RRueckStand::uebersprungen);
+  EXPECT_EQ(ergebnis.schritte[0].grund, "Die Datei wurde seit dem Schreiben der Tags verändert.");
+  EXPECT_TRUE(test::readfile(datei) == spaeter);
+}
+
+// A dry run of a tag write keeps nothing and changes nothing.
+TEST(TagUndo, DryRunKeepsNothing) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(50));
+  const std::string alt = test::readfile(datei);
+  const RLaufergebnis lauf = organisieren(
+      "tags", {}, true, [&](iDateioperationen& ops) { return betitle(ops, datei, "Dry"); });
+  ASSERT_EQ(lauf.operationen.size(), 1u);
+  EXPECT_EQ(lauf.operationen[0].art, ROpArt::tags);
+  EXPECT_TRUE(test::readfile(datei) == alt);
+  EXPECT_TRUE(organise::journalids().empty());
+}
+
+}  // namespace
+}  // namespace kb
