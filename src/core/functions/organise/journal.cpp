@@ -371,7 +371,7 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
   }
   if (!kopf) {
     fehler =
-        formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, tr("Kein Journal")});
+        formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, tr("Die Datei ist kein Journal.")});
     return false;
   }
   return true;
