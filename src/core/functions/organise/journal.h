@@ -117,7 +117,11 @@ class TJournalAnhang {
 // The line of step `nummer` undone by undo.
 std::vector<std::string> rueckzeile(std::int64_t nummer);
 // The line that marks the whole run taken back.
-std::vector<std::string> rueckgaengigzeile();
+std::vector<std::string> rueckgaengigzeile(std::int64_t aenderungen);
+// Function, time, number of changes and whether taken back, from the head and the last line
+// only (`schritte` holds as many empty steps as the run made changes). False when the last line
+// does not tell (a run cut short, an undo cut short): `journallesen` reads the whole journal.
+bool journalueberblick(const std::string& id, RJournalInhalt& inhalt);
 
 // The ids of the journals in the folder, newest first.
 std::vector<std::string> journalids();
