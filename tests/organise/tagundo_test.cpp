@@ -110,6 +110,45 @@ TEST(TagUndo, SkipsAFileChangedSinceTheWrite) {
   EXPECT_TRUE(test::readfile(datei) == spaeter);
 }
 
+// The run ended after the write but before its outcome line: the file differs from the state
+// recorded before the write, so the write happened and is taken back; a write that never
+// happened leaves nothing to do.
+TEST(TagUndo, AnUnconfirmedWriteIsJudgedByTheDisk) {
+  for (const bool geschrieben : {true, false}) {
+    SCOPED_TRACE(geschrieben);
+    test::TJournalUmgebung umgebung;
+    test::TTempDir dir;
+    const std::string datei = dir.file("song.mp3");
+    test::writefile(datei, test::mpegframes(400));
+    const std::string alt = test::readfile(datei);
+    const RLaufergebnis lauf = organisieren(
+        "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, "Cut"); });
+    ASSERT_EQ(lauf.fehler, 0);
+    const std::string journal = organise::journaldatei(lauf.journal);
+    std::string text = test::readfile(journal);
+    text.erase(text.find("\nD\t1\t") + 1);
+    test::writefile(journal, text);
+    if (!geschrieben) {
+      // The old bytes back in place, and the state recorded before the write made the state
+      // they have now: as if the process had ended before the write.
+      test::writefile(datei, alt);
+      const auto stand = organise::dateistand(datei);
+      const std::size_t p = text.find("P\t1\t");
+      const std::size_t ende = text.find('\n', p);
+      const std::size_t feld = text.rfind('\t', ende);
+      text.replace(feld + 1, ende - feld - 1,
+                   std::to_string(stand->dev) + ":" + std::to_string(stand->ino) + ":" +
+                       std::to_string(stand->groesse) + ":" + std::to_string(stand->mtime));
+      test::writefile(journal, text);
+    }
+    RRueckplan ergebnis;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
+    EXPECT_EQ(ergebnis.schritte.size(), geschrieben ? 1u : 0u);
+    EXPECT_TRUE(test::readfile(datei) == alt);
+  }
+}
+
 // A dry run of a tag write keeps nothing and changes nothing.
 TEST(TagUndo, DryRunKeepsNothing) {
   test::TJournalUmgebung umgebung;
