@@ -149,6 +149,31 @@ TEST(TagUndo, AnUnconfirmedWriteIsJudgedByTheDisk) {
   }
 }
 
+// A save that fails after one of the two tags was written leaves the file as it was, as every
+// failed change does, and nothing to undo.
+TEST(TagUndo, AFailedSaveLeavesTheFileAsBefore) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(400));
+  const std::string alt = test::readfile(datei);
+  std::string fehler;
+  const RLaufergebnis lauf = organisieren("tags", {}, false, [&](iDateioperationen& ops) {
+    TFileTags tags;
+    EXPECT_TRUE(tags.loadfromfile(datei, true));
+    tags.advanced().supportedtags().Title = "Written";
+    tags.simple().supportedtags().Track = "not a number";  // the simple tag's write fails
+    return ops.tagsschreiben(datei, tags, RTagRegel{}, true, fehler);
+  });
+  EXPECT_EQ(lauf.fehler, 1);
+  EXPECT_FALSE(fehler.empty());
+  EXPECT_TRUE(test::readfile(datei) == alt);
+  EXPECT_FALSE(fileexists(pfadplus(organise::journalordner(false), lauf.journal + ".1.alt")));
+  RRueckplan plan;
+  ASSERT_TRUE(rueckplan(lauf.journal, plan, fehler));
+  EXPECT_TRUE(plan.schritte.empty());
+}
+
 // A dry run of a tag write keeps nothing and changes nothing.
 TEST(TagUndo, DryRunKeepsNothing) {
   test::TJournalUmgebung umgebung;
