@@ -98,9 +98,10 @@ TEST(Journal, HoldsALineForEachChangeWithItsState) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.grund, errortext(EEXIST));
 
-  ASSERT_EQ(inhalt.vermerke.size(), 1u);
-  EXPECT_EQ(inhalt.vermerke[0].art, ROpArt::skip);
-  EXPECT_EQ(inhalt.vermerke[0].grund, "already sorted");
+  // The run's own list and the journal's agree.
+  EXPECT_EQ(inhalt.ablauf, ergebnis.operationen);
+  ASSERT_EQ(inhalt.ablauf.size(), 4u);
+  EXPECT_EQ(inhalt.ablauf[3], (ROperation{ROpArt::skip, dir.file("c.mp3"), "", "already sorted"}));
 
   // One line each: the head (5), a planned and an outcome line per change, the note, the end.
   const auto text = zeilen(test::readfile(organise::journaldatei(ergebnis.journal)));
@@ -125,7 +126,9 @@ TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {
   const PcbOrganisieren engine = [&](iDateioperationen& ops) {
     std::string fehler;
     ops.ordneranlegen(dir.file("A/B"), true, fehler);
+    ops.vermerken(ROpArt::defer, dir.file("b.mp3"), dir.file("A/B/b.mp3"), "first of its folder");
     ops.verschieben(dir.file("a.mp3"), dir.file("A/B/a.mp3"), fehler);
+    ops.verschieben(dir.file("gone.mp3"), dir.file("A/B/gone.mp3"), fehler);
     return true;
   };
   const RLaufergebnis probe = organisieren("sort names", {}, true, engine);
@@ -136,8 +139,12 @@ TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {
 
   const RLaufergebnis echt = organisieren("sort names", {}, false, engine);
   EXPECT_EQ(probe.operationen, echt.operationen);
-  EXPECT_EQ(echt.operationen.size(), 3u);
-  EXPECT_EQ(journalids().size(), 1u);
+  EXPECT_EQ(echt.operationen.size(), 5u);
+  EXPECT_EQ(echt.fehler, 1);
+  RJournalInhalt inhalt;
+  std::string fehler;
+  ASSERT_TRUE(journallesen(echt.journal, inhalt, fehler));
+  EXPECT_EQ(inhalt.ablauf, probe.operationen);
 }
 
 TEST(Journal, ARunThatChangedNothingLeavesNone) {

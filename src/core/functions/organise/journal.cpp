@@ -322,11 +322,11 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
   }
   std::size_t pos = 0;
   bool kopf = false;
-  std::vector<std::size_t> index;  // step number - 1 -> position in schritte
+  std::vector<std::size_t> index;  // step number - 1 -> position in ablauf
   auto schritt = [&](const std::string& nummer) -> RJournalSchritt* {
     const auto n = parseint64(nummer);
-    if (!n || *n < 1 || static_cast<std::size_t>(*n) > index.size()) return nullptr;
-    return &inhalt.schritte[index[static_cast<std::size_t>(*n) - 1]];
+    if (!n || *n < 1 || static_cast<std::size_t>(*n) > inhalt.schritte.size()) return nullptr;
+    return &inhalt.schritte[static_cast<std::size_t>(*n) - 1];
   };
   // A last line without its line end was cut off by the end of the process: it is left out.
   for (std::size_t ende; (ende = text.find('\n', pos)) != std::string::npos; pos = ende + 1) {
@@ -351,7 +351,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
       s.von = f[3];
       s.nach = f[4];
       s.vorher = standlesen(f[5]);
-      index.push_back(inhalt.schritte.size());
+      index.push_back(inhalt.ablauf.size());
+      inhalt.ablauf.push_back(operation(s.art, s.von, s.nach));
       inhalt.schritte.push_back(std::move(s));
     } else if (art == "D" && f.size() >= 5) {
       if (RJournalSchritt* s = schritt(f[1])) {
@@ -359,9 +360,12 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
         s->ok = f[2] == "ok";
         s->nachher = standlesen(f[3]);
         (s->ok ? s->extra : s->grund) = f[4];
+        ROperation& op = inhalt.ablauf[index[static_cast<std::size_t>(s->nummer) - 1]];
+        op.ok = s->ok;
+        op.grund = s->grund;
       }
     } else if (art == "V" && f.size() >= 5) {
-      if (const auto op = opart(f[1])) inhalt.vermerke.push_back(operation(*op, f[2], f[3], f[4]));
+      if (const auto op = opart(f[1])) inhalt.ablauf.push_back(operation(*op, f[2], f[3], f[4]));
     } else if (art == "X") {
       inhalt.beendet = true;
     } else if (art == "U" && f.size() >= 2) {

@@ -97,9 +97,11 @@ struct RJournalInhalt {
   std::string zeit;
   std::vector<RLaufeinstellung> einstellungen;
   std::vector<RJournalSchritt> schritte;  // the changes, in the order of the run
-  std::vector<ROperation> vermerke;       // defer and skip
-  bool beendet = false;                   // the run reached its end line
-  bool rueckgaengig = false;              // the run was taken back
+  // Everything the run did or decided, in its order, as the run's list gave it (a change begun
+  // but not confirmed counts as done).
+  std::vector<ROperation> ablauf;
+  bool beendet = false;       // the run reached its end line
+  bool rueckgaengig = false;  // the run was taken back
 };
 
 bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fehler);
