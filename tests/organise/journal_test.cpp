@@ -13,6 +13,7 @@
 #include "functions/organise/organiserun.h"
 #include "functions/organise/undo.h"
 #include "organise/organisetestsupport.h"
+#include "support/filesizelimit.h"
 #include "support/testsupport.h"
 
 namespace kb {
@@ -117,6 +118,40 @@ TEST(Journal, HoldsALineForEachChangeWithItsState) {
     EXPECT_GT(geplant, 0u) << n;
     EXPECT_GT(erledigt, geplant) << n;
   }
+}
+
+// Write-ahead: a change whose line cannot be written (here the journal cannot grow) is not done,
+// and is refused with the journal's failure.
+TEST(Journal, NoChangeWithoutItsLine) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  test::writefile(dir.file("a.mp3"), "a");
+  std::string fehler;
+  bool verschoben = true;
+  std::string journal;
+  const RLaufergebnis ergebnis = organisieren("sort tags", {}, false, [&](iDateioperationen& ops) {
+    std::string nebenbei;
+    ops.ordneranlegen(dir.file("N"), true, nebenbei);
+    journal = organise::journaldatei(journalids().front());
+    // Room for part of the next line only.
+    test::TFileSizeLimit voll(static_cast<rlim_t>(organise::dateistand(journal)->groesse + 10));
+    verschoben = ops.verschieben(dir.file("a.mp3"), dir.file("b.mp3"), fehler);
+    return true;
+  });
+  EXPECT_FALSE(verschoben);
+  EXPECT_TRUE(fehler.starts_with("Das Journal kann nicht geschrieben werden: ")) << fehler;
+  EXPECT_TRUE(fileexists(dir.file("a.mp3")));
+  EXPECT_FALSE(fileexists(dir.file("b.mp3")));
+  ASSERT_EQ(ergebnis.operationen.size(), 2u);
+  EXPECT_FALSE(ergebnis.operationen[1].ok);
+  EXPECT_EQ(ergebnis.fehler, 1);
+  // The cut line left no part behind: the journal still reads, to its end line.
+  RJournalInhalt inhalt;
+  ASSERT_TRUE(journallesen(ergebnis.journal, inhalt, fehler));
+  EXPECT_TRUE(inhalt.beendet);
+  ASSERT_EQ(inhalt.schritte.size(), 1u);
+  EXPECT_EQ(inhalt.schritte[0].art, ROpArt::mkdir);
+  EXPECT_EQ(test::readfile(journal).find("a.mp3"), std::string::npos);
 }
 
 TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {

@@ -232,6 +232,7 @@ bool TJournal::oeffnen(std::string_view funktion,
   std::string kopf = zeilentext({std::string(kennung), std::string(version)}) +
                      zeilentext({"F", std::string(funktion)}) + zeilentext({"Z", ortszeit()});
   for (const auto& [name, wert] : einstellungen) kopf += zeilentext({"E", name, wert});
+  laenge_ = static_cast<std::int64_t>(kopf.size());
   if (!allesschreiben(fd_.get(), kopf)) {
     fehler = journalfehler(errno);
     fd_.reset();
@@ -244,8 +245,13 @@ bool TJournal::oeffnen(std::string_view funktion,
 
 bool TJournal::zeile(std::string text) {
   if (!fd_.valid()) return false;
-  if (allesschreiben(fd_.get(), text)) return true;
+  if (allesschreiben(fd_.get(), text)) {
+    laenge_ += static_cast<std::int64_t>(text.size());
+    return true;
+  }
   fehler_ = errno;
+  // Part of a line would join the next one: the journal is cut back to its last whole line.
+  [[maybe_unused]] const int ignoriert = ::ftruncate(fd_.get(), laenge_);
   return false;
 }
 

@@ -74,6 +74,7 @@ class TJournal {
   std::string pfad_;
   std::int64_t nummer_ = 0;
   int fehler_ = 0;
+  std::int64_t laenge_ = 0;  // bytes of whole lines written
 };
 
 // A journal read back.
