@@ -181,7 +181,7 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
         // kept beside the journal.
         std::string rest;
         if (organise::dateistand(datei) == vorher ||
-            organise::tagszurueck(datei, sicherung.seite(), std::string_view(), rest))
+            organise::tagszurueck(datei, sicherung.seite(), rest))
           sicherung.verwerfen();
       }
     }

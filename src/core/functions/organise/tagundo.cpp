@@ -122,7 +122,6 @@ std::optional<std::pair<std::int64_t, std::uint32_t>> groesseundcrc(const std::s
 
 bool TTagSicherung::vorher(const std::string& datei, const std::string& seitendatei,
                            std::string& fehler) {
-  datei_ = datei;
   seite_ = seitendatei;
   TUniqueFd von(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
@@ -327,9 +326,7 @@ bool tagsnochda(const std::string& datei, std::string_view extra) {
          extra == std::to_string(neu->first) + ":" + std::to_string(neu->second);
 }
 
-bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
-                 std::string& fehler) {
-  (void)extra;
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string& fehler) {
   TUniqueFd seite(::open(seitendatei.c_str(), O_RDONLY | O_CLOEXEC));
   if (!seite.valid()) {
     fehler = errortext(errno);

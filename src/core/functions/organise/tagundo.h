@@ -25,7 +25,6 @@ class TTagSicherung {
   // file stays kept) when no such middle is found or the parts do not give the old file again.
   bool verdichten(const std::string& datei);
 
-  std::string datei_;
   std::string seite_;
 };
 
@@ -33,7 +32,6 @@ class TTagSicherung {
 bool tagsnochda(const std::string& datei, std::string_view extra);
 // Rebuilds the file as it was before the write from the kept bytes at `seitendatei` and the
 // current file, through a complete temporary file; false with `fehler` when it cannot.
-bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
-                 std::string& fehler);
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string& fehler);
 
 }  // namespace kb::organise
