@@ -522,6 +522,10 @@
       <translation>Already undone.</translation>
     </message>
     <message>
+      <source>Die Datei liegt am alten und am neuen Ort, mit verschiedenem Inhalt.</source>
+      <translation>The file is at the old and at the new place, with different contents.</translation>
+    </message>
+    <message>
       <source>Frames gelesen</source>
       <translation>frames read</translation>
     </message>

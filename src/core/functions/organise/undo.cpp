@@ -237,7 +237,9 @@ RBefund pruefe(const RJournalSchritt& s, const std::string& seite, TSicht& sicht
       // Across file systems the copy may be complete while the source is still there.
       if (sicht.da(s.von)) {
         if (gleicherinhalt(sicht.echt(s.von), sicht.echt(s.nach))) return tun(RAktion::kopieweg);
-        return uebersprungen(RAktion::zurueck, tr("Am alten Ort liegt jetzt eine andere Datei."));
+        return uebersprungen(RAktion::zurueck,
+                             tr("Die Datei liegt am alten und am neuen Ort, mit verschiedenem "
+                                "Inhalt."));
       }
       return pruefezurueck(s, neu, sicht);
     }
