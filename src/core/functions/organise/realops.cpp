@@ -150,7 +150,8 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
   ROperation op = organise::operation(ROpArt::tags, datei);
   const std::optional<RDateistand> vorher = organise::dateistand(datei);
   std::int64_t nummer = 0;
-  if (journal_ != nullptr && !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
+  if (journal_ != nullptr &&
+      !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
     op.ok = false;
     op.grund = fehler;
     aufnehmen(std::move(op));
@@ -163,8 +164,8 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
     // The old bytes are kept before the write, so that even a run killed during it can be
     // taken back; what of them undo needs is settled after it.
     organise::TTagSicherung sicherung;
-    const bool gesichert =
-        journal_ == nullptr || sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
+    const bool gesichert = journal_ == nullptr ||
+                           sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
     if (gesichert) {
       ok = tags.savetofile(datei, regel, writeunicode);
       if (!ok) {
@@ -172,10 +173,15 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
           if (!f.text.empty()) fehler += (fehler.empty() ? "" : "; ") + f.text;
         if (fehler.empty()) fehler = tr("Die Tags konnten nicht geschrieben werden.");
       }
-      if (journal_ != nullptr) {
-        if (ok)
-          journal_->erledigt(nummer, organise::dateistand(datei), sicherung.nachher(datei));
-        else
+      if (journal_ != nullptr && ok) {
+        journal_->erledigt(nummer, organise::dateistand(datei), sicherung.nachher(datei));
+      } else if (journal_ != nullptr) {
+        // A save that failed half-way (one tag written, the other not) is taken back at once:
+        // a failed change leaves the disk as it was. Should that fail too, the old bytes stay
+        // kept beside the journal.
+        std::string rest;
+        if (organise::dateistand(datei) == vorher ||
+            organise::tagszurueck(datei, sicherung.seite(), rest))
           sicherung.verwerfen();
       }
     }
