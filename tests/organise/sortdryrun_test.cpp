@@ -4,11 +4,13 @@
 #include <set>
 
 #include "foundation/fileprimitives.h"
+#include "functions/organise/undo.h"
 #include "sortfixture.h"
 
 // On generated collections the dry run of each sort plans exactly what the real run then does,
 // including deferrals, folders that exist in another letter case, refused folders and moves onto
-// occupied names; and the real run loses and replaces nothing.
+// occupied names; the real run loses and replaces nothing; and undoing it restores the tree byte
+// for byte.
 namespace kb {
 namespace {
 
@@ -81,6 +83,16 @@ class SortDryRun : public test::sortfixture::TSammlung {
       EXPECT_TRUE(gesehen.contains(art)) << art;
   }
 
+  // Takes the run back; every step must be done, and the tree must be as before the run.
+  void zurueck(const RLaufergebnis& r, const std::map<std::string, std::string>& vorher) {
+    RRueckplan plan;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(r.journal, plan, fehler)) << fehler;
+    for (const RRueckSchritt& s : plan.schritte)
+      EXPECT_EQ(s.stand, RRueckStand::offen) << zeile(s.op) << ": " << s.grund;
+    EXPECT_EQ(baum(), vorher);
+  }
+
   std::multiset<std::string> inhalte() const {
     std::multiset<std::string> result;
     for (const auto& f : allefiles()) result.insert(readfile(f));
@@ -88,7 +100,7 @@ class SortDryRun : public test::sortfixture::TSammlung {
   }
 };
 
-TEST_F(SortDryRun, SortByTagsPlansWhatTheRealRunDoes) {
+TEST_F(SortDryRun, SortByTagsPlansWhatTheRealRunDoesAndUndoRestoresTheTree) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     zufall.seed(seed);
@@ -110,15 +122,17 @@ TEST_F(SortDryRun, SortByTagsPlansWhatTheRealRunDoes) {
     if (wahl(2) == 0) o.basis = pfad("out/");
     if (wahl(2) == 0) o.ersatz = "_";
     const auto vorher = inhalte();
+    const auto baumvorher = baum();
     const RLaufergebnis r = probeundecht([&](bool p) { return tags(files, o, p); });
     EXPECT_EQ(inhalte(), vorher);
+    zurueck(r, baumvorher);
     EXPECT_FALSE(r.abgebrochen);
     zaehle(r);
   }
   abgedeckt();
 }
 
-TEST_F(SortDryRun, SortByNamesPlansWhatTheRealRunDoes) {
+TEST_F(SortDryRun, SortByNamesPlansWhatTheRealRunDoesAndUndoRestoresTheTree) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     zufall.seed(seed);
@@ -144,8 +158,10 @@ TEST_F(SortDryRun, SortByNamesPlansWhatTheRealRunDoes) {
     o.einzeln = wahl(3) == 0;
     if (wahl(2) == 0) o.basis = pfad("out/");
     const auto vorher = inhalte();
+    const auto baumvorher = baum();
     const RLaufergebnis r = probeundecht([&](bool p) { return namen(files, o, p); });
     EXPECT_EQ(inhalte(), vorher);
+    zurueck(r, baumvorher);
     EXPECT_FALSE(r.abgebrochen);
     zaehle(r);
   }
