@@ -142,11 +142,20 @@ std::string escapefeld(std::string_view feld) {
   text.reserve(feld.size());
   for (const char c : feld) {
     switch (c) {
-      case '\\': text += "\\\\"; break;
-      case '\t': text += "\\t"; break;
-      case '\n': text += "\\n"; break;
-      case '\r': text += "\\r"; break;
-      default: text += c;
+      case '\\':
+        text += "\\\\";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      default:
+        text += c;
     }
   }
   return text;
@@ -161,10 +170,17 @@ std::string unescapefeld(std::string_view feld) {
       continue;
     }
     switch (feld[++i]) {
-      case 't': text += '\t'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      default: text += feld[i];
+      case 't':
+        text += '\t';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      default:
+        text += feld[i];
     }
   }
   return text;
@@ -237,8 +253,8 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
                        const std::optional<RDateistand>& vorher, std::int64_t& nummer,
                        std::string& fehler) {
   nummer = nummer_ + 1;
-  if (!zeile(zeilentext({"P", std::to_string(nummer), std::string(opname(art)), von, nach,
-                         standtext(vorher)}))) {
+  if (!zeile(zeilentext(
+          {"P", std::to_string(nummer), std::string(opname(art)), von, nach, standtext(vorher)}))) {
     fehler = journalfehler(fehler_ != 0 ? fehler_ : EBADF);
     return false;
   }
@@ -248,8 +264,7 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
 
 void TJournal::erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                         std::string_view extra) {
-  zeile(zeilentext(
-      {"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
+  zeile(zeilentext({"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
 }
 
 void TJournal::fehlgeschlagen(std::int64_t nummer, const std::string& grund) {
@@ -262,7 +277,8 @@ void TJournal::vermerk(ROpArt art, const std::string& von, const std::string& na
 }
 
 std::string TJournal::seitendatei(std::int64_t nummer, std::string_view name) const {
-  return pfadplus(elternordner(pfad_), id_ + "." + std::to_string(nummer) + "." + std::string(name));
+  return pfadplus(elternordner(pfad_),
+                  id_ + "." + std::to_string(nummer) + "." + std::string(name));
 }
 
 bool TJournal::schliessen(bool abgebrochen, std::int32_t fehler) {
@@ -295,8 +311,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
       const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        fehler = formattext(tr("Das Journal %s kann nicht gelesen werden: %s"),
-                            {id, errortext(errno)});
+        fehler =
+            formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, errortext(errno)});
         return false;
       }
       if (n == 0) break;
@@ -354,24 +370,28 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
     }
   }
   if (!kopf) {
-    fehler = formattext(tr("Das Journal %s kann nicht gelesen werden: %s"),
-                        {id, tr("Kein Journal")});
+    fehler =
+        formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, tr("Kein Journal")});
     return false;
   }
   return true;
 }
 
-bool journalanhaengen(const std::string& id, const std::vector<std::vector<std::string>>& zeilen,
-                      std::string& fehler) {
+bool TJournalAnhang::oeffnen(const std::string& id, std::string& fehler) {
   const std::string pfad = journaldatei(id);
-  TUniqueFd fd(pfad.empty() ? -1 : ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  std::string text;
-  for (const auto& felder : zeilen) text += zeilentext(felder);
-  if (!fd.valid() || !allesschreiben(fd.get(), text) || ::fsync(fd.get()) != 0) {
-    fehler = journalfehler(pfad.empty() ? ENOENT : errno);
-    return false;
-  }
-  return true;
+  fd_.reset(pfad.empty() ? -1 : ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd_.valid()) fehler = journalfehler(pfad.empty() ? ENOENT : errno);
+  return fd_.valid();
+}
+
+bool TJournalAnhang::zeile(const std::vector<std::string>& felder) {
+  return fd_.valid() && allesschreiben(fd_.get(), zeilentext(felder));
+}
+
+bool TJournalAnhang::schliessen() {
+  if (!fd_.valid()) return false;
+  const bool ok = ::fsync(fd_.get()) == 0;
+  return ::close(fd_.release()) == 0 && ok;
 }
 
 std::vector<std::string> rueckzeile(std::int64_t nummer) {

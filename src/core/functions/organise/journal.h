@@ -51,8 +51,7 @@ class TJournal {
   // change must not be done) when the line could not be written. `nummer` names the change in
   // its outcome line.
   bool geplant(ROpArt art, const std::string& von, const std::string& nach,
-               const std::optional<RDateistand>& vorher, std::int64_t& nummer,
-               std::string& fehler);
+               const std::optional<RDateistand>& vorher, std::int64_t& nummer, std::string& fehler);
   // After it: done, with the state the change left (and what undo needs beyond it), or failed.
   void erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                 std::string_view extra = {});
@@ -104,9 +103,17 @@ struct RJournalInhalt {
 };
 
 bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fehler);
-// Appends lines to an existing journal (undo's marks) and puts them on disk.
-bool journalanhaengen(const std::string& id, const std::vector<std::vector<std::string>>& zeilen,
-                      std::string& fehler);
+// Appends lines to an existing journal (undo's marks), each written at once; on disk with
+// `schliessen`.
+class TJournalAnhang {
+ public:
+  bool oeffnen(const std::string& id, std::string& fehler);
+  bool zeile(const std::vector<std::string>& felder);
+  bool schliessen();
+
+ private:
+  TUniqueFd fd_;
+};
 // The line of step `nummer` undone by undo.
 std::vector<std::string> rueckzeile(std::int64_t nummer);
 // The line that marks the whole run taken back.
