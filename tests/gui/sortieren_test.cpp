@@ -202,6 +202,10 @@ struct RSeite {
   const char* titel;
 };
 
+void PrintTo(const RSeite& p, std::ostream* out) {
+  *out << p.funktion;
+}
+
 class SortPageCommon : public SortPages, public ::testing::WithParamInterface<RSeite> {};
 
 TEST_P(SortPageCommon, DefaultsAndTheTargetFolderControls) {
@@ -327,6 +331,10 @@ struct RPruefung {
   RKind art;
   const char* text;
 };
+
+void PrintTo(const RPruefung& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SortStartCheck : public SortPages, public ::testing::WithParamInterface<RPruefung> {};
 
