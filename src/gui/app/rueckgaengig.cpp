@@ -78,7 +78,7 @@ TRueckgaengigdlg::TRueckgaengigdlg(RRueckplan plan, QWidget* parent)
   connect(b_rueckgaengig_, &QPushButton::clicked, this, [this] { rueckgaengigClick(); });
   connect(b_abbrechen_, &QPushButton::clicked, this, &QDialog::reject);
   formhook::apply(this);
-  resize(900, 500);
+  resize(1000, 500);
 }
 
 void TRueckgaengigdlg::rueckgaengigClick() {

@@ -42,10 +42,15 @@ QTableWidget* vorgangstabelle(const QString& letzte, QWidget* parent) {
   tabelle->setWordWrap(false);
   tabelle->setTextElideMode(Qt::ElideMiddle);
   tabelle->verticalHeader()->hide();
-  // The kind as wide as its words, the paths and the reason share the rest.
+  tabelle->verticalHeader()->setDefaultSectionSize(tabelle->fontMetrics().height() + 8);
+  // The kind as wide as its words, the two paths share what the last column leaves; the user can
+  // widen that one (the cells name their whole text as a hint).
   QHeaderView* kopf = tabelle->horizontalHeader();
   kopf->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  for (int c = 1; c < 4; ++c) kopf->setSectionResizeMode(c, QHeaderView::Stretch);
+  kopf->setSectionResizeMode(1, QHeaderView::Stretch);
+  kopf->setSectionResizeMode(2, QHeaderView::Stretch);
+  kopf->setSectionResizeMode(3, QHeaderView::Interactive);
+  kopf->resizeSection(3, 280);
   return tabelle;
 }
 
@@ -94,7 +99,7 @@ TVorschaudlg::TVorschaudlg(const std::vector<ROperation>& operationen, QWidget* 
   connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(knoepfe);
   formhook::apply(this);
-  resize(900, 500);
+  resize(1000, 500);
 }
 
 QString TVorschaudlg::zusammenfassung() const {
