@@ -27,6 +27,7 @@
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
+#include "foundation/settings.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/undo.h"
 #include "gui/assistantsupport.h"
@@ -473,6 +474,51 @@ TEST_F(SortPages, NameSortRunThenUndoFromTheMenu) {
     return infos.back() == "Es gibt keinen Vorgang, der rückgängig gemacht werden kann.";
   }));
 }
+
+// The replacement character of the settings, as the configuration menu sets it, names the
+// folder of a group whose name holds a character no file name may hold.
+struct RErsatz {
+  bool unterstrich;  // "Nicht zulässige Zeichen ... durch Unterstrich ersetzen" clicked
+  const char* ordner;
+};
+
+class SortReplacement : public SortPages, public ::testing::WithParamInterface<RErsatz> {};
+
+TEST_P(SortReplacement, NamesTheFolder) {
+  const RErsatz& c = GetParam();
+  make("a/Who? - One.mp3", "1");
+  make("a/Who? - Two.mp3", "2");
+  ASSERT_EQ(settings().replacefilechar, " ");
+  TMainform main;
+  main.show();
+  if (c.unterstrich) {
+    QMenuBar* bar = main.menuBar();
+    QAction* konfiguration = bar->actions().at(1);
+    QMenu* menu = konfiguration->menu();
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().remove('&').contains("durch Unterstrich ersetzen")) entry = action;
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(konfiguration).center());
+    ASSERT_TRUE(pollfor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    ASSERT_TRUE(pollfor([&] { return settings().replacefilechar == "_"; }));
+  }
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!");
+  EXPECT_EQ(test::readfile(media.file(std::string("a/") + c.ordner + "/Who? - One.mp3")), "1");
+  EXPECT_EQ(test::readfile(media.file(std::string("a/") + c.ordner + "/Who? - Two.mp3")), "2");
+  settings().replacefilechar = " ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SortReplacement,
+                         ::testing::Values(RErsatz{false, "Who"}, RErsatz{true, "Who_"}),
+                         [](const ::testing::TestParamInfo<RErsatz>& info) {
+                           return std::string(info.param.unterstrich ? "Underscore" : "Blank");
+                         });
 
 // "Vorschau" lists what the run will do and changes nothing; the run that follows does exactly
 // that list.
