@@ -526,6 +526,54 @@
       <translation>Creating folder</translation>
     </message>
     <message>
+      <source>Der Ordner existiert nicht mehr.</source>
+      <translation>The folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Der Ordner ist nicht leer.</source>
+      <translation>The folder is not empty.</translation>
+    </message>
+    <message>
+      <source>Die Datei ist nicht mehr an ihrem neuen Ort.</source>
+      <translation>The file is no longer at its new place.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde seither verändert.</source>
+      <translation>The file has been changed since.</translation>
+    </message>
+    <message>
+      <source>Am alten Ort liegt jetzt eine andere Datei.</source>
+      <translation>Another file is now at the old place.</translation>
+    </message>
+    <message>
+      <source>Der alte Ordner existiert nicht mehr.</source>
+      <translation>The old folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Die Kopie ist nicht mehr da.</source>
+      <translation>The copy is no longer there.</translation>
+    </message>
+    <message>
+      <source>Die Kopie wurde seither verändert.</source>
+      <translation>The copy has been changed since.</translation>
+    </message>
+    <message>
+      <source>Die Datei ist nicht mehr da.</source>
+      <translation>The file is no longer there.</translation>
+    </message>
+    <message>
+      <source>Die gesicherten Bytes der Datei fehlen.</source>
+      <translation>The saved bytes of the file are missing.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde seit dem Schreiben der Tags verändert.</source>
+      <translation>The file has been changed since its tags were written.</translation>
+    </message>
+    <message>
+      <source>Bereits rückgängig gemacht.</source>
+      <translation>Already undone.</translation>
+    </message>
+    <message>
       <source>Frames gelesen</source>
       <translation>frames read</translation>
     </message>
@@ -895,7 +943,7 @@
     </message>
     <message>
       <source>Die Tags konnten nicht geschrieben werden.</source>
-      <translation type="unfinished" />
+      <translation>The tags could not be written.</translation>
     </message>
     <message>
       <source>Dateigrößen einlesen</source>
@@ -1095,7 +1143,7 @@
     </message>
     <message>
       <source>Das Journal %s kann nicht gelesen werden: %s</source>
-      <translation type="unfinished" />
+      <translation>The journal %s cannot be read: %s</translation>
     </message>
     <message>
       <source>Kein Journal</source>
@@ -1103,7 +1151,7 @@
     </message>
     <message>
       <source>Die gesicherten Bytes ergeben nicht mehr die alte Datei.</source>
-      <translation type="unfinished" />
+      <translation>The saved bytes no longer give the old file.</translation>
     </message>
     <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
@@ -1207,7 +1255,7 @@
     </message>
     <message>
       <source>Das Journal kann nicht geschrieben werden: %s</source>
-      <translation type="unfinished" />
+      <translation>The journal cannot be written: %s</translation>
     </message>
     <message>
       <source>Ja</source>
