@@ -383,6 +383,12 @@ INSTANTIATE_TEST_SUITE_P(
         RPruefung{"TagTargetMissing", tagsseite, tagsstart,
                   [](TSortseite& page) { anderesziel(page, "1", "/no/such/folder"); },
                   RKind::warning, "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
+        RPruefung{"TagTargetEmpty", tagsseite, tagsstart,
+                  [](TSortseite& page) { anderesziel(page, "1", ""); }, RKind::warning,
+                  "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
+        RPruefung{"NameTargetEmpty", namensseite, namensstart,
+                  [](TSortseite& page) { anderesziel(page, "2", ""); }, RKind::warning,
+                  "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
         RPruefung{"NoSeparator", namensseite, namensstart,
                   [](TSortseite& page) {
                     leere(page, "trennzeichen1");

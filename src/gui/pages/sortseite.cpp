@@ -146,7 +146,12 @@ void TSortseite::zielpfadwaehlenClick() {
 }
 
 bool TSortseite::geprueft() {
-  const std::optional<RStartfehler> fehler = pruefen();
+  std::optional<RStartfehler> fehler = pruefen();
+  // An empty base folder means each file's own folder to the check; here the user chose another
+  // one and gave none. The folder is the last check of both pages, so the order stays.
+  if (!fehler && !usequell_check_->isChecked() && zielverzeingabe_->text().isEmpty())
+    fehler =
+        RStartfehler{kb::tr("Das von Ihnen angegebene Zielverzeichnis existiert nicht!"), true};
   if (!fehler) return true;
   if (fehler->warnung)
     messages().warning(fehler->text);
