@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     if (!plan.schritte.empty()) {
       plan.schritte.front().stand = RRueckStand::uebersprungen;
-      plan.schritte.front().grund = "An der alten Stelle liegt inzwischen eine andere Datei.";
+      plan.schritte.front().grund = kb::tr("Am alten Ort liegt jetzt eine andere Datei.");
     }
     TRueckgaengigdlg undo(plan, main);
     undo.show();
