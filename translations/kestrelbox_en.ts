@@ -1146,8 +1146,8 @@
       <translation>The journal %s cannot be read: %s</translation>
     </message>
     <message>
-      <source>Kein Journal</source>
-      <translation type="unfinished" />
+      <source>Die Datei ist kein Journal.</source>
+      <translation>The file is not a journal.</translation>
     </message>
     <message>
       <source>Die gesicherten Bytes ergeben nicht mehr die alte Datei.</source>

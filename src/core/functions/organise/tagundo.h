@@ -16,10 +16,15 @@ class TTagSicherung {
   bool vorher(const std::string& datei, const std::string& seitendatei, std::string& fehler);
   // After a successful write: reduces what is kept and returns the journal's record of it.
   std::string nachher(const std::string& datei);
-  // After a failed write: nothing needs keeping.
+  // After a failed write (the file as before): nothing needs keeping.
   void verwerfen();
+  const std::string& seite() const { return seite_; }
 
  private:
+  // Keeps only the old head and tail around the middle the new file shares; false (the whole
+  // file stays kept) when no such middle is found or the parts do not give the old file again.
+  bool verdichten(const std::string& datei);
+
   std::string datei_;
   std::string seite_;
 };

@@ -288,7 +288,8 @@ std::vector<RJournalInfo> laeufe() {
   for (const std::string& id : organise::journalids()) {
     RJournalInhalt inhalt;
     std::string fehler;
-    if (organise::journallesen(id, inhalt, fehler)) result.push_back(info(inhalt));
+    if (organise::journalueberblick(id, inhalt) || organise::journallesen(id, inhalt, fehler))
+      result.push_back(info(inhalt));
   }
   return result;
 }
@@ -350,7 +351,7 @@ bool rueckgaengig(const std::string& id, RRueckplan& ergebnis, std::string& fehl
     }
     ergebnis.schritte.push_back(RRueckSchritt{alsoperation(*it), befund.stand, befund.grund});
   }
-  anhang.zeile(organise::rueckgaengigzeile());
+  anhang.zeile(organise::rueckgaengigzeile(static_cast<std::int64_t>(inhalt.schritte.size())));
   anhang.schliessen();
   ergebnis.lauf.rueckgaengig = true;
   return true;
