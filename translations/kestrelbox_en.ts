@@ -515,7 +515,7 @@
     </message>
     <message>
       <source>Verzeichnis anlegen</source>
-      <translation>Create folder</translation>
+      <translation>Creating folder</translation>
     </message>
     <message>
       <source>Datei existiert nicht</source>
@@ -2716,7 +2716,7 @@
     <name>kb::gui::TVorschaudlg</name>
     <message>
       <source>Verzeichnis anlegen</source>
-      <translation>Create folder</translation>
+      <translation>Creating folder</translation>
     </message>
     <message>
       <source>Verschieben</source>
