@@ -636,6 +636,32 @@ TEST_F(SortPages, UndoSkipsAStepWhoseFileWasTouched) {
   EXPECT_EQ(test::readfile(media.file("a/Abba - Two.mp3")), "second");
 }
 
+// Enter, the answer of a hurried user, takes nothing back: the dialog's default is "Abbrechen".
+TEST_F(SortPages, EnterInTheUndoDialogTakesNothingBack) {
+  make("a/Abba - One.mp3", "first");
+  make("a/Abba - Two.mp3", "second");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  ASSERT_EQ(texte(RKind::information).back(), "Fertig!");
+  const auto sorted = baum(media.path());
+
+  TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+    QWidget* focus = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+    QTest::keyClick(focus, Qt::Key_Return);
+    // Still open when Enter pressed another button: closed here so that the test goes on to fail.
+    if (dialog.isVisible()) dialog.reject();
+  });
+  rueckgaengigmenue(main);
+  ASSERT_TRUE(pollfor([&] { return undo.done() && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(baum(media.path()), sorted);
+  const auto run = letzterlauf();
+  ASSERT_TRUE(run.has_value());
+  EXPECT_FALSE(run->rueckgaengig);
+}
+
 // While a function runs the entry is refused like the steps of the assistant.
 TEST_F(SortPages, UndoIsRefusedWhileAFunctionRuns) {
   TMainform main;
