@@ -161,7 +161,6 @@ bool TSortseite::geprueft() {
 }
 
 void TSortseite::beginnenClick() {
-  ar_sortlist_clear();
   if (!geprueft()) return;
   if (!messages().confirmation(startfrage())) return;
   pagehost::functionstarted();
@@ -184,7 +183,6 @@ void TSortseite::beginnenClick() {
 }
 
 void TSortseite::vorschauClick() {
-  ar_sortlist_clear();
   if (!geprueft()) return;
   pagehost::functionstarted();
   pagehost::refreshall();
