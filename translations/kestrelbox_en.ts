@@ -1386,8 +1386,8 @@
       <translation>(please give it when you contact technical support)</translation>
     </message>
     <message>
-      <source>Verwaltung von Mediensammlungen: Duplikate finden und auswerten, Tags bearbeiten. Sortieren, Umbenennen, Konvertieren und Synchronisieren sind noch nicht enthalten.</source>
-      <translation>Media collection manager: finding and evaluating duplicates, editing tags. Sorting, renaming, converting and synchronising are not included yet.</translation>
+      <source>Verwaltung von Mediensammlungen: Duplikate finden und auswerten, Tags bearbeiten, in Verzeichnisse sortieren. Umbenennen, Konvertieren und Synchronisieren sind noch nicht enthalten.</source>
+      <translation>Management of media collections: finding and evaluating duplicates, editing tags, sorting into folders. Renaming, converting and synchronising are not included yet.</translation>
     </message>
     <message>
       <source>Die Hilfedatei wurde auf Ihrem lokalen Rechner nicht gefunden, bitte gehen Sie auf die Webseite, dort finden Sie eine Kopie der Dokumentation!</source>
@@ -1416,6 +1416,14 @@
     <message>
       <source>Fehler beim Ausführen der Prozessorzuordnung</source>
       <translation>Error while assigning the processor</translation>
+    </message>
+    <message>
+      <source>Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt werden!</source>
+      <translation>A function is active at the moment, so the requested function cannot be carried out!</translation>
+    </message>
+    <message>
+      <source>Es gibt keinen Vorgang, der rückgängig gemacht werden kann.</source>
+      <translation>There is no operation that can be undone.</translation>
     </message>
     <message>
       <source>Anwendung "%s" läuft bereits!</source>
@@ -1490,10 +1498,6 @@
       <translation>(if you want to continue later, simply close the menu)</translation>
     </message>
     <message>
-      <source>Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt werden!</source>
-      <translation>A function is active at the moment, so the requested function cannot be carried out!</translation>
-    </message>
-    <message>
       <source>noch nicht verfügbar</source>
       <translation>not available yet</translation>
     </message>
@@ -1504,6 +1508,14 @@
     <message>
       <source>Die Ausführung der Funktion wird automatisch aus dem vorherigen Schritt gestartet!</source>
       <translation>The function is started automatically from the previous step!</translation>
+    </message>
+    <message>
+      <source>Achtung: Diese Funktion benötigt etwas Zeit, wollen Sie jetzt beginnen ?</source>
+      <translation>Attention: this function takes some time, do you want to start now?</translation>
+    </message>
+    <message>
+      <source>Fertig!</source>
+      <translation>Done!</translation>
     </message>
     <message>
       <source>Bitte warten Sie, bis der Verzeichnisscan abgeschlossen ist bevor Sie fortsetzen</source>
@@ -1960,6 +1972,72 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TDI_funktion_sortierennachdateinamen</name>
+    <message>
+      <source>Diese Funktion versucht die Mediendateien aus dem Dateinamen heraus in Gruppen aufzuteilen. Existieren mehrere Mediendateien einer Gruppe so wird ein Unterverzeichnis mit diesem Namen erzeugt und die entsprechenden Dateien hineinverschoben.</source>
+      <translation>This function tries to divide the media files into groups by their file names. If there are several media files of one group, a subfolder with this name is created and the files are moved into it.</translation>
+    </message>
+    <message>
+      <source>Trennzeichen: </source>
+      <translation>Separators: </translation>
+    </message>
+    <message>
+      <source>Mindestens </source>
+      <translation>At least </translation>
+    </message>
+    <message>
+      <source>Zeichen vor dem Trennzeichen nötig.</source>
+      <translation>characters required before the separator.</translation>
+    </message>
+    <message>
+      <source>Seperatoren nur gültig mit Leerzeichen davor und dahinter</source>
+      <translation>Separators only count with a blank before and after them</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_sortierennachtags</name>
+    <message>
+      <source>Track</source>
+      <translation>Track</translation>
+    </message>
+    <message>
+      <source>Titel</source>
+      <translation>Title</translation>
+    </message>
+    <message>
+      <source>Artist</source>
+      <translation>Artist</translation>
+    </message>
+    <message>
+      <source>Album</source>
+      <translation>Album</translation>
+    </message>
+    <message>
+      <source>Jahr</source>
+      <translation>Year</translation>
+    </message>
+    <message>
+      <source>Genre</source>
+      <translation>Genre</translation>
+    </message>
+    <message>
+      <source>Kommentar</source>
+      <translation>Comment</translation>
+    </message>
+    <message>
+      <source>Diese Funktion liest das gewählte Feld aus den Tags der Mediendateien aus und prüft auf Übereinstimmungen. Sind mehrere Mediendateien mit dem selben Tags vorhanden wird ein Unterverzeichnis mit diesem Namen erstellt. Die entsprechenden Mediendateien werden dann automatisch in dieses Verzeichnis verschoben.</source>
+      <translation>This function reads the chosen field from the tags of the media files and looks for matches. If there are several media files with the same tag, a subfolder with this name is created. The media files concerned are then moved into this folder automatically.</translation>
+    </message>
+    <message>
+      <source>Sortieren nach:</source>
+      <translation>Sort by:</translation>
+    </message>
+    <message>
+      <source>zusätzlich Unterverzeichnis erzeugen</source>
+      <translation>also create a subfolder</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TEditorDlg</name>
     <message>
       <source>Editor</source>
@@ -2096,6 +2174,10 @@
       <translation>&amp;Program</translation>
     </message>
     <message>
+      <source>Letzten Vorgang &amp;rückgängig machen</source>
+      <translation>&amp;Undo the last operation</translation>
+    </message>
+    <message>
       <source>&amp;Beenden</source>
       <translation>&amp;Quit</translation>
     </message>
@@ -2182,6 +2264,100 @@
     <message>
       <source>Bitte Sprachcode eingeben (zweistellig):</source>
       <translation>Please enter the language code (two letters):</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TRueckgaengigdlg</name>
+    <message>
+      <source>zurückgenommen</source>
+      <translation>undone</translation>
+    </message>
+    <message>
+      <source>wird zurückgenommen</source>
+      <translation>will be undone</translation>
+    </message>
+    <message>
+      <source>übersprungen: %1</source>
+      <translation>skipped: %1</translation>
+    </message>
+    <message>
+      <source>fehlgeschlagen: %1</source>
+      <translation>failed: %1</translation>
+    </message>
+    <message>
+      <source>Letzten Vorgang rückgängig machen</source>
+      <translation>Undo the last operation</translation>
+    </message>
+    <message>
+      <source>Der Vorgang „%1“ vom %2 wird rückgängig gemacht, Schritt für Schritt in umgekehrter Reihenfolge. Ein Schritt, dessen Datei seitdem verändert wurde, wird übersprungen; keine Datei wird ersetzt.</source>
+      <translation>The operation “%1” of %2 is undone, step by step in reverse order. A step whose file has changed since is skipped; no file is replaced.</translation>
+    </message>
+    <message>
+      <source>Rückgängig</source>
+      <translation>Undo</translation>
+    </message>
+    <message>
+      <source>%1 von %2 Schritten können rückgängig gemacht werden.</source>
+      <translation>%1 of %2 steps can be undone.</translation>
+    </message>
+    <message>
+      <source>Rückgängig machen</source>
+      <translation>Undo</translation>
+    </message>
+    <message>
+      <source>Abbrechen</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Der Vorgang wurde vollständig rückgängig gemacht (%1 Schritte).</source>
+      <translation>The operation was undone completely (%1 steps).</translation>
+    </message>
+    <message>
+      <source>%1 Schritte wurden rückgängig gemacht. Nicht rückgängig gemacht wurden diese %2 Schritte:</source>
+      <translation>%1 steps were undone. These %2 steps were not undone:</translation>
+    </message>
+    <message>
+      <source>Schließen</source>
+      <translation>Close</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TSortseite</name>
+    <message>
+      <source>auch einzelne Dateien verschieben (wenn nur eine  Datei des gewählten Sortierkriteriums vorhanden)</source>
+      <translation>also move single files (when there is only one file of the chosen sort criterion)</translation>
+    </message>
+    <message>
+      <source>erst sortieren wenn mehrere Dateien des gewählten Sortierkriteriums vorhanden sind oder das Zielverzeichnis bereits existiert.</source>
+      <translation>only sort when there are several files of the chosen sort criterion or the target folder already exists.</translation>
+    </message>
+    <message>
+      <source>Zielverzeichnisse erzeugen in:</source>
+      <translation>Create the target folders in:</translation>
+    </message>
+    <message>
+      <source>Quellverzeichnis der Mediendateien</source>
+      <translation>Source folder of the media files</translation>
+    </message>
+    <message>
+      <source>Anderes:</source>
+      <translation>Other:</translation>
+    </message>
+    <message>
+      <source>Wählen</source>
+      <translation>Choose</translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>Vorschau</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>Zeigt, was der Lauf tun würde, ohne etwas zu verändern</source>
+      <translation>Shows what the run would do, without changing anything</translation>
     </message>
   </context>
   <context>
@@ -2538,6 +2714,65 @@
     <message>
       <source>Identische Titel gefunden</source>
       <translation>Identical titles found</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TVorschaudlg</name>
+    <message>
+      <source>Verzeichnis anlegen</source>
+      <translation>Creating folder</translation>
+    </message>
+    <message>
+      <source>Verschieben</source>
+      <translation>Move</translation>
+    </message>
+    <message>
+      <source>Umbenennen</source>
+      <translation>Rename</translation>
+    </message>
+    <message>
+      <source>Tags schreiben</source>
+      <translation>Write tags</translation>
+    </message>
+    <message>
+      <source>Kopieren</source>
+      <translation>Copy</translation>
+    </message>
+    <message>
+      <source>Zurückgestellt</source>
+      <translation>Deferred</translation>
+    </message>
+    <message>
+      <source>Übersprungen</source>
+      <translation>Skipped</translation>
+    </message>
+    <message>
+      <source>Vorgang</source>
+      <translation>Operation</translation>
+    </message>
+    <message>
+      <source>Von</source>
+      <translation>From</translation>
+    </message>
+    <message>
+      <source>Nach</source>
+      <translation>To</translation>
+    </message>
+    <message>
+      <source>Vorschau</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>Grund</source>
+      <translation>Reason</translation>
+    </message>
+    <message>
+      <source>Es würde nichts verändert.</source>
+      <translation>Nothing would be changed.</translation>
+    </message>
+    <message>
+      <source>Diese Vorgänge würden ausgeführt. Es wurde nichts verändert.</source>
+      <translation>These operations would be carried out. Nothing has been changed.</translation>
     </message>
   </context>
   <context>

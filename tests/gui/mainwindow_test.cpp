@@ -71,7 +71,7 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
   // Functions without their page yet are offered disabled.
-  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_sortierennachtags");
+  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dateinamenaustags");
   ASSERT_NE(inhalt, nullptr);
   EXPECT_FALSE(inhalt->isEnabled());
   EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");

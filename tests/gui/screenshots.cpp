@@ -14,6 +14,7 @@
 #include "app/eula.h"
 #include "app/mainform.h"
 #include "app/mainprogram.h"
+#include "app/rueckgaengig.h"
 #include "common/application.h"
 #include "common/messagedlg.h"
 #include "common/pagehost.h"
@@ -24,6 +25,7 @@
 #include "dialogs/dateiwahl.h"
 #include "dialogs/editordlg.h"
 #include "dialogs/konfig.h"
+#include "dialogs/vorgangsliste.h"
 #include "fingerprint/decoderconfig.h"
 #include "foundation/constants.h"
 #include "foundation/datafolder.h"
@@ -37,12 +39,16 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/autoselect.h"
 #include "functions/duplicates/searchsupport.h"
+#include "functions/organise/organiserun.h"
+#include "functions/organise/sortfolders.h"
+#include "functions/organise/undo.h"
 #include "gui/guisupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpaehnlich.h"
 #include "pages/dpauswerten.h"
 #include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
+#include "pages/functiontable.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/assistant.h"
@@ -136,6 +142,44 @@ int main(int argc, char** argv) {
   afpoptionen().show();
   save(&afpoptionen(), out + "/content-options.png");
   afpoptionen().hide();
+
+  // The two sort pages; the preview of a name sort over the chosen folder (every file moved at
+  // once) and the undo dialog of such a run, its last step skipped.
+  {
+    assistant::setchosenfunction("TDI_funktion_sortierennachtags");
+    pagehost::showcontentpage("TDI_funktion_sortierennachtags");
+    save(main, out + "/step3-sort-tags.png");
+    assistant::setchosenfunction("TDI_funktion_sortierennachdateinamen");
+    pagehost::showcontentpage("TDI_funktion_sortierennachdateinamen");
+    save(main, out + "/step3-sort-names.png");
+    RSortNamenOptionen optionen;
+    optionen.einzeln = true;
+    const RLaufergebnis vorschau =
+        organisieren(lauf_sortnamen, einstellungen(optionen), true, [&](iDateioperationen& ops) {
+          return sortierenachnamen(ar_Dateien(), optionen, ops, statusframe());
+        });
+    statusframewindow().hide();
+    TVorschaudlg dialog(vorschau.operationen, main);
+    dialog.show();
+    save(&dialog, out + "/sort-preview.png");
+    dialog.hide();
+
+    RRueckplan plan;
+    plan.lauf = {"20261214-063012", lauf_sortnamen, "2026-12-14 06:30:12", 0, false};
+    for (auto op = vorschau.operationen.rbegin(); op != vorschau.operationen.rend(); ++op) {
+      if (op->art == ROpArt::defer || op->art == ROpArt::skip) continue;
+      plan.schritte.push_back({*op, RRueckStand::offen, ""});
+      ++plan.lauf.operationen;
+    }
+    if (!plan.schritte.empty()) {
+      plan.schritte.front().stand = RRueckStand::uebersprungen;
+      plan.schritte.front().grund = kb::tr("Am alten Ort liegt jetzt eine andere Datei.");
+    }
+    TRueckgaengigdlg undo(plan, main);
+    undo.show();
+    save(&undo, out + "/undo.png");
+    undo.hide();
+  }
 
   // Step 5 with a saved result, and the result browser on its first group.
   {

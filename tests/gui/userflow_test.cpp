@@ -19,6 +19,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/toolbox.h"
+#include "gui/assistantsupport.h"
 #include "gui/guisupport.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/assistant.h"
@@ -70,34 +71,8 @@ class UserFlow : public ::testing::Test {
     setuidispatcher(nullptr);
   }
 
-  // Step 1: the function's tile; step 2: the folder (the desktop's folder chooser hands it to
-  // the page), then "weiter"; step 3: the search page with its settings as they are. Returns the
-  // search page's start button.
   QPushButton* suchseite(TMainform& main, const char* funktion, const char* start) {
-    // The function sits in the sub-menu that its main menu button opens.
-    auto* tile = pollfind<QPushButton>([&] { return main.findChild<QPushButton*>(funktion); });
-    EXPECT_NE(tile, nullptr) << funktion;
-    if (tile == nullptr) return nullptr;
-    const QString panel = tile->parentWidget()->objectName();
-    EXPECT_TRUE(panel.startsWith("pnl_unter")) << panel.toStdString();
-    auto* haupt = main.findChild<QPushButton*>("btn_haupt" + panel.mid(9));
-    EXPECT_NE(haupt, nullptr);
-    if (haupt == nullptr) return nullptr;
-    QTest::mouseClick(haupt, Qt::LeftButton);
-    EXPECT_TRUE(until([&] { return tile->isVisible() && tile->isEnabled(); }, 5000));
-    QTest::mouseClick(tile, Qt::LeftButton);
-    auto* wahl = pollfind<TDI_Verzeichniswahl>([] {
-      return dynamic_cast<TDI_Verzeichniswahl*>(pagehost::currentpage("TDI_Verzeichniswahl"));
-    });
-    EXPECT_NE(wahl, nullptr);
-    if (wahl == nullptr) return nullptr;
-    wahl->verzeichnishinzufuegen(qs(media.file("a")));
-    QTest::mouseClick(wahl->findChild<QPushButton*>("btn_weiter"), Qt::LeftButton);
-    return pollfind<QPushButton>([&] {
-      TCWPage* page = pagehost::currentpage(funktion);
-      auto* b = page != nullptr ? page->findChild<QPushButton*>(start) : nullptr;
-      return b != nullptr && b->isVisible() ? b : nullptr;
-    });
+    return funktionsseite(main, funktion, start, media.file("a"));
   }
   void stopthesearch(bool taste);
   std::string ergebnisdatei() const {

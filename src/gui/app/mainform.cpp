@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <fstream>
 
+#include "app/rueckgaengig.h"
 #include "common/formhook.h"
 #include "common/qtbridge.h"
 #include "common/scannerwindow.h"
@@ -159,6 +160,9 @@ TMainform::~TMainform() {
 void TMainform::buildmenus() {
   RSettings& s = settings();
   QMenu* programm = menuBar()->addMenu(tr("&Programm"));
+  QAction* rueckgaengig = programm->addAction(tr("Letzten Vorgang &rückgängig machen"), this,
+                                              [this] { letztenvorgangrueckgaengig(this); });
+  rueckgaengig->setObjectName("actRueckgaengig");
   programm->addAction(tr("&Beenden"), this, &QWidget::close);
 
   QMenu* konfiguration = menuBar()->addMenu(tr("&Konfiguration"));
@@ -267,8 +271,8 @@ void TMainform::buildmenus() {
                        qs(std::string(konst::produktname) + " " + programvalues().versiontext +
                           "\n" + programvalues().builddate + "\n\n" +
                           kb::tr("Verwaltung von Mediensammlungen: Duplikate finden und auswerten, "
-                                 "Tags bearbeiten. Sortieren, Umbenennen, Konvertieren und "
-                                 "Synchronisieren sind noch nicht enthalten.")));
+                                 "Tags bearbeiten, in Verzeichnisse sortieren. Umbenennen, "
+                                 "Konvertieren und Synchronisieren sind noch nicht enthalten.")));
   });
 }
 

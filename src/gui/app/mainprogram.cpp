@@ -27,6 +27,8 @@
 #include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
+#include "pages/sortnachnamen.h"
+#include "pages/sortnachtags.h"
 #include "pages/verzeichniswahlpage.h"
 #include "platform/singleinstance.h"
 #include "processing/executer.h"
@@ -42,6 +44,8 @@ void registerallpages() {
   registerdpaehnlich();
   registerdpinhalt();
   registerdpauswerten();
+  registersortierennachtags();
+  registersortierennachdateinamen();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {

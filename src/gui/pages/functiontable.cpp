@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstring>
+#include <utility>
 
 namespace kb::gui {
 
@@ -134,6 +135,15 @@ QString funktionstitel(const char* seite) {
   for (const auto& f : funktionen())
     if (std::strcmp(f.seite, seite) == 0) return f.titel;
   return QString();
+}
+
+QString lauftitel(const std::string& funktion) {
+  static const std::pair<const char*, const char*> seiten[] = {
+      {lauf_sorttags, "TDI_funktion_sortierennachtags"},
+      {lauf_sortnamen, "TDI_funktion_sortierennachdateinamen"}};
+  for (const auto& [lauf, seite] : seiten)
+    if (funktion == lauf) return funktionstitel(seite);
+  return QString::fromStdString(funktion);
 }
 
 }  // namespace kb::gui

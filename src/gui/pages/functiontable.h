@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <vector>
 
 // The functions of the assistant as the function selection page offers them: main button,
@@ -26,5 +27,12 @@ const std::vector<RHauptmenue>& hauptmenues();
 const std::vector<RFunktion>& funktionen();
 // The caption of a function page.
 QString funktionstitel(const char* seite);
+
+// The names under which the organising pages record their runs in the journal (the command line
+// uses the same names).
+inline constexpr const char* lauf_sorttags = "sort tags";
+inline constexpr const char* lauf_sortnamen = "sort names";
+// The caption of the function that made a recorded run, or the journal's name of it.
+QString lauftitel(const std::string& funktion);
 
 }  // namespace kb::gui

@@ -1,0 +1,214 @@
+#include "pages/sortseite.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/qtbridge.h"
+#include "common/statusframe.h"
+#include "dialogs/dateiwahl.h"
+#include "dialogs/vorgangsliste.h"
+#include "foundation/messages.h"
+#include "foundation/texts.h"
+#include "processing/statusmodel.h"
+#include "tables/workinglists.h"
+
+namespace kb::gui {
+
+namespace {
+
+// The text of a radio button that wraps: the long choices of the sort pages would otherwise make
+// the page wider than the main window. A click on the text chooses the button, as on its own text.
+class TWahltext : public QLabel {
+ public:
+  TWahltext(const QString& text, QRadioButton* knopf, QWidget* parent)
+      : QLabel(text, parent), knopf_(knopf) {
+    setWordWrap(true);
+    setObjectName(knopf->objectName() + "_text");
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && knopf_->isEnabled()) knopf_->click();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  QRadioButton* knopf_;
+};
+
+QRadioButton* wahlknopf(const QString& text, const char* name, QWidget* parent,
+                        QBoxLayout* layout) {
+  auto* zeile = new QHBoxLayout;
+  auto* knopf = new QRadioButton(parent);
+  knopf->setObjectName(name);
+  knopf->setAccessibleName(text);
+  zeile->addWidget(knopf, 0, Qt::AlignTop);
+  zeile->addWidget(new TWahltext(text, knopf, parent), 1);
+  layout->addLayout(zeile);
+  return knopf;
+}
+
+}  // namespace
+
+TSortseite::TSortseite(const char* pageclass, int nummer, QWidget* parent)
+    : TCWPage(pageclass, parent), layout_(new QVBoxLayout(this)), nummer_(nummer) {
+  ordnerwaehlen = [](QWidget* parent, const QString& start) {
+    QString folder = start;
+    return waehleverzeichnis(folder, parent) ? folder : QString();
+  };
+}
+
+TSortseite::~TSortseite() {
+  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
+}
+
+void TSortseite::finish(const char* startname) {
+  auto* wahl = new QGroupBox(this);
+  auto* w = new QVBoxLayout(wahl);
+  c_einzeldateiensortieren_ =
+      wahlknopf(tr("auch einzelne Dateien verschieben (wenn nur eine  Datei des gewählten "
+                   "Sortierkriteriums vorhanden)"),
+                "c_einzeldateiensortieren", wahl, w);
+  c_einzeldateiennichtsortieren_ = wahlknopf(
+      tr("erst sortieren wenn mehrere Dateien des gewählten Sortierkriteriums vorhanden sind oder "
+         "das Zielverzeichnis bereits existiert."),
+      "c_einzeldateiennichtsortieren", wahl, w);
+  c_einzeldateiennichtsortieren_->setChecked(true);
+  layout_->addWidget(wahl);
+
+  auto* ziel = new QGroupBox(tr("Zielverzeichnisse erzeugen in:"), this);
+  auto* z = new QVBoxLayout(ziel);
+  usequell_check_ = new QCheckBox(tr("Quellverzeichnis der Mediendateien"), ziel);
+  usequell_check_->setObjectName(QString("usequell_check%1").arg(nummer_));
+  usequell_check_->setChecked(true);
+  z->addWidget(usequell_check_);
+  auto* zeile = new QHBoxLayout;
+  auto* anderes = new QLabel(tr("Anderes:"), ziel);
+  zeile->addWidget(anderes);
+  zielverzeingabe_ = new QLineEdit(ziel);
+  zielverzeingabe_->setObjectName(QString("zielverzeingabe_%1").arg(nummer_));
+  anderes->setBuddy(zielverzeingabe_);
+  zeile->addWidget(zielverzeingabe_, 1);
+  zielpfadwaehlen_ = new QPushButton(tr("Wählen"), ziel);
+  zielpfadwaehlen_->setObjectName(QString("zielpfadwaehlen%1").arg(nummer_));
+  zeile->addWidget(zielpfadwaehlen_);
+  z->addLayout(zeile);
+  layout_->addWidget(ziel);
+  connect(usequell_check_, &QCheckBox::toggled, this, [this] { quellumschalten(); });
+  connect(zielpfadwaehlen_, &QPushButton::clicked, this, [this] { zielpfadwaehlenClick(); });
+  quellumschalten();
+
+  auto* knoepfe = new QHBoxLayout;
+  auto* beginnen = new QPushButton(tr("Beginnen"), this);
+  beginnen->setObjectName(startname);
+  auto* vorschau = new QPushButton(tr("Vorschau"), this);
+  vorschau->setObjectName("vorschau");
+  vorschau->setToolTip(tr("Zeigt, was der Lauf tun würde, ohne etwas zu verändern"));
+  knoepfe->addWidget(beginnen);
+  knoepfe->addWidget(vorschau);
+  knoepfe->addStretch();
+  layout_->addLayout(knoepfe);
+  layout_->addStretch();
+  connect(beginnen, &QPushButton::clicked, this, [this] { beginnenClick(); });
+  connect(vorschau, &QPushButton::clicked, this, [this] { vorschauClick(); });
+  statusframewindow();
+  pagehost::refreshall();
+}
+
+bool TSortseite::einzeln() const {
+  return c_einzeldateiensortieren_->isChecked();
+}
+
+std::string TSortseite::basis() const {
+  return usequell_check_->isChecked() ? std::string() : ss(zielverzeingabe_->text());
+}
+
+void TSortseite::setbasis(const std::string& basis) {
+  if (!usequell_check_->isChecked()) zielverzeingabe_->setText(qs(basis));
+}
+
+void TSortseite::quellumschalten() {
+  // The other folder counts only while the files' own folders are not used.
+  const bool anderes = !usequell_check_->isChecked();
+  zielverzeingabe_->setEnabled(anderes);
+  zielpfadwaehlen_->setEnabled(anderes);
+}
+
+void TSortseite::zielpfadwaehlenClick() {
+  const QString folder = ordnerwaehlen(this, zielverzeingabe_->text());
+  if (!folder.isEmpty()) zielverzeingabe_->setText(folder);
+}
+
+bool TSortseite::geprueft() {
+  std::optional<RStartfehler> fehler = pruefen();
+  // An empty base folder means each file's own folder to the check; here the user chose another
+  // one and gave none. The folder is the last check of both pages, so the order stays.
+  if (!fehler && !usequell_check_->isChecked() && zielverzeingabe_->text().isEmpty())
+    fehler =
+        RStartfehler{kb::tr("Das von Ihnen angegebene Zielverzeichnis existiert nicht!"), true};
+  if (!fehler) return true;
+  if (fehler->warnung)
+    messages().warning(fehler->text);
+  else
+    messages().information(fehler->text);
+  return false;
+}
+
+void TSortseite::beginnenClick() {
+  if (!geprueft()) return;
+  if (!messages().confirmation(startfrage())) return;
+  pagehost::functionstarted();
+  pagehost::refreshall();
+  speicherfreigabe(false, "Funktionsstart");
+  RLaufergebnis ergebnis;
+  try {
+    ergebnis = ausfuehren(false);
+  } catch (const std::exception& e) {
+    messages().warning("Exception: " + std::string(LFCR) + e.what());
+  }
+  pagehost::functionended();
+  speicherfreigabe(false, "Funktionsende");
+  // Closing frees the page once the events are processed: nothing of it is used after this.
+  pagehost::closecontentpage();
+  if (ergebnis.gestartet())
+    messages().information(kb::tr("Fertig!"));
+  else
+    messages().warning(ergebnis.fehlertext);
+}
+
+void TSortseite::vorschauClick() {
+  if (!geprueft()) return;
+  pagehost::functionstarted();
+  pagehost::refreshall();
+  speicherfreigabe(false, "Vorschau");
+  RLaufergebnis ergebnis;
+  try {
+    ergebnis = ausfuehren(true);
+  } catch (const std::exception& e) {
+    messages().warning("Exception: " + std::string(LFCR) + e.what());
+  }
+  pagehost::functionended();
+  speicherfreigabe(false, "Vorschau beendet");
+  pagehost::refreshall();
+  if (!ergebnis.gestartet()) {
+    messages().warning(ergebnis.fehlertext);
+    return;
+  }
+  TVorschaudlg(ergebnis.operationen, this).exec();
+}
+
+RLaufergebnis sortlauf(const char* funktion, const std::vector<RLaufeinstellung>& einstellungen,
+                       bool probelauf,
+                       const std::function<bool(iDateioperationen&, TStatusModel&)>& engine) {
+  statusframewindow();
+  return organisieren(funktion, einstellungen, probelauf,
+                      [&](iDateioperationen& ops) { return engine(ops, statusframe()); });
+}
+
+}  // namespace kb::gui

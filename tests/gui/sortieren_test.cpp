@@ -1,0 +1,707 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+
+#include "app/mainform.h"
+#include "app/mainprogram.h"
+#include "app/rueckgaengig.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
+#include "dialogs/vorgangsliste.h"
+#include "foundation/dispatcher.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/programvalues.h"
+#include "foundation/settings.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/undo.h"
+#include "gui/assistantsupport.h"
+#include "gui/guisupport.h"
+#include "pages/sortseite.h"
+#include "processing/programstart.h"
+#include "support/testsupport.h"
+
+// The two pages that sort files into folders, their preview and the menu entry that takes the
+// last run back, driven as the user drives them.
+namespace kb::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using RKind = TRecordingMessages::RKind;
+
+constexpr const char* tagsseite = "TDI_funktion_sortierennachtags";
+constexpr const char* namensseite = "TDI_funktion_sortierennachdateinamen";
+constexpr const char* tagsstart = "nachalbensortieren_start";
+constexpr const char* namensstart = "nachdateinamenvergleichen_start";
+
+// A few MPEG frames with an ID3v1 tag naming the artist: what the tag sort reads.
+std::string mitinterpret(const std::string& artist) {
+  std::string tag = "TAG";
+  const auto feld = [&tag](const std::string& wert, std::size_t laenge) {
+    std::string f = wert.substr(0, laenge);
+    f.resize(laenge, '\0');
+    tag += f;
+  };
+  feld("Title", 30);
+  feld(artist, 30);
+  feld("Album", 30);
+  feld("2026", 4);
+  feld("", 30);
+  tag += '\xFF';
+  return test::mpegframes(4) + tag;
+}
+
+// Every file and folder below `root` with the content of the files ("/" for a folder).
+std::map<std::string, std::string> baum(const std::string& root) {
+  std::map<std::string, std::string> result;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string();
+    result[path] = entry.is_directory() ? "/" : test::readfile(path);
+  }
+  return result;
+}
+
+// Acts on the modal window of type T once it shows. The window runs its own event loop inside
+// the click that opens it, so the act is queued before that click.
+template <class T>
+class TModal {
+ public:
+  explicit TModal(std::function<void(T&)> act) : act_(std::move(act)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (done_ || window == nullptr || !window->isVisible()) return;
+      done_ = true;
+      poll_.stop();
+      act_(*window);
+    });
+    poll_.start(10);
+  }
+  bool done() const { return done_; }
+
+ private:
+  QTimer poll_;
+  bool done_ = false;
+  std::function<void(T&)> act_;
+};
+
+// A click where the user clicks a check box or radio button: on its box at the left.
+void boxklick(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Replaces the text of an edit as the user does: select all, type.
+void eintippen(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(edit, Qt::Key_Delete);
+  else
+    QTest::keyClicks(edit, text);
+}
+
+struct RZeile {
+  QString vorgang, von, nach, letzte;
+  bool operator==(const RZeile&) const = default;
+};
+
+std::vector<RZeile> zeilen(const QTableWidget* table) {
+  std::vector<RZeile> result;
+  for (int r = 0; r < table->rowCount(); ++r)
+    result.push_back({table->item(r, 0)->text(), table->item(r, 1)->text(),
+                      table->item(r, 2)->text(), table->item(r, 3)->text()});
+  return result;
+}
+
+bool veraendert(ROpArt art) {
+  return art != ROpArt::defer && art != ROpArt::skip;
+}
+
+class SortPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setuidispatcher(std::make_shared<TQtDispatcher>());
+    ASSERT_TRUE(programstart());
+    registerallpages();
+    freshsession();
+  }
+  void TearDown() override {
+    statusframewindow().hide();
+    setuidispatcher(nullptr);
+  }
+
+  std::string make(const std::string& name, const std::string& content) {
+    const std::string path = media.file(name);
+    forcefolder(ordnervon(path));
+    test::writefile(path, content);
+    return path;
+  }
+  // The main window on the page of `funktion` with the folder "a" chosen.
+  TSortseite* seite(TMainform& main, const char* funktion, const char* start) {
+    main.show();
+    if (funktionsseite(main, funktion, start, media.file("a")) == nullptr) return nullptr;
+    return dynamic_cast<TSortseite*>(pagehost::currentpage(funktion));
+  }
+  template <class T>
+  T* kind(QWidget* parent, const char* name) {
+    auto* child = parent->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  void klick(QWidget* parent, const char* name) {
+    auto* button = kind<QPushButton>(parent, name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // Programm > "Letzten Vorgang rückgängig machen", by mouse.
+  void rueckgaengigmenue(TMainform& main) {
+    QMenuBar* bar = main.menuBar();
+    QAction* programm = bar->actions().at(0);
+    QMenu* menu = programm->menu();
+    auto* entry = main.findChild<QAction*>("actRueckgaengig");
+    ASSERT_NE(entry, nullptr);
+    // Before "Beenden", the last entry.
+    const auto entries = menu->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.at(entries.size() - 2), entry);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(programm).center());
+    ASSERT_TRUE(pollfor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+  }
+  std::vector<std::string> texte(RKind kind) { return recorder->texts(kind); }
+  std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
+
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TTempDir target;
+  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
+  test::TEnvVar config{"XDG_CONFIG_HOME", data.path().c_str()};
+  test::TRecorder recorder;
+};
+
+// What both pages share: the two choices of when to move, the target folder greyed while each
+// file's own folder is used, and "Wählen" filling the edit from the folder chooser.
+struct RSeite {
+  const char* funktion;
+  const char* start;
+  const char* nummer;
+  const char* titel;
+};
+
+void PrintTo(const RSeite& p, std::ostream* out) {
+  *out << p.funktion;
+}
+
+class SortPageCommon : public SortPages, public ::testing::WithParamInterface<RSeite> {};
+
+TEST_P(SortPageCommon, DefaultsAndTheTargetFolderControls) {
+  const RSeite& p = GetParam();
+  make("a/one.mp3", mitinterpret("Abba"));
+  TMainform main;
+  TSortseite* page = seite(main, p.funktion, p.start);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == p.titel; }));
+
+  auto* einzeln = kind<QRadioButton>(page, "c_einzeldateiensortieren");
+  auto* warten = kind<QRadioButton>(page, "c_einzeldateiennichtsortieren");
+  ASSERT_TRUE(einzeln && warten);
+  EXPECT_FALSE(einzeln->isChecked());
+  EXPECT_TRUE(warten->isChecked());
+  EXPECT_EQ(kind<QLabel>(page, "c_einzeldateiensortieren_text")->text(),
+            "auch einzelne Dateien verschieben (wenn nur eine  Datei des gewählten "
+            "Sortierkriteriums vorhanden)");
+  EXPECT_EQ(kind<QLabel>(page, "c_einzeldateiennichtsortieren_text")->text(),
+            "erst sortieren wenn mehrere Dateien des gewählten Sortierkriteriums vorhanden sind "
+            "oder das Zielverzeichnis bereits existiert.");
+  // The wrapped text chooses its button like the button's own text would.
+  QLabel* text = kind<QLabel>(page, "c_einzeldateiensortieren_text");
+  QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+  EXPECT_TRUE(einzeln->isChecked());
+  EXPECT_FALSE(warten->isChecked());
+
+  auto* quelle = kind<QCheckBox>(page, (std::string("usequell_check") + p.nummer).c_str());
+  auto* edit = kind<QLineEdit>(page, (std::string("zielverzeingabe_") + p.nummer).c_str());
+  auto* waehlen = kind<QPushButton>(page, (std::string("zielpfadwaehlen") + p.nummer).c_str());
+  ASSERT_TRUE(quelle && edit && waehlen);
+  EXPECT_EQ(quelle->text(), "Quellverzeichnis der Mediendateien");
+  EXPECT_EQ(waehlen->text(), "Wählen");
+  EXPECT_TRUE(quelle->isChecked());
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(waehlen->isEnabled());
+
+  boxklick(quelle);
+  EXPECT_FALSE(quelle->isChecked());
+  EXPECT_TRUE(edit->isEnabled());
+  EXPECT_TRUE(waehlen->isEnabled());
+
+  QStringList started;
+  page->ordnerwaehlen = [&](QWidget*, const QString& start) {
+    started << start;
+    return started.size() == 1 ? qs(target.path() + "/") : QString();
+  };
+  eintippen(edit, "/nowhere");
+  QTest::mouseClick(waehlen, Qt::LeftButton);
+  EXPECT_EQ(edit->text(), qs(target.path() + "/"));
+  // Cancelled: the edit keeps its folder; the chooser starts at the edit's text.
+  QTest::mouseClick(waehlen, Qt::LeftButton);
+  EXPECT_EQ(edit->text(), qs(target.path() + "/"));
+  EXPECT_EQ(started, QStringList({"/nowhere", qs(target.path() + "/")}));
+
+  boxklick(quelle);
+  EXPECT_TRUE(quelle->isChecked());
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(waehlen->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPages, SortPageCommon,
+    ::testing::Values(RSeite{tagsseite, tagsstart, "1",
+                             "Mediendateien nach den Tags sortieren (Verzeichnisse erzeugen)"},
+                      RSeite{namensseite, namensstart, "2",
+                             "Mediendateien nach Teilen der Dateinamen sortieren (Verzeichnisse "
+                             "erzeugen)"}),
+    [](const ::testing::TestParamInfo<RSeite>& info) {
+      return std::string(info.param.nummer) == "1" ? "Tags" : "Names";
+    });
+
+TEST_F(SortPages, TagPageOffersTheFieldsWithArtistFirst) {
+  make("a/one.mp3", mitinterpret("Abba"));
+  TMainform main;
+  TSortseite* page = seite(main, tagsseite, tagsstart);
+  ASSERT_NE(page, nullptr);
+  const QStringList items = {"", "Track", "Titel", "Artist", "Album", "Jahr", "Genre", "Kommentar"};
+  for (const auto& [name, vorgabe] :
+       {std::pair{"ID3_sort1", 3}, std::pair{"ID3_sort2", 0}, std::pair{"ID3_sort_unterverz", 0}}) {
+    auto* list = kind<QComboBox>(page, name);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentIndex(), vorgabe) << name;
+    QStringList shown;
+    for (int k = 0; k < list->count(); ++k) shown << list->itemText(k);
+    EXPECT_EQ(shown, items) << name;
+  }
+  EXPECT_EQ(kind<QPushButton>(page, tagsstart)->text(), "Beginnen");
+  EXPECT_EQ(kind<QPushButton>(page, "vorschau")->text(), "Vorschau");
+}
+
+TEST_F(SortPages, NamePageOffersTheSeparatorsAndTheMinimum) {
+  make("a/one.mp3", "x");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  const char* vorgaben[] = {"-", "_", "", ""};
+  for (int k = 0; k < 4; ++k) {
+    auto* edit = kind<QLineEdit>(page, ("trennzeichen" + std::to_string(k + 1)).c_str());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), vorgaben[k]);
+    EXPECT_EQ(edit->maxLength(), 1);
+  }
+  auto* minimum = kind<QLineEdit>(page, "mindestanzzeichen");
+  ASSERT_NE(minimum, nullptr);
+  EXPECT_EQ(minimum->text(), "3");
+  EXPECT_EQ(minimum->maxLength(), 1);
+  auto* blanks = kind<QCheckBox>(page, "cbSeperatorennurgueltigwennLeerzeichen");
+  ASSERT_NE(blanks, nullptr);
+  EXPECT_FALSE(blanks->isChecked());
+  EXPECT_EQ(blanks->text(), "Seperatoren nur gültig mit Leerzeichen davor und dahinter");
+  EXPECT_EQ(kind<QPushButton>(page, namensstart)->text(), "Beginnen");
+}
+
+// A refused start: the message of the check in its kind, for "Beginnen" and "Vorschau" alike,
+// before any question, and nothing changed.
+struct RPruefung {
+  const char* name;
+  const char* funktion;
+  const char* start;
+  std::function<void(TSortseite&)> einstellen;
+  RKind art;
+  const char* text;
+};
+
+void PrintTo(const RPruefung& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SortStartCheck : public SortPages, public ::testing::WithParamInterface<RPruefung> {};
+
+TEST_P(SortStartCheck, RefusesWithTheMessageOfTheCheck) {
+  const RPruefung& c = GetParam();
+  make("a/Abba - One.mp3", mitinterpret("Abba"));
+  make("a/Abba - Two.mp3", mitinterpret("Abba"));
+  const auto before = baum(media.path());
+  TMainform main;
+  TSortseite* page = seite(main, c.funktion, c.start);
+  ASSERT_NE(page, nullptr);
+  c.einstellen(*page);
+  for (const char* button : {c.start, "vorschau"}) {
+    const std::size_t asked = texte(RKind::confirmation).size();
+    const std::size_t told = texte(c.art).size();
+    klick(page, button);
+    ASSERT_EQ(texte(c.art).size(), told + 1) << button;
+    EXPECT_EQ(texte(c.art).back(), c.text) << button;
+    EXPECT_EQ(texte(RKind::confirmation).size(), asked) << button;
+    EXPECT_EQ(pagehost::currentpage(c.funktion), page) << button;
+  }
+  EXPECT_EQ(baum(media.path()), before);
+  EXPECT_TRUE(laeufe().empty());
+}
+
+void leere(TSortseite& page, const char* name) {
+  eintippen(page.findChild<QLineEdit*>(name), "");
+}
+
+void anderesziel(TSortseite& page, const char* nummer, const QString& ordner) {
+  boxklick(page.findChild<QCheckBox*>(QString("usequell_check") + nummer));
+  eintippen(page.findChild<QLineEdit*>(QString("zielverzeingabe_") + nummer), ordner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortStartCheck,
+    ::testing::Values(
+        RPruefung{"NoSortField", tagsseite, tagsstart,
+                  [](TSortseite& page) {
+                    auto* list = page.findChild<QComboBox*>("ID3_sort1");
+                    list->setFocus();
+                    QTest::keyClick(list, Qt::Key_Home);
+                  },
+                  RKind::information, "Es muss mindestens ein Sortierfeld angegeben werden!"},
+        RPruefung{"TagTargetMissing", tagsseite, tagsstart,
+                  [](TSortseite& page) { anderesziel(page, "1", "/no/such/folder"); },
+                  RKind::warning, "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
+        RPruefung{"TagTargetEmpty", tagsseite, tagsstart,
+                  [](TSortseite& page) { anderesziel(page, "1", ""); }, RKind::warning,
+                  "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
+        RPruefung{"NameTargetEmpty", namensseite, namensstart,
+                  [](TSortseite& page) { anderesziel(page, "2", ""); }, RKind::warning,
+                  "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"},
+        RPruefung{"NoSeparator", namensseite, namensstart,
+                  [](TSortseite& page) {
+                    leere(page, "trennzeichen1");
+                    leere(page, "trennzeichen2");
+                  },
+                  RKind::warning, "Es muss mindestens ein Trennzeichen eingegeben werden!"},
+        RPruefung{"NoMinimum", namensseite, namensstart,
+                  [](TSortseite& page) { leere(page, "mindestanzzeichen"); }, RKind::warning,
+                  "Es muss die Mindestanzahl der Zeichen vor dem Trennzeichen angegeben werden !"},
+        RPruefung{"NameTargetMissing", namensseite, namensstart,
+                  [](TSortseite& page) { anderesziel(page, "2", "/no/such/folder"); },
+                  RKind::warning, "Das von Ihnen angegebene Zielverzeichnis existiert nicht!"}),
+    [](const ::testing::TestParamInfo<RPruefung>& info) { return std::string(info.param.name); });
+
+// "No" to the question changes nothing and keeps the page; the common folder as typed is written
+// back trimmed and with its separator.
+TEST_F(SortPages, NoToTheQuestionChangesNothing) {
+  make("a/Abba - One.mp3", "1");
+  make("a/Abba - Two.mp3", "2");
+  const auto before = baum(media.path());
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  anderesziel(*page, "2", qs("  " + target.path() + " "));
+  recorder->answer(mr::no);
+  klick(page, namensstart);
+  ASSERT_EQ(texte(RKind::confirmation).size(), 1u);
+  EXPECT_EQ(texte(RKind::confirmation).back(), "Wollen die gewählte Funktion jetzt starten?");
+  EXPECT_EQ(page->findChild<QLineEdit*>("zielverzeingabe_2")->text(), qs(target.path() + "/"));
+  EXPECT_EQ(pagehost::currentpage(namensseite), page);
+  EXPECT_FALSE(pagehost::functionactive());
+  EXPECT_EQ(baum(media.path()), before);
+  EXPECT_TRUE(laeufe().empty());
+}
+
+// The whole way through the main window: the name sort moves the two files of one group into
+// their folder and leaves the lone file; the menu entry shows the run and takes it back, and the
+// tree is as before, byte for byte.
+TEST_F(SortPages, NameSortRunThenUndoFromTheMenu) {
+  make("a/Abba - One.mp3", "first");
+  make("a/Abba - Two.mp3", "second");
+  make("a/Solo - Lone.mp3", "lone");
+  const auto before = baum(media.path());
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  EXPECT_EQ(texte(RKind::confirmation).back(), "Wollen die gewählte Funktion jetzt starten?");
+  ASSERT_FALSE(texte(RKind::information).empty());
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!");
+  EXPECT_TRUE(texte(RKind::warning).empty());
+  EXPECT_FALSE(pagehost::functionactive());
+  EXPECT_TRUE(pollfor([] { return pagehost::currentpage(namensseite) == nullptr; }));
+
+  const std::string folder = media.file("a/Abba");
+  EXPECT_EQ(test::readfile(folder + "/Abba - One.mp3"), "first");
+  EXPECT_EQ(test::readfile(folder + "/Abba - Two.mp3"), "second");
+  EXPECT_FALSE(fileexists(media.file("a/Abba - One.mp3")));
+  EXPECT_TRUE(fileexists(media.file("a/Solo - Lone.mp3")));
+  ASSERT_EQ(laeufe().size(), 1u);
+
+  bool undone = false;
+  TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+    EXPECT_TRUE(dialog.findChild<QLabel*>("lblLauf")->text().contains(
+        "Mediendateien nach Teilen der Dateinamen sortieren"));
+    const auto rows = zeilen(dialog.liste());
+    const RZeile move{"Verschieben", qs(media.file("a/Abba - One.mp3")),
+                      qs(folder + "/Abba - One.mp3"), "wird zurückgenommen"};
+    EXPECT_NE(std::find(rows.begin(), rows.end(), move), rows.end());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_rueckgaengig"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.findChild<QLabel*>("lblStand")
+                    ->text()
+                    .startsWith("Der Vorgang wurde vollständig rückgängig gemacht"))
+        << ss(dialog.findChild<QLabel*>("lblStand")->text());
+    auto* close = dialog.findChild<QPushButton*>("b_abbrechen");
+    EXPECT_EQ(close->text(), "Schließen");
+    undone = true;
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  rueckgaengigmenue(main);
+  ASSERT_TRUE(pollfor([&] { return undone && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(baum(media.path()), before);
+
+  // Taken back once: nothing is left to take back.
+  rueckgaengigmenue(main);
+  EXPECT_TRUE(pollfor([&] {
+    const auto infos = texte(RKind::information);
+    return infos.back() == "Es gibt keinen Vorgang, der rückgängig gemacht werden kann.";
+  }));
+}
+
+// The replacement character of the settings, as the configuration menu sets it, names the
+// folder of a group whose name holds a character no file name may hold.
+struct RErsatz {
+  bool unterstrich;  // "Nicht zulässige Zeichen ... durch Unterstrich ersetzen" clicked
+  const char* ordner;
+};
+
+class SortReplacement : public SortPages, public ::testing::WithParamInterface<RErsatz> {};
+
+TEST_P(SortReplacement, NamesTheFolder) {
+  const RErsatz& c = GetParam();
+  make("a/Who? - One.mp3", "1");
+  make("a/Who? - Two.mp3", "2");
+  ASSERT_EQ(settings().replacefilechar, " ");
+  TMainform main;
+  main.show();
+  if (c.unterstrich) {
+    QMenuBar* bar = main.menuBar();
+    QAction* konfiguration = bar->actions().at(1);
+    QMenu* menu = konfiguration->menu();
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().remove('&').contains("durch Unterstrich ersetzen")) entry = action;
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(konfiguration).center());
+    ASSERT_TRUE(pollfor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    ASSERT_TRUE(pollfor([&] { return settings().replacefilechar == "_"; }));
+  }
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!");
+  EXPECT_EQ(test::readfile(media.file(std::string("a/") + c.ordner + "/Who? - One.mp3")), "1");
+  EXPECT_EQ(test::readfile(media.file(std::string("a/") + c.ordner + "/Who? - Two.mp3")), "2");
+  settings().replacefilechar = " ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SortReplacement,
+                         ::testing::Values(RErsatz{false, "Who"}, RErsatz{true, "Who_"}),
+                         [](const ::testing::TestParamInfo<RErsatz>& info) {
+                           return std::string(info.param.unterstrich ? "Underscore" : "Blank");
+                         });
+
+// "Vorschau" lists what the run will do and changes nothing; the run that follows does exactly
+// that list.
+TEST_F(SortPages, TagPreviewListsWhatTheRunThenDoes) {
+  make("a/one.mp3", mitinterpret("Abba"));
+  make("a/two.mp3", mitinterpret("Abba"));
+  make("a/three.mp3", mitinterpret("Solo"));
+  const auto before = baum(media.path());
+  TMainform main;
+  TSortseite* page = seite(main, tagsseite, tagsstart);
+  ASSERT_NE(page, nullptr);
+
+  std::vector<RZeile> preview;
+  QString summary;
+  TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
+    preview = zeilen(dialog.liste());
+    summary = dialog.zusammenfassung();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
+  });
+  klick(page, "vorschau");
+  ASSERT_TRUE(look.done());
+  EXPECT_TRUE(texte(RKind::confirmation).empty());
+  EXPECT_EQ(baum(media.path()), before);
+  EXPECT_TRUE(laeufe().empty());
+  EXPECT_FALSE(pagehost::functionactive());
+  EXPECT_EQ(pagehost::currentpage(tagsseite), page);
+  EXPECT_TRUE(summary.contains("Es wurde nichts verändert")) << ss(summary);
+
+  const std::string folder = media.file("a/Abba");
+  for (const char* name : {"one.mp3", "two.mp3"}) {
+    const auto moved = std::find_if(preview.begin(), preview.end(), [&](const RZeile& row) {
+      return row.vorgang == "Verschieben" && row.von == qs(media.file("a/") + name) &&
+             row.nach == qs(folder + "/" + name);
+    });
+    EXPECT_NE(moved, preview.end()) << name;
+  }
+  EXPECT_TRUE(std::any_of(preview.begin(), preview.end(), [&](const RZeile& row) {
+    return row.vorgang == "Verzeichnis anlegen" && row.von.startsWith(qs(folder));
+  }));
+
+  recorder->answer(mr::yes);
+  klick(page, tagsstart);
+  EXPECT_EQ(texte(RKind::confirmation).back(),
+            "Achtung: Diese Funktion benötigt etwas Zeit, wollen Sie jetzt beginnen ?");
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!");
+  EXPECT_TRUE(fileexists(folder + "/one.mp3"));
+  EXPECT_TRUE(fileexists(folder + "/two.mp3"));
+  EXPECT_TRUE(fileexists(media.file("a/three.mp3")));
+
+  // The journal of the run, in the run's order, against the changes the preview listed.
+  const auto run = letzterlauf();
+  ASSERT_TRUE(run.has_value());
+  RRueckplan plan;
+  std::string error;
+  ASSERT_TRUE(rueckplan(run->id, plan, error)) << error;
+  std::vector<RZeile> done;
+  for (auto step = plan.schritte.rbegin(); step != plan.schritte.rend(); ++step)
+    if (veraendert(step->op.art))
+      done.push_back({vorgangstext(step->op.art), qs(step->op.von), qs(step->op.nach), ""});
+  std::vector<RZeile> planned;
+  for (const RZeile& row : preview)
+    if (row.vorgang != vorgangstext(ROpArt::defer) && row.vorgang != vorgangstext(ROpArt::skip))
+      planned.push_back({row.vorgang, row.von, row.nach, ""});
+  EXPECT_FALSE(planned.empty());
+  EXPECT_EQ(done, planned);
+}
+
+// A file put back by hand in the meantime: its step is skipped and named, before and after; the
+// rest is taken back and nothing is replaced.
+TEST_F(SortPages, UndoSkipsAStepWhoseFileWasTouched) {
+  make("a/Abba - One.mp3", "first");
+  make("a/Abba - Two.mp3", "second");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  ASSERT_EQ(texte(RKind::information).back(), "Fertig!");
+  const std::string folder = media.file("a/Abba");
+  ASSERT_TRUE(fileexists(folder + "/Abba - One.mp3"));
+  // Something new where the first file came from.
+  test::writefile(media.file("a/Abba - One.mp3"), "new here");
+
+  std::vector<RZeile> planned;
+  std::vector<RZeile> left;
+  TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+    planned = zeilen(dialog.liste());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_rueckgaengig"), Qt::LeftButton);
+    left = zeilen(dialog.liste());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_abbrechen"), Qt::LeftButton);
+  });
+  rueckgaengigmenue(main);
+  ASSERT_TRUE(pollfor([&] { return undo.done() && QApplication::activeModalWidget() == nullptr; }));
+
+  const auto skipped = [&](const std::vector<RZeile>& rows) {
+    return std::find_if(rows.begin(), rows.end(), [&](const RZeile& row) {
+             return row.vorgang == "Verschieben" && row.nach == qs(folder + "/Abba - One.mp3") &&
+                    row.letzte.startsWith("übersprungen: ") && row.letzte.size() > 14;
+           }) != rows.end();
+  };
+  EXPECT_TRUE(skipped(planned));
+  EXPECT_TRUE(skipped(left));
+  // The steps taken back are no longer listed.
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const RZeile& row) {
+    return row.von == qs(media.file("a/Abba - Two.mp3"));
+  }));
+  EXPECT_EQ(test::readfile(media.file("a/Abba - One.mp3")), "new here");
+  EXPECT_EQ(test::readfile(folder + "/Abba - One.mp3"), "first");
+  EXPECT_EQ(test::readfile(media.file("a/Abba - Two.mp3")), "second");
+}
+
+// Enter, the answer of a hurried user, takes nothing back: the dialog's default is "Abbrechen".
+TEST_F(SortPages, EnterInTheUndoDialogTakesNothingBack) {
+  make("a/Abba - One.mp3", "first");
+  make("a/Abba - Two.mp3", "second");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  ASSERT_EQ(texte(RKind::information).back(), "Fertig!");
+  const auto sorted = baum(media.path());
+
+  TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+    QWidget* focus = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+    QTest::keyClick(focus, Qt::Key_Return);
+    // Still open when Enter pressed another button: closed here so that the test goes on to fail.
+    if (dialog.isVisible()) dialog.reject();
+  });
+  rueckgaengigmenue(main);
+  ASSERT_TRUE(pollfor([&] { return undo.done() && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(baum(media.path()), sorted);
+  const auto run = letzterlauf();
+  ASSERT_TRUE(run.has_value());
+  EXPECT_FALSE(run->rueckgaengig);
+}
+
+// While a function runs the entry is refused like the steps of the assistant.
+TEST_F(SortPages, UndoIsRefusedWhileAFunctionRuns) {
+  TMainform main;
+  main.show();
+  ASSERT_TRUE(pollfor([] { return pagehost::currentmenupage() != nullptr; }));
+  pagehost::functionstarted();
+  bool shown = false;
+  TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+    shown = true;
+    dialog.reject();
+  });
+  rueckgaengigmenue(main);
+  pagehost::functionended();
+  ASSERT_FALSE(texte(RKind::information).empty());
+  EXPECT_EQ(texte(RKind::information).back(),
+            "Derzeit ist eine Funktion aktiv, daher kann die gewünschte Funktion nicht ausgeführt "
+            "werden!\n\r");
+  EXPECT_FALSE(shown);
+}
+
+// A journal that cannot be opened: the run does not start, the user is warned instead of told
+// "Fertig!", and no file moves.
+TEST_F(SortPages, AJournalThatCannotBeWrittenIsAWarning) {
+  make("a/Abba - One.mp3", "first");
+  make("a/Abba - Two.mp3", "second");
+  const auto before = baum(media.path());
+  // A file where the folder of the journals belongs.
+  test::writefile(journalordner(), "in the way");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+  recorder->answer(mr::yes);
+  klick(page, namensstart);
+  ASSERT_EQ(texte(RKind::warning).size(), 1u);
+  EXPECT_FALSE(texte(RKind::warning).back().empty());
+  const auto infos = texte(RKind::information);
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "Fertig!"), 0);
+  EXPECT_FALSE(pagehost::functionactive());
+  EXPECT_EQ(baum(media.path()), before);
+}
+
+}  // namespace
+}  // namespace kb::gui
