@@ -280,6 +280,8 @@ TEST_F(SortCli, WrongUsageExitsWith2AndMovesNothing) {
       {{"sort", "names", "--dry-run", "--yes", m}, "not both"},
       {{"sort", "tags", "--by", "artist", "--yes"}, "at least one folder"},
       {{"sort", "names", "--dry-run"}, "at least one folder"},
+      {{"sort", "names", "--yes", m, media.file("no such folder")}, "not a folder: "},
+      {{"sort", "tags", "--by", "artist", "--yes", media.file("Abba - One.mp3")}, "not a folder: "},
       {{"sort", "names", "--sep", "ab", "--yes", m}, "one character"},
       {{"sort", "names", "--sep", "", "--yes", m}, "one character"},
       {{"sort", "names", "--sep", "-", "--sep", "_", "--sep", "+", "--sep", "~", "--sep", "=",

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "clicommon.h"
+#include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "functions/organise/organiserun.h"
@@ -70,6 +71,12 @@ bool commonusage(const RArgs& args, const char* command, std::FILE* err) {
     std::fprintf(err, "kestrelbox-cli sort %s: at least one folder is needed\n", command);
     return false;
   }
+  // A mistyped folder would sort the others alone: nothing runs unless every one exists.
+  for (const auto& folder : args.positional)
+    if (!directoryexists(absolutefolder(folder))) {
+      std::fprintf(err, "kestrelbox-cli sort %s: not a folder: %s\n", command, folder.c_str());
+      return false;
+    }
   return true;
 }
 
