@@ -43,6 +43,17 @@ TEST(Toolbox, Dateinamenteil) {
       {"   ", "_", "   "},  // empty after trimming: unchanged
       {"x<y>z|w\"q*\\", "-", "x-y-z-w-q--"},
       {"\xC3\xA4rger", "_", "\xC3\xA4rger"},
+      // Trimming must not leave a full stop at an end: no "..", no hidden name, no name of dots.
+      {"....", " ", ""},
+      {"....", "_", "_.._"},
+      {"...And You", " ", "And You"},
+      {"...And You", "_", "_..And You"},
+      {"Live...", " ", "Live"},
+      {". . .", " ", ""},
+      {"..", ".", ""},
+      {".", "_", "_"},
+      {"a.b", " ", "a.b"},
+      {"?.", " ", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(dateinamenteil(c.text, c.ersatz), c.expected) << c.text;
 }

@@ -140,32 +140,94 @@ TEST(Sortlist, AddFillsTheOpenLastRow) {
   EXPECT_FALSE(ar_sortlist_contains("/t/C"));
 }
 
-TEST(Sortlist, ExecuteMovesAndStopsAtTheFirstFailure) {
+// A failed row used to end the call, and every later call ended at it again, so the files
+// recorded after it for the same folder were never moved. Each row is now tried once.
+TEST(Sortlist, ExecuteGoesOnPastAFailedRowAndTriesItOnce) {
   test::TTempDir dir;
   test::writefile(dir.file("1.mp3"), "1");
   test::writefile(dir.file("2.mp3"), "2");
   test::writefile(dir.file("3.mp3"), "3");
+  test::writefile(dir.file("4.mp3"), "4");
+  test::writefile(dir.file("blocker"), "a file where a folder should be");
   ASSERT_TRUE(forcefolder(dir.file("Album")));
   test::writefile(dir.file("Album/2.mp3"), "already there");
   const std::string target = dir.file("Album");
   ar_sortlist_init();
-  ar_sortlist_add(target, dir.file("1.mp3"), dir.file("Album/1.mp3"));
-  ar_sortlist_add(dir.file("Other"), dir.file("3.mp3"), dir.file("Other/3.mp3"));
   ar_sortlist_add(target, dir.file("2.mp3"), dir.file("Album/2.mp3"));
+  ar_sortlist_add(dir.file("Other"), dir.file("3.mp3"), dir.file("Other/3.mp3"));
+  ar_sortlist_add(target, dir.file("4.mp3"), dir.file("blocker/4.mp3"));
+  ar_sortlist_add(target, dir.file("1.mp3"), dir.file("Album/1.mp3"));
 
   std::string fehler;
   EXPECT_FALSE(ar_sortlist_execute(target, fehler));
-  EXPECT_EQ(fehler, "Verschieben:" + dir.path() + "; ");
+  EXPECT_EQ(fehler, "Verschieben:" + dir.path() + "; Pfad anlegen:" + dir.file("blocker/") + "; ");
   EXPECT_EQ(test::readfile(dir.file("Album/1.mp3")), "1");
   EXPECT_EQ(test::readfile(dir.file("Album/2.mp3")), "already there");
   EXPECT_EQ(test::readfile(dir.file("2.mp3")), "2");
-  EXPECT_EQ(ar_sortlist().getcell(1, 0), "");
-  EXPECT_EQ(ar_sortlist().getcell(2, 0), "");
-  EXPECT_EQ(ar_sortlist().getcell(1, 2), dir.file("2.mp3"));
+  EXPECT_EQ(test::readfile(dir.file("4.mp3")), "4");
+  // The moved row keeps its folder; the failed rows keep what they would have moved.
+  EXPECT_EQ(rowsof(ar_sortlist())[3], (std::vector<std::string>{target, "", ""}));
+  EXPECT_EQ(ar_sortlist().getcell(1, 0), dir.file("2.mp3"));
+  EXPECT_EQ(ar_sortlist().getcell(1, 2), dir.file("4.mp3"));
+
+  // A later file of the folder does not meet the same failures again.
+  EXPECT_TRUE(ar_sortlist_execute(target, fehler));
+  EXPECT_EQ(fehler, "");
+  EXPECT_TRUE(ar_sortlist_contains(target));
 
   EXPECT_TRUE(ar_sortlist_execute(dir.file("Other"), fehler));  // creates the folder
   EXPECT_EQ(fehler, "");
   EXPECT_EQ(test::readfile(dir.file("Other/3.mp3")), "3");
+}
+
+// The caller's actions do the work, in the order of the rows; a folder is only created when the
+// action that asks says it is missing.
+TEST(Sortlist, ExecuteWorksThroughTheActionsGiven) {
+  std::vector<std::string> calls;
+  std::set<std::string> folders{"/t/A"};
+  const RSortlistAktionen aktionen{
+      .ordnerexistiert = [&](const std::string& o) { return folders.contains(o); },
+      .ordneranlegen =
+          [&](const std::string& o, std::string&) {
+            calls.push_back("mkdir " + o);
+            folders.insert(o);
+            return true;
+          },
+      .verschieben =
+          [&](const std::string& q, const std::string& z, std::string& fehler) {
+            calls.push_back("move " + q + " " + z);
+            fehler = "refused";
+            return q != "/s/3.mp3";
+          },
+  };
+  ar_sortlist_init();
+  ar_sortlist_add("/t/A", "/s/1.mp3", "/t/A/1.mp3");
+  ar_sortlist_add("/t/a ", "/s/2.mp3", "/t/A/Sub/2.mp3");
+  ar_sortlist_add("/t/A", "/s/3.mp3", "/t/A/3.mp3");
+  ar_sortlist_add("/t/B", "/s/4.mp3", "/t/B/4.mp3");
+  std::string fehler;
+  EXPECT_FALSE(ar_sortlist_execute(" /T/A", fehler, aktionen));
+  EXPECT_EQ(fehler, "Verschieben:/s; ");
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"move /s/1.mp3 /t/A/1.mp3", "mkdir /t/A/Sub",
+                                      "move /s/2.mp3 /t/A/Sub/2.mp3", "move /s/3.mp3 /t/A/3.mp3"}));
+  EXPECT_EQ(ar_sortlist().getcell(1, 3), "/s/4.mp3");
+}
+
+// Keys compare upper-cased and trimmed; the index follows the list when it is changed directly.
+TEST(Sortlist, ContainsFollowsTheListAndItsKeys) {
+  ar_sortlist_init();
+  EXPECT_FALSE(ar_sortlist_contains(""));
+  ar_sortlist_add("/m/\xC3\xA4rger/", "/s/1.mp3", "/m/\xC3\xA4rger/1.mp3");
+  EXPECT_TRUE(ar_sortlist_contains("  /M/\xC3\x84RGER/ "));
+  EXPECT_FALSE(ar_sortlist_contains("/m/\xC3\xA4rger"));
+  ar_sortlist().setcell(0, 0, "/m/other/");
+  EXPECT_FALSE(ar_sortlist_contains("/m/\xC3\xA4rger/"));
+  EXPECT_TRUE(ar_sortlist_contains("/M/OTHER/"));
+  ar_sortlist_clear();
+  EXPECT_FALSE(ar_sortlist_contains("/m/other/"));
+  ar_sortlist_add("/m/x/", "/s/2.mp3", "/m/x/2.mp3");
+  EXPECT_EQ(ar_sortlist().rowcount(), 1);
 }
 
 TEST(Sortlist, ExecuteReportsAFolderThatCannotBeCreated) {

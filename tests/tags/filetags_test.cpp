@@ -255,6 +255,35 @@ TEST_F(FileTags, AValueComesFromTheAdvancedTagBeforeTheSimpleOne) {
   }
 }
 
+// Each field is read from its own member of either tag, and the rule above holds for each.
+TEST_F(FileTags, EachFieldTakesItsOwnMember) {
+  const std::string f = mp3("fields.mp3", "T", RTag::present, RTag::present);
+  TFileTags tags;
+  ASSERT_TRUE(tags.loadfromfile(f, false));
+  const struct {
+    RTagFeld feld;
+    std::string RSimpleTags::*simple;
+    std::string RAdvancedTags::*advanced;
+  } fields[] = {
+      {RTagFeld::titel, &RSimpleTags::Title, &RAdvancedTags::Title},
+      {RTagFeld::interpret, &RSimpleTags::Artist, &RAdvancedTags::Artist},
+      {RTagFeld::album, &RSimpleTags::Album, &RAdvancedTags::Album},
+      {RTagFeld::track, &RSimpleTags::Track, &RAdvancedTags::Track},
+      {RTagFeld::jahr, &RSimpleTags::Year, &RAdvancedTags::Year},
+      {RTagFeld::genre, &RSimpleTags::genre, &RAdvancedTags::genre},
+      {RTagFeld::kommentar, &RSimpleTags::comment, &RAdvancedTags::comment},
+  };
+  for (std::size_t k = 0; k < std::size(fields); ++k) {
+    tags.simple().supportedtags().*fields[k].simple = "s" + std::to_string(k);
+    tags.advanced().supportedtags().*fields[k].advanced = " a" + std::to_string(k);
+  }
+  for (std::size_t k = 0; k < std::size(fields); ++k)
+    EXPECT_EQ(tags.wert(fields[k].feld), " a" + std::to_string(k)) << k;  // untrimmed
+  for (const auto& field : fields) tags.advanced().supportedtags().*field.advanced = " ";
+  for (std::size_t k = 0; k < std::size(fields); ++k)
+    EXPECT_EQ(tags.wert(fields[k].feld), "s" + std::to_string(k)) << k;
+}
+
 }  // namespace
 }  // namespace kb
 

@@ -113,9 +113,20 @@ std::string dateinamenteil(std::string_view text, std::string_view ersatz) {
     else
       result += c;
   }
-  if (!result.empty() && result.front() == '.') result.replace(0, 1, ersatz);
-  if (!result.empty() && result.back() == '.') result.replace(result.size() - 1, 1, ersatz);
-  return trim(result);
+  // Trimming can bring another full stop to an end ("...And You" with a blank as replacement),
+  // so the rule goes on until neither end is one: a name may neither hide itself nor climb up.
+  for (;;) {
+    const std::string before = result;
+    if (!result.empty() && result.front() == '.') result.replace(0, 1, ersatz);
+    if (!result.empty() && result.back() == '.') result.replace(result.size() - 1, 1, ersatz);
+    result = trim(result);
+    // A replacement that is or brings a full stop would go on for ever.
+    if (result == before || result.size() > before.size()) break;
+  }
+  // "." and ".." name this folder and the one above; a replacement that is itself a full stop
+  // leaves such names, and a name of dots alone is no name.
+  if (result.find_first_not_of('.') == std::string::npos) return std::string();
+  return result;
 }
 
 bool isdiscfolder(std::string_view foldername) {

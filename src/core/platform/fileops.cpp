@@ -87,6 +87,27 @@ bool copyreplacing(const std::string& quelle, const std::string& ziel) {
   return true;
 }
 
+// Copies through a temporary file beside the target that is renamed into place without
+// replacing: the target name only ever holds a complete copy, also when the copy is cut short.
+bool copynoreplace(const std::string& quelle, const std::string& ziel) {
+  struct stat st {};
+  // The kernel reports a move across file systems before it looks at the target: an occupied
+  // target is refused here, before a whole file is copied for nothing.
+  if (::lstat(ziel.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  const std::string temp = temporaryname(ziel);
+  if (!copytonew(quelle, temp)) return false;
+  if (!renamenoreplace(temp, ziel)) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int64_t dateigroesse(const std::string& datei) {
@@ -99,7 +120,7 @@ bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool f
   if (failifexists) {
     if (renamenoreplace(quelle, ziel)) return true;
     if (errno != EXDEV) return false;
-    if (!copytonew(quelle, ziel)) return false;
+    if (!copynoreplace(quelle, ziel)) return false;
   } else {
     if (::rename(quelle.c_str(), ziel.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
@@ -116,7 +137,7 @@ bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool f
 }
 
 bool dateikopieren(const std::string& quelle, const std::string& ziel, bool failifexists) {
-  return failifexists ? copytonew(quelle, ziel) : copyreplacing(quelle, ziel);
+  return failifexists ? copynoreplace(quelle, ziel) : copyreplacing(quelle, ziel);
 }
 
 void removereadonly(const std::string& datei) {

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-// File size, move and copy. Moves and copies never replace an existing target unless asked;
-// a replacing copy or a move across file systems goes through a complete temporary file.
+// File size, move and copy. Moves and copies never replace an existing target unless asked.
+// Every copy (also of a move across file systems) goes through a complete temporary file beside
+// the target, renamed into place: the target name never holds a partial file.
 namespace kb {
 
 // Size in bytes; -1 when the file cannot be examined.

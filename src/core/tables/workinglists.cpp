@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/debuglog.h"
@@ -232,8 +233,44 @@ void appenddoppelt(TdynGrid& grid, RDoppeltIndex& index, const RPaardatei& datei
   index.note(row, datei.pfad, gruppetext);
 }
 
-bool sameordner(std::string_view a, std::string_view b) {
-  return trim(uppercasede(a)) == trim(uppercasede(b));
+// Folder key -> the rows recorded for it whose moves are still to be done. A key stays known
+// when its last move is done, as the scan over the rows found it. Rebuilt whenever the list
+// changed other than through the sort-list operations.
+struct RSortIndex {
+  const TdynGrid* grid = nullptr;
+  std::uint64_t seen = 0;
+  bool valid = false;
+  std::unordered_map<std::string, std::vector<std::int32_t>> offen;
+
+  static std::string key(std::string_view ordner) { return trim(uppercasede(ordner)); }
+
+  static bool pending(const TdynGrid& table, std::int32_t row) {
+    return !table.getcellRaw(sortlist::quelle, row).empty() &&
+           !table.getcellRaw(sortlist::ziel, row).empty();
+  }
+
+  // A blank folder names no folder: such a row (the open last row) is no key.
+  void note(const TdynGrid& table, std::int32_t row) {
+    std::string k = key(table.getcellRaw(sortlist::ordner, row));
+    if (k.empty()) return;
+    auto& rows = offen[std::move(k)];
+    if (pending(table, row)) rows.push_back(row);
+  }
+
+  void ensurecurrent(const TdynGrid& table) {
+    if (valid && grid == &table && seen == table.changecount()) return;
+    grid = &table;
+    offen.clear();
+    const std::int32_t rows = table.rowcount();
+    for (std::int32_t r = 0; r < rows; ++r) note(table, r);
+    valid = true;
+    seen = table.changecount();
+  }
+};
+
+RSortIndex& sortindex() {
+  static RSortIndex index;
+  return index;
 }
 
 }  // namespace
@@ -362,42 +399,68 @@ void appendopenlastrow(TdynGrid& grid, std::string_view value) {
 void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel) {
   TdynGrid& grid = ar_sortlist();
   std::lock_guard guard(cs_sortlist());
+  RSortIndex& index = sortindex();
+  index.ensurecurrent(grid);
   appendopenlastrow(grid, ordner);
   const std::int32_t row = grid.rowcount() - 1;
   grid.setcell(sortlist::quelle, row, quelle);
   grid.setcell(sortlist::ziel, row, ziel);
+  index.note(grid, row);
+  index.seen = grid.changecount();
 }
 
 bool ar_sortlist_contains(std::string_view ordner) {
   const TdynGrid& grid = ar_sortlist();
-  const std::int32_t rows = grid.rowcount();
-  for (std::int32_t r = 0; r < rows; ++r)
-    if (sameordner(grid.getcellRaw(sortlist::ordner, r), ordner)) return true;
-  return false;
+  std::lock_guard guard(cs_sortlist());
+  RSortIndex& index = sortindex();
+  index.ensurecurrent(grid);
+  return index.offen.contains(RSortIndex::key(ordner));
 }
 
-bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext) {
+bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext,
+                         const RSortlistAktionen& aktionen) {
   fehlertext.clear();
   TdynGrid& grid = ar_sortlist();
-  const std::int32_t rows = grid.rowcount();
-  for (std::int32_t r = 0; r < rows; ++r) {
-    if (!sameordner(grid.getcellRaw(sortlist::ordner, r), ordner)) continue;
+  std::lock_guard guard(cs_sortlist());
+  RSortIndex& index = sortindex();
+  index.ensurecurrent(grid);
+  const auto it = index.offen.find(RSortIndex::key(ordner));
+  if (it == index.offen.end()) return true;
+  // Every pending row is tried once: one that failed (its target exists, say) would otherwise
+  // fail again for each later file of the folder, and must not keep the rows after it back.
+  const std::vector<std::int32_t> rows = std::exchange(it->second, {});
+  bool ok = true;
+  for (const std::int32_t r : rows) {
+    if (!RSortIndex::pending(grid, r)) continue;
     const std::string quelle = grid.getcell(sortlist::quelle, r);
     const std::string ziel = grid.getcell(sortlist::ziel, r);
-    if (quelle.empty() || ziel.empty()) continue;
     const std::string zielordner = ordnervon(ziel);
-    if (!directoryexists(zielordner) && !forcefolder(zielordner)) {
+    std::string fehler;
+    if (!aktionen.ordnerexistiert(zielordner) && !aktionen.ordneranlegen(zielordner, fehler)) {
       fehlertext += "Pfad anlegen:" + includetrailingdelim(zielordner) + "; ";
-      return false;
+      ok = false;
+      continue;
     }
-    if (!dateiverschieben(quelle, ziel, true)) {
+    if (!aktionen.verschieben(quelle, ziel, fehler)) {
       fehlertext += "Verschieben:" + ordnervon(quelle) + "; ";
-      return false;
+      ok = false;
+      continue;
     }
     grid.setcell(sortlist::quelle, r, "");
     grid.setcell(sortlist::ziel, r, "");
   }
-  return true;
+  index.seen = grid.changecount();
+  return ok;
+}
+
+bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext) {
+  const RSortlistAktionen disk{
+      .ordnerexistiert = [](const std::string& o) { return directoryexists(o); },
+      .ordneranlegen = [](const std::string& o, std::string&) { return forcefolder(o); },
+      .verschieben = [](const std::string& q, const std::string& z,
+                        std::string&) { return dateiverschieben(q, z, true); },
+  };
+  return ar_sortlist_execute(ordner, fehlertext, disk);
 }
 
 void ar_Dateien2_init() {

@@ -71,8 +71,29 @@ void ar_doppelt_removesparerow();
 
 void ar_sortlist_init();
 void ar_sortlist_clear();
+// The sort list keys its rows by the folder upper-cased and trimmed, in an index kept beside the
+// list, so that a run over many files asks and adds in constant time.
 void ar_sortlist_add(std::string_view ordner, std::string_view quelle, std::string_view ziel);
+// True when a row was ever recorded for the folder (also when its moves are done).
 bool ar_sortlist_contains(std::string_view ordner);
+// How `ar_sortlist_execute` reaches the disk. The organising functions pass their operations
+// interface, so that a dry run plans these moves as the real run makes them.
+struct RSortlistAktionen {
+  std::function<bool(const std::string& ordner)> ordnerexistiert;
+  // Creates the folder with every missing parent; true when it exists afterwards.
+  std::function<bool(const std::string& ordner, std::string& fehler)> ordneranlegen;
+  // Moves without replacing an existing file.
+  std::function<bool(const std::string& quelle, const std::string& ziel, std::string& fehler)>
+      verschieben;
+};
+// Carries out the pending moves of the folder: creates each target's folder, moves the file
+// without replacing and empties the row's source and target. A failed row is reported in
+// `fehlertext` ("Pfad anlegen:" / "Verschieben:" + folder + "; ") and left as it is, and the
+// other rows go on; it is not tried again by a later call. False when any row failed. The
+// actions must not use the sort list themselves.
+bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext,
+                         const RSortlistAktionen& aktionen);
+// The same on the disk itself.
 bool ar_sortlist_execute(std::string_view ordner, std::string& fehlertext);
 
 void ar_Dateien2_init();

@@ -142,6 +142,14 @@ std::string TFileTags::wert(RTagFeld feld) const {
       return waehle(s.Artist, a.Artist);
     case RTagFeld::album:
       return waehle(s.Album, a.Album);
+    case RTagFeld::track:
+      return waehle(s.Track, a.Track);
+    case RTagFeld::jahr:
+      return waehle(s.Year, a.Year);
+    case RTagFeld::genre:
+      return waehle(s.genre, a.genre);
+    case RTagFeld::kommentar:
+      return waehle(s.comment, a.comment);
   }
   return std::string();
 }

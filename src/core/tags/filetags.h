@@ -52,7 +52,7 @@ inline constexpr RTagRegel wiegelesen{.wiegelesen = true};
 }  // namespace tagregel
 
 // Fields a list or a comparison takes from whichever tag gives them (`wert`).
-enum class RTagFeld { titel, interpret, album };
+enum class RTagFeld { titel, interpret, album, track, jahr, genre, kommentar };
 
 struct RTagFehler {
   RTagArt art;

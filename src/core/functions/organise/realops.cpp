@@ -1,0 +1,198 @@
+#include "functions/organise/realops.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/journal.h"
+#include "functions/organise/opsupport.h"
+#include "functions/organise/tagundo.h"
+#include "platform/fileops.h"
+
+namespace kb {
+
+using organise::RDateistand;
+
+std::vector<std::string> echteunterordner(const std::string& ordner) {
+  std::vector<std::string> namen;
+  DIR* dir = ::opendir(ordner.c_str());
+  if (dir == nullptr) return namen;
+  while (const dirent* eintrag = ::readdir(dir)) {
+    const std::string_view name = eintrag->d_name;
+    if (name == "." || name == "..") continue;
+    bool istordner = eintrag->d_type == DT_DIR;
+    if (eintrag->d_type == DT_LNK || eintrag->d_type == DT_UNKNOWN)
+      istordner = directoryexists(pfadplus(ordner, name));
+    if (istordner) namen.emplace_back(name);
+  }
+  ::closedir(dir);
+  return namen;
+}
+
+bool TEchteOperationen::dateiexistiert(const std::string& pfad) {
+  return fileexists(pfad);
+}
+
+bool TEchteOperationen::ordnerexistiert(const std::string& pfad) {
+  return directoryexists(pfad);
+}
+
+std::vector<std::string> TEchteOperationen::unterordner(const std::string& ordner) {
+  return echteunterordner(ordner);
+}
+
+bool TEchteOperationen::ordneranlegen(const std::string& ordner, bool alleebenen,
+                                      std::string& fehler) {
+  fehler.clear();
+  std::vector<std::string> ebenen =
+      organise::fehlendeebenen(ordner, [](const std::string& p) { return directoryexists(p); });
+  if (!alleebenen && ebenen.size() > 1) ebenen.erase(ebenen.begin(), ebenen.end() - 1);
+  for (const std::string& ebene : ebenen) {
+    ROperation op = organise::operation(ROpArt::mkdir, ebene);
+    std::int64_t nummer = 0;
+    if (journal_ != nullptr &&
+        !journal_->geplant(ROpArt::mkdir, ebene, std::string(), std::nullopt, nummer, fehler)) {
+      op.ok = false;
+      op.grund = fehler;
+      aufnehmen(std::move(op));
+      return false;
+    }
+    if (::mkdir(ebene.c_str(), 0777) != 0) {
+      const int error = errno;
+      fehler = errortext(error);
+      if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
+      // Made by someone else meanwhile: it is there, but not ours to remove on undo.
+      if (error == EEXIST && directoryexists(ebene)) {
+        fehler.clear();
+        continue;
+      }
+      op.ok = false;
+      op.grund = fehler;
+      aufnehmen(std::move(op));
+      return false;
+    }
+    if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(ebene));
+    aufnehmen(std::move(op));
+  }
+  return true;
+}
+
+bool TEchteOperationen::verschieben(const std::string& von, const std::string& nach,
+                                    std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(organise::verschiebeart(von, nach), von, nach);
+  const std::optional<RDateistand> vorher = organise::dateistand(von);
+  std::int64_t nummer = 0;
+  if (journal_ != nullptr && !journal_->geplant(op.art, von, nach, vorher, nummer, fehler)) {
+    op.ok = false;
+    op.grund = fehler;
+    aufnehmen(std::move(op));
+    return false;
+  }
+  int error = ENOENT;
+  if (vorher) {
+    if (dateiverschieben(von, nach, true)) {
+      if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(nach));
+      aufnehmen(std::move(op));
+      return true;
+    }
+    error = errno;
+  }
+  fehler = errortext(error);
+  if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
+  op.ok = false;
+  op.grund = fehler;
+  aufnehmen(std::move(op));
+  return false;
+}
+
+bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach,
+                                 std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(ROpArt::copy, von, nach);
+  const std::optional<RDateistand> vorher = organise::dateistand(von);
+  std::int64_t nummer = 0;
+  if (journal_ != nullptr && !journal_->geplant(op.art, von, nach, vorher, nummer, fehler)) {
+    op.ok = false;
+    op.grund = fehler;
+    aufnehmen(std::move(op));
+    return false;
+  }
+  int error = ENOENT;
+  if (vorher) {
+    // An existing target is refused before a whole file is copied for nothing.
+    if (organise::eintragda(nach)) {
+      error = EEXIST;
+    } else if (dateikopieren(von, nach, true)) {
+      if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(nach));
+      aufnehmen(std::move(op));
+      return true;
+    } else {
+      error = errno;
+    }
+  }
+  fehler = errortext(error);
+  if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
+  op.ok = false;
+  op.grund = fehler;
+  aufnehmen(std::move(op));
+  return false;
+}
+
+bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
+                                      const RTagRegel& regel, bool writeunicode,
+                                      std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(ROpArt::tags, datei);
+  const std::optional<RDateistand> vorher = organise::dateistand(datei);
+  std::int64_t nummer = 0;
+  if (journal_ != nullptr && !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
+    op.ok = false;
+    op.grund = fehler;
+    aufnehmen(std::move(op));
+    return false;
+  }
+  bool ok = false;
+  if (!vorher || !fileexists(datei)) {
+    fehler = errortext(ENOENT);
+  } else {
+    // The old bytes are kept before the write, so that even a run killed during it can be
+    // taken back; what of them undo needs is settled after it.
+    organise::TTagSicherung sicherung;
+    const bool gesichert =
+        journal_ == nullptr || sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
+    if (gesichert) {
+      ok = tags.savetofile(datei, regel, writeunicode);
+      if (!ok) {
+        for (const RTagFehler& f : tags.fehler())
+          if (!f.text.empty()) fehler += (fehler.empty() ? "" : "; ") + f.text;
+        if (fehler.empty()) fehler = tr("Die Tags konnten nicht geschrieben werden.");
+      }
+      if (journal_ != nullptr) {
+        if (ok)
+          journal_->erledigt(nummer, organise::dateistand(datei), sicherung.nachher(datei));
+        else
+          sicherung.verwerfen();
+      }
+    }
+  }
+  if (!ok) {
+    if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
+    op.ok = false;
+    op.grund = fehler;
+  }
+  aufnehmen(std::move(op));
+  return ok;
+}
+
+void TEchteOperationen::vermerken(ROpArt art, const std::string& von, const std::string& nach,
+                                  const std::string& grund) {
+  if (journal_ != nullptr) journal_->vermerk(art, von, nach, grund);
+  aufnehmen(organise::operation(art, von, nach, grund));
+}
+
+}  // namespace kb

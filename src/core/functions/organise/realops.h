@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "functions/organise/operations.h"
+
+// The operations on the real disk. With a journal each change is written to it before it is
+// done and its outcome after it; without one (tests, tools) the changes are only listed.
+namespace kb {
+
+namespace organise {
+class TJournal;
+}
+
+class TEchteOperationen final : public iDateioperationen {
+ public:
+  explicit TEchteOperationen(organise::TJournal* journal = nullptr) : journal_(journal) {}
+
+  bool dateiexistiert(const std::string& pfad) override;
+  bool ordnerexistiert(const std::string& pfad) override;
+  std::vector<std::string> unterordner(const std::string& ordner) override;
+  bool ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) override;
+  bool verschieben(const std::string& von, const std::string& nach, std::string& fehler) override;
+  bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) override;
+  bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
+                     bool writeunicode, std::string& fehler) override;
+  void vermerken(ROpArt art, const std::string& von, const std::string& nach,
+                 const std::string& grund) override;
+
+ private:
+  organise::TJournal* journal_;
+};
+
+// The names of the subfolders of a real folder (links to folders included).
+std::vector<std::string> echteunterordner(const std::string& ordner);
+
+}  // namespace kb

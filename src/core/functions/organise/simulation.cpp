@@ -1,0 +1,108 @@
+#include "functions/organise/simulation.h"
+
+#include <cerrno>
+
+#include "foundation/fileprimitives.h"
+#include "functions/organise/opsupport.h"
+#include "functions/organise/realops.h"
+
+namespace kb {
+
+// The failure texts are the system's texts of the errors the real calls give in the same case
+// (ENOENT for a missing source or target folder, EEXIST for an occupied target), so a refused
+// change reads the same in both lists.
+
+bool TSimulation::dateiexistiert(const std::string& pfad) {
+  if (neuedateien_.contains(pfad)) return true;
+  if (weg_.contains(pfad)) return false;
+  return fileexists(pfad);
+}
+
+bool TSimulation::ordnerexistiert(const std::string& pfad) {
+  const std::string ordner = organise::ohnetrenner(pfad);
+  return neueordner_.contains(ordner) || directoryexists(ordner);
+}
+
+bool TSimulation::eintragda(const std::string& pfad) {
+  if (neuedateien_.contains(pfad) || neueordner_.contains(organise::ohnetrenner(pfad))) return true;
+  if (weg_.contains(pfad)) return false;
+  return organise::eintragda(pfad);
+}
+
+std::vector<std::string> TSimulation::unterordner(const std::string& ordner) {
+  std::vector<std::string> namen = echteunterordner(ordner);
+  if (const auto it = kinder_.find(organise::ohnetrenner(ordner)); it != kinder_.end())
+    namen.insert(namen.end(), it->second.begin(), it->second.end());
+  return namen;
+}
+
+bool TSimulation::scheitern(ROperation op, int error, std::string& fehler) {
+  fehler = errortext(error);
+  op.ok = false;
+  op.grund = fehler;
+  aufnehmen(std::move(op));
+  return false;
+}
+
+bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) {
+  fehler.clear();
+  std::vector<std::string> ebenen = organise::fehlendeebenen(
+      ordner, [this](const std::string& p) { return ordnerexistiert(p); });
+  if (!alleebenen && ebenen.size() > 1) {
+    // The real mkdir of one level fails on a missing parent.
+    return scheitern(organise::operation(ROpArt::mkdir, ebenen.back()), ENOENT, fehler);
+  }
+  for (const std::string& ebene : ebenen) {
+    if (eintragda(ebene)) return scheitern(organise::operation(ROpArt::mkdir, ebene), EEXIST, fehler);
+    neueordner_.insert(ebene);
+    kinder_[organise::elternordner(ebene)].push_back(
+        ebene.substr(ebene.rfind('/') == std::string::npos ? 0 : ebene.rfind('/') + 1));
+    aufnehmen(organise::operation(ROpArt::mkdir, ebene));
+  }
+  return true;
+}
+
+int TSimulation::pruefe(const std::string& von, const std::string& nach) {
+  if (!dateiexistiert(von)) return ENOENT;
+  if (!ordnerexistiert(organise::elternordner(nach))) return ENOENT;
+  if (eintragda(nach)) return EEXIST;
+  return 0;
+}
+
+bool TSimulation::verschieben(const std::string& von, const std::string& nach,
+                              std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(organise::verschiebeart(von, nach), von, nach);
+  if (const int error = pruefe(von, nach); error != 0) return scheitern(std::move(op), error, fehler);
+  neuedateien_.erase(von);
+  weg_.insert(von);
+  weg_.erase(nach);
+  neuedateien_.insert(nach);
+  aufnehmen(std::move(op));
+  return true;
+}
+
+bool TSimulation::kopieren(const std::string& von, const std::string& nach, std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(ROpArt::copy, von, nach);
+  if (const int error = pruefe(von, nach); error != 0) return scheitern(std::move(op), error, fehler);
+  weg_.erase(nach);
+  neuedateien_.insert(nach);
+  aufnehmen(std::move(op));
+  return true;
+}
+
+bool TSimulation::tagsschreiben(const std::string& datei, TFileTags&, const RTagRegel&, bool,
+                                std::string& fehler) {
+  fehler.clear();
+  if (!dateiexistiert(datei)) return scheitern(organise::operation(ROpArt::tags, datei), ENOENT, fehler);
+  aufnehmen(organise::operation(ROpArt::tags, datei));
+  return true;
+}
+
+void TSimulation::vermerken(ROpArt art, const std::string& von, const std::string& nach,
+                            const std::string& grund) {
+  aufnehmen(organise::operation(art, von, nach, grund));
+}
+
+}  // namespace kb

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "functions/organise/operations.h"
+
+// The dry run: answers from the real disk overlaid with the changes planned so far, refuses
+// what the real run would refuse with the same text, and changes nothing on disk.
+namespace kb {
+
+class TSimulation final : public iDateioperationen {
+ public:
+  bool dateiexistiert(const std::string& pfad) override;
+  bool ordnerexistiert(const std::string& pfad) override;
+  std::vector<std::string> unterordner(const std::string& ordner) override;
+  bool ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) override;
+  bool verschieben(const std::string& von, const std::string& nach, std::string& fehler) override;
+  bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) override;
+  bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
+                     bool writeunicode, std::string& fehler) override;
+  void vermerken(ROpArt art, const std::string& von, const std::string& nach,
+                 const std::string& grund) override;
+
+ private:
+  // Anything at the path, file or folder, as it would stand.
+  bool eintragda(const std::string& pfad);
+  // Checks the source and the target of a move or copy; the failure's errno, or 0.
+  int pruefe(const std::string& von, const std::string& nach);
+  bool scheitern(ROperation op, int error, std::string& fehler);
+
+  std::unordered_set<std::string> neueordner_;  // folders created (without trailing separator)
+  std::unordered_set<std::string> neuedateien_;  // files moved or copied to
+  std::unordered_set<std::string> weg_;          // files moved away
+  std::unordered_map<std::string, std::vector<std::string>> kinder_;  // created folders by parent
+};
+
+}  // namespace kb
