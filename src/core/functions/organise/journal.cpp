@@ -142,11 +142,20 @@ std::string escapefeld(std::string_view feld) {
   text.reserve(feld.size());
   for (const char c : feld) {
     switch (c) {
-      case '\\': text += "\\\\"; break;
-      case '\t': text += "\\t"; break;
-      case '\n': text += "\\n"; break;
-      case '\r': text += "\\r"; break;
-      default: text += c;
+      case '\\':
+        text += "\\\\";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      default:
+        text += c;
     }
   }
   return text;
@@ -161,10 +170,17 @@ std::string unescapefeld(std::string_view feld) {
       continue;
     }
     switch (feld[++i]) {
-      case 't': text += '\t'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      default: text += feld[i];
+      case 't':
+        text += '\t';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      default:
+        text += feld[i];
     }
   }
   return text;
@@ -237,8 +253,8 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
                        const std::optional<RDateistand>& vorher, std::int64_t& nummer,
                        std::string& fehler) {
   nummer = nummer_ + 1;
-  if (!zeile(zeilentext({"P", std::to_string(nummer), std::string(opname(art)), von, nach,
-                         standtext(vorher)}))) {
+  if (!zeile(zeilentext(
+          {"P", std::to_string(nummer), std::string(opname(art)), von, nach, standtext(vorher)}))) {
     fehler = journalfehler(fehler_ != 0 ? fehler_ : EBADF);
     return false;
   }
@@ -248,8 +264,7 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
 
 void TJournal::erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                         std::string_view extra) {
-  zeile(zeilentext(
-      {"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
+  zeile(zeilentext({"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
 }
 
 void TJournal::fehlgeschlagen(std::int64_t nummer, const std::string& grund) {
@@ -262,7 +277,8 @@ void TJournal::vermerk(ROpArt art, const std::string& von, const std::string& na
 }
 
 std::string TJournal::seitendatei(std::int64_t nummer, std::string_view name) const {
-  return pfadplus(elternordner(pfad_), id_ + "." + std::to_string(nummer) + "." + std::string(name));
+  return pfadplus(elternordner(pfad_),
+                  id_ + "." + std::to_string(nummer) + "." + std::string(name));
 }
 
 bool TJournal::schliessen(bool abgebrochen, std::int32_t fehler) {
@@ -295,8 +311,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
       const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        fehler = formattext(tr("Das Journal %s kann nicht gelesen werden: %s"),
-                            {id, errortext(errno)});
+        fehler =
+            formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, errortext(errno)});
         return false;
       }
       if (n == 0) break;
@@ -354,8 +370,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
     }
   }
   if (!kopf) {
-    fehler = formattext(tr("Das Journal %s kann nicht gelesen werden: %s"),
-                        {id, tr("Kein Journal")});
+    fehler =
+        formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, tr("Kein Journal")});
     return false;
   }
   return true;

@@ -51,8 +51,7 @@ class TJournal {
   // change must not be done) when the line could not be written. `nummer` names the change in
   // its outcome line.
   bool geplant(ROpArt art, const std::string& von, const std::string& nach,
-               const std::optional<RDateistand>& vorher, std::int64_t& nummer,
-               std::string& fehler);
+               const std::optional<RDateistand>& vorher, std::int64_t& nummer, std::string& fehler);
   // After it: done, with the state the change left (and what undo needs beyond it), or failed.
   void erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                 std::string_view extra = {});

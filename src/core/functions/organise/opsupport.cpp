@@ -38,10 +38,10 @@ std::vector<std::string> fehlendeebenen(const std::string& ordner,
 std::optional<RDateistand> dateistand(const std::string& pfad) {
   struct stat st {};
   if (::stat(pfad.c_str(), &st) != 0) return std::nullopt;
-  return RDateistand{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::int64_t>(st.st_size),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                         st.st_mtim.tv_nsec};
+  return RDateistand{
+      static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+      static_cast<std::int64_t>(st.st_size),
+      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool eintragda(const std::string& pfad) {

@@ -150,7 +150,8 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
   ROperation op = organise::operation(ROpArt::tags, datei);
   const std::optional<RDateistand> vorher = organise::dateistand(datei);
   std::int64_t nummer = 0;
-  if (journal_ != nullptr && !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
+  if (journal_ != nullptr &&
+      !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
     op.ok = false;
     op.grund = fehler;
     aufnehmen(std::move(op));
@@ -163,8 +164,8 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
     // The old bytes are kept before the write, so that even a run killed during it can be
     // taken back; what of them undo needs is settled after it.
     organise::TTagSicherung sicherung;
-    const bool gesichert =
-        journal_ == nullptr || sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
+    const bool gesichert = journal_ == nullptr ||
+                           sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
     if (gesichert) {
       ok = tags.savetofile(datei, regel, writeunicode);
       if (!ok) {

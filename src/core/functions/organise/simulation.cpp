@@ -46,14 +46,15 @@ bool TSimulation::scheitern(ROperation op, int error, std::string& fehler) {
 
 bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) {
   fehler.clear();
-  std::vector<std::string> ebenen = organise::fehlendeebenen(
-      ordner, [this](const std::string& p) { return ordnerexistiert(p); });
+  std::vector<std::string> ebenen =
+      organise::fehlendeebenen(ordner, [this](const std::string& p) { return ordnerexistiert(p); });
   if (!alleebenen && ebenen.size() > 1) {
     // The real mkdir of one level fails on a missing parent.
     return scheitern(organise::operation(ROpArt::mkdir, ebenen.back()), ENOENT, fehler);
   }
   for (const std::string& ebene : ebenen) {
-    if (eintragda(ebene)) return scheitern(organise::operation(ROpArt::mkdir, ebene), EEXIST, fehler);
+    if (eintragda(ebene))
+      return scheitern(organise::operation(ROpArt::mkdir, ebene), EEXIST, fehler);
     neueordner_.insert(ebene);
     kinder_[organise::elternordner(ebene)].push_back(
         ebene.substr(ebene.rfind('/') == std::string::npos ? 0 : ebene.rfind('/') + 1));
@@ -73,7 +74,8 @@ bool TSimulation::verschieben(const std::string& von, const std::string& nach,
                               std::string& fehler) {
   fehler.clear();
   ROperation op = organise::operation(organise::verschiebeart(von, nach), von, nach);
-  if (const int error = pruefe(von, nach); error != 0) return scheitern(std::move(op), error, fehler);
+  if (const int error = pruefe(von, nach); error != 0)
+    return scheitern(std::move(op), error, fehler);
   neuedateien_.erase(von);
   weg_.insert(von);
   weg_.erase(nach);
@@ -85,7 +87,8 @@ bool TSimulation::verschieben(const std::string& von, const std::string& nach,
 bool TSimulation::kopieren(const std::string& von, const std::string& nach, std::string& fehler) {
   fehler.clear();
   ROperation op = organise::operation(ROpArt::copy, von, nach);
-  if (const int error = pruefe(von, nach); error != 0) return scheitern(std::move(op), error, fehler);
+  if (const int error = pruefe(von, nach); error != 0)
+    return scheitern(std::move(op), error, fehler);
   weg_.erase(nach);
   neuedateien_.insert(nach);
   aufnehmen(std::move(op));
@@ -95,7 +98,8 @@ bool TSimulation::kopieren(const std::string& von, const std::string& nach, std:
 bool TSimulation::tagsschreiben(const std::string& datei, TFileTags&, const RTagRegel&, bool,
                                 std::string& fehler) {
   fehler.clear();
-  if (!dateiexistiert(datei)) return scheitern(organise::operation(ROpArt::tags, datei), ENOENT, fehler);
+  if (!dateiexistiert(datei))
+    return scheitern(organise::operation(ROpArt::tags, datei), ENOENT, fehler);
   aufnehmen(organise::operation(ROpArt::tags, datei));
   return true;
 }

@@ -31,7 +31,7 @@ class TSimulation final : public iDateioperationen {
   int pruefe(const std::string& von, const std::string& nach);
   bool scheitern(ROperation op, int error, std::string& fehler);
 
-  std::unordered_set<std::string> neueordner_;  // folders created (without trailing separator)
+  std::unordered_set<std::string> neueordner_;   // folders created (without trailing separator)
   std::unordered_set<std::string> neuedateien_;  // files moved or copied to
   std::unordered_set<std::string> weg_;          // files moved away
   std::unordered_map<std::string, std::vector<std::string>> kinder_;  // created folders by parent

@@ -28,8 +28,8 @@ struct RSicherungskopf {
   std::int64_t altgroesse = 0;
   std::uint32_t altcrc = 0;
   std::int64_t altmtime = 0;
-  std::int64_t kopf = 0;   // old bytes from the start
-  std::int64_t ende = 0;   // old bytes at the end
+  std::int64_t kopf = 0;  // old bytes from the start
+  std::int64_t ende = 0;  // old bytes at the end
   std::int64_t verschiebung = 0;
   std::size_t laenge = 0;  // length of this head in the side file
 };
@@ -66,8 +66,9 @@ std::optional<RSicherungskopf> kopflesen(int fd) {
     pos = ende;
   }
   if (werte.size() != 6) return std::nullopt;
-  RSicherungskopf k{werte[0], static_cast<std::uint32_t>(werte[1]), werte[2], werte[3],
-                    werte[4], werte[5], zeilenende + 1};
+  RSicherungskopf k{
+      werte[0],      static_cast<std::uint32_t>(werte[1]), werte[2], werte[3], werte[4], werte[5],
+      zeilenende + 1};
   if (k.altgroesse < 0 || k.kopf < 0 || k.ende < 0 || k.kopf + k.ende > k.altgroesse)
     return std::nullopt;
   return k;
@@ -187,8 +188,8 @@ bool tagsnochda(const std::string& datei, std::string_view extra) {
          extra == std::to_string(neu->first) + ":" + std::to_string(neu->second);
 }
 
-bool tagszurueck(const std::string& datei, const std::string& seitendatei,
-                 std::string_view extra, std::string& fehler) {
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
+                 std::string& fehler) {
   (void)extra;
   TUniqueFd seite(::open(seitendatei.c_str(), O_RDONLY | O_CLOEXEC));
   if (!seite.valid()) {
@@ -238,9 +239,9 @@ bool tagszurueck(const std::string& datei, const std::string& seitendatei,
     fehler = errortext(ziel.error());
     return false;
   }
-  const timespec zeiten[2] = {{0, UTIME_OMIT},
-                              {static_cast<time_t>(k->altmtime / 1000000000),
-                               static_cast<long>(k->altmtime % 1000000000)}};
+  const timespec zeiten[2] = {
+      {0, UTIME_OMIT},
+      {static_cast<time_t>(k->altmtime / 1000000000), static_cast<long>(k->altmtime % 1000000000)}};
   ::utimensat(AT_FDCWD, datei.c_str(), zeiten, 0);
   return true;
 }

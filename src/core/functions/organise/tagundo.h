@@ -28,7 +28,7 @@ class TTagSicherung {
 bool tagsnochda(const std::string& datei, std::string_view extra);
 // Rebuilds the file as it was before the write from the kept bytes at `seitendatei` and the
 // current file, through a complete temporary file; false with `fehler` when it cannot.
-bool tagszurueck(const std::string& datei, const std::string& seitendatei,
-                 std::string_view extra, std::string& fehler);
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
+                 std::string& fehler);
 
 }  // namespace kb::organise
