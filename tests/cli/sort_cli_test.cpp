@@ -8,6 +8,7 @@
 #include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
+#include "foundation/toolbox.h"
 #include "json.h"
 #include "support/testsupport.h"
 #include "tags/tagbytes.h"
@@ -123,8 +124,9 @@ TEST_F(SortCli, TheDryRunListsTheMovesAndChangesNothing) {
       EXPECT_EQ(countlines(run.out, "move " + media.file(name) + " -> " + folder + "/" + name), 1u)
           << run.out;
     EXPECT_EQ(countlines(run.out, "move "), 2u) << run.out;
-    EXPECT_FALSE(contains(run.out, "-> " + media.file("Solo"))) << run.out;
-    EXPECT_TRUE(contains(run.out, "defer " + media.file("Solo - Alone.mp3"))) << run.out;
+    EXPECT_EQ(countlines(run.out, "move " + media.file("Solo")), 0u) << run.out;
+    EXPECT_EQ(countlines(run.out, "mkdir " + media.file("Solo")), 0u) << run.out;
+    EXPECT_EQ(countlines(run.out, "defer " + media.file("Solo - Alone.mp3")), 1u) << run.out;
     // No journal was written: there is nothing to take back.
     const RRun list = test::runkbcli({"undo", "--list"});
     ASSERT_EQ(list.code, 0) << list.err;
@@ -203,6 +205,7 @@ TEST_F(SortCli, YesMovesAndUndoPutsTheTreeBack) {
     // The newest run comes first.
     const RRun list = test::runkbcli({"undo", "--list"});
     ASSERT_EQ(list.code, 0) << list.err;
+    ASSERT_FALSE(list.out.empty());
     const std::string newest = lines(list.out).front();
     EXPECT_TRUE(contains(newest, command[0] + " " + command[1])) << list.out;
     EXPECT_FALSE(contains(newest, "undone")) << list.out;
@@ -221,6 +224,7 @@ TEST_F(SortCli, YesMovesAndUndoPutsTheTreeBack) {
     ASSERT_EQ(undo.code, 0) << undo.err;
     EXPECT_EQ(tree(), before);
     const RRun after = test::runkbcli({"undo", "--list"});
+    ASSERT_FALSE(after.out.empty());
     EXPECT_TRUE(contains(lines(after.out).front(), "undone")) << after.out;
     // Nothing is left to take back.
     EXPECT_EQ(test::runkbcli({"undo", "--dry-run"}).code, 1);
@@ -342,6 +346,7 @@ TEST_F(SortCli, TheOptionsShapeTheFolders) {
   make("b.mp3", "AC:DC", "Back");
   make("c.mp3", "Solo", "Only");
   test::TTempDir base;
+  forcefolder(data.file("Kestrelbox"));
   test::writefile(settingsfilename(data.file("Kestrelbox")),
                   "\xEF\xBB\xBF[KONFIG]\r\nReplaceFileChar=_\r\n");
   struct RCase {
