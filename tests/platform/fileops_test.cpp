@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "foundation/fileprimitives.h"
@@ -85,6 +88,44 @@ TEST_F(FileOps, MoveAcrossFileSystems) {
   ASSERT_TRUE(dateiverschieben(other, target, false));
   EXPECT_EQ(test::readfile(target), "source data");
   EXPECT_FALSE(fileexists(other));
+}
+
+// A move across file systems cut short during its copy (here: the process is killed by its file
+// size limit half-way) leaves the source as it was and nothing at the target's name, so a later
+// move or undo never finds a partial file there.
+TEST_F(FileOps, InterruptedMoveAcrossFileSystemsLeavesNoPartialTarget) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(dir.path().c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const std::string big(1 << 20, 'm');
+  test::writefile(source, big);
+  const std::string folder = "/dev/shm/kbtest-cut-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  struct TWeg {
+    std::string folder;
+    ~TWeg() { std::filesystem::remove_all(folder); }
+  } weg{folder};
+  const std::string other = folder + "/a.mp3";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1 << 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    dateiverschieben(source, other, true);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+  EXPECT_FALSE(fileexists(other));
+  EXPECT_TRUE(test::readfile(source) == big);
+  // A complete move afterwards is not hindered by anything left behind.
+  EXPECT_TRUE(dateiverschieben(source, other, true)) << errortext(errno);
+  EXPECT_TRUE(test::readfile(other) == big);
 }
 
 TEST_F(FileOps, SizeAndReadOnly) {

@@ -74,10 +74,22 @@ bool copytonew(const std::string& quelle, const std::string& ziel) {
   return ok;
 }
 
+// Copies into a new temporary file beside the target; its name in `temp`. A name already
+// taken (left by a process that was killed while copying, or drawn alike by a forked one) is
+// passed over.
+bool copytotemporary(const std::string& quelle, const std::string& ziel, std::string& temp) {
+  for (int versuch = 0; versuch < 100; ++versuch) {
+    temp = temporaryname(ziel);
+    if (copytonew(quelle, temp)) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // Copies through a temporary file beside the target, then renames it into place.
 bool copyreplacing(const std::string& quelle, const std::string& ziel) {
-  const std::string temp = temporaryname(ziel);
-  if (!copytonew(quelle, temp)) return false;
+  std::string temp;
+  if (!copytotemporary(quelle, ziel, temp)) return false;
   if (::rename(temp.c_str(), ziel.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temp.c_str());
@@ -97,8 +109,8 @@ bool copynoreplace(const std::string& quelle, const std::string& ziel) {
     errno = EEXIST;
     return false;
   }
-  const std::string temp = temporaryname(ziel);
-  if (!copytonew(quelle, temp)) return false;
+  std::string temp;
+  if (!copytotemporary(quelle, ziel, temp)) return false;
   if (!renamenoreplace(temp, ziel)) {
     const int saved = errno;
     ::unlink(temp.c_str());

@@ -377,17 +377,21 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
   return true;
 }
 
-bool journalanhaengen(const std::string& id, const std::vector<std::vector<std::string>>& zeilen,
-                      std::string& fehler) {
+bool TJournalAnhang::oeffnen(const std::string& id, std::string& fehler) {
   const std::string pfad = journaldatei(id);
-  TUniqueFd fd(pfad.empty() ? -1 : ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  std::string text;
-  for (const auto& felder : zeilen) text += zeilentext(felder);
-  if (!fd.valid() || !allesschreiben(fd.get(), text) || ::fsync(fd.get()) != 0) {
-    fehler = journalfehler(pfad.empty() ? ENOENT : errno);
-    return false;
-  }
-  return true;
+  fd_.reset(pfad.empty() ? -1 : ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd_.valid()) fehler = journalfehler(pfad.empty() ? ENOENT : errno);
+  return fd_.valid();
+}
+
+bool TJournalAnhang::zeile(const std::vector<std::string>& felder) {
+  return fd_.valid() && allesschreiben(fd_.get(), zeilentext(felder));
+}
+
+bool TJournalAnhang::schliessen() {
+  if (!fd_.valid()) return false;
+  const bool ok = ::fsync(fd_.get()) == 0;
+  return ::close(fd_.release()) == 0 && ok;
 }
 
 std::vector<std::string> rueckzeile(std::int64_t nummer) {

@@ -103,9 +103,17 @@ struct RJournalInhalt {
 };
 
 bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fehler);
-// Appends lines to an existing journal (undo's marks) and puts them on disk.
-bool journalanhaengen(const std::string& id, const std::vector<std::vector<std::string>>& zeilen,
-                      std::string& fehler);
+// Appends lines to an existing journal (undo's marks), each written at once; on disk with
+// `schliessen`.
+class TJournalAnhang {
+ public:
+  bool oeffnen(const std::string& id, std::string& fehler);
+  bool zeile(const std::vector<std::string>& felder);
+  bool schliessen();
+
+ private:
+  TUniqueFd fd_;
+};
 // The line of step `nummer` undone by undo.
 std::vector<std::string> rueckzeile(std::int64_t nummer);
 // The line that marks the whole run taken back.
