@@ -112,7 +112,7 @@ int runsort(const RArgs& args, const char* command, std::string_view funktion,
     if (!result.journal.empty())
       std::fprintf(err, "kestrelbox-cli sort %s: journal %s\n", command, result.journal.c_str());
     if (result.fehler > 0) {
-      std::fprintf(err, "kestrelbox-cli sort %s: %d operations failed\n", command, result.fehler);
+      std::fprintf(err, "kestrelbox-cli sort %s: operations failed: %d\n", command, result.fehler);
       status = exitfailure;
     }
     if (result.abgebrochen) status = exitfailure;

@@ -100,7 +100,7 @@ int undo(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   if (yes) {
     if (notdone > 0) {
-      std::fprintf(err, "kestrelbox-cli undo: %d steps were not taken back\n", notdone);
+      std::fprintf(err, "kestrelbox-cli undo: steps not taken back: %d\n", notdone);
       return exitfailure;
     }
     return exitok;
