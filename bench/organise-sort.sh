@@ -64,7 +64,7 @@ def generate():
 def fresh():
     tree = os.path.join(work, "tree")
     shutil.rmtree(tree, ignore_errors=True)
-    shutil.copytree(master, tree)
+    subprocess.run(["cp", "-a", master, tree], check=True)
     subprocess.run(["sync"], check=False)
     return tree
 

@@ -267,6 +267,58 @@ TEST_F(SortCli, UndoNeverReplacesAFileAtTheOldPlace) {
   EXPECT_EQ(after.count("Abba - Two.mp3"), 1u);
 }
 
+// A file at the target is never replaced: that move fails and is marked, the others are done,
+// the run ends with 1, and undo takes back only what was done.
+TEST_F(SortCli, AnExistingTargetIsKeptAndTheRunEndsWith1) {
+  collection();
+  const std::string kept = media.file("Abba/Abba - One.mp3");
+  forcefolder(ordnervon(kept));
+  test::writefile(kept, "kept");
+  const auto before = tree();
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "text");
+    std::vector<std::string> args = {"sort", "names", "--yes", media.path()};
+    if (json) args.insert(args.begin() + 2, "--json");
+    const RRun run = test::runkbcli(args);
+    EXPECT_EQ(run.code, 1) << run.err;
+    const std::string from = media.file("Abba - One.mp3");
+    if (json) {
+      EXPECT_TRUE(contains(run.out, "{\"op\":\"move\",\"from\":\"" + from + "\",\"to\":\"" + kept +
+                                        "\",\"reason\":\"File exists\",\"ok\":false}"))
+          << run.out;
+    } else {
+      EXPECT_EQ(countlines(run.out, "FAILED move " + from + " -> " + kept), 1u) << run.out;
+      EXPECT_EQ(countlines(run.out, "move " + media.file("Abba - Two.mp3")), 1u) << run.out;
+    }
+    EXPECT_TRUE(contains(run.err, "operations failed: 1")) << run.err;
+    const auto after = tree();
+    EXPECT_EQ(after.at("Abba/Abba - One.mp3"), "kept");
+    EXPECT_EQ(after.at("Abba - One.mp3"), before.at("Abba - One.mp3"));
+  }
+  // The second run did nothing: undoing it has no step. Undoing the first one takes back its
+  // move of "Abba - Two.mp3" alone.
+  const RRun second = test::runkbcli({"undo", "--yes"});
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out, "");
+  const RRun first = test::runkbcli({"undo", "--yes"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(countlines(first.out, "undo move "), 1u) << first.out;
+  EXPECT_EQ(tree(), before);
+}
+
+// An unknown run cannot be taken back: exit 1 and nothing changes.
+TEST_F(SortCli, UndoOfAnUnknownRunFails) {
+  collection();
+  const auto before = tree();
+  for (const char* mode : {"--dry-run", "--yes"}) {
+    const RRun run = test::runkbcli({"undo", "--run", "20990101-000000-000000", mode});
+    EXPECT_EQ(run.code, 1) << mode << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(test::runkbcli({"undo", "--yes"}).code, 1);
+  EXPECT_EQ(tree(), before);
+}
+
 // The options a user can get wrong are refused with 2 before anything is read or moved.
 TEST_F(SortCli, WrongUsageExitsWith2AndMovesNothing) {
   collection();

@@ -100,7 +100,7 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
        "sort names"},
       {{"sort", "--help"},
        {"sort names [--sep C]... [--min-chars N] [--spaced]", "sort tags"},
-       "undo"},
+       "undo [--list]"},
       {{"undo", "--help"}, {"undo [--list] [--run ID] (--dry-run | --yes)"}, "sort tags"},
   };
   for (const auto& c : cases) {

@@ -210,8 +210,13 @@ constexpr ROption commonoptions[] = {
      .help = "print the operations the run would do and change nothing",
      .shown = RShown::required,
      .orelse = true},
-    {"--yes", "", "carry the moves out (writes a journal that undo takes back)", RShown::required},
-    {"--json", "", "one {\"op\",\"from\",\"to\",\"reason\"} object per line"},
+    {"--yes", "",
+     "carry the moves out, each failed one marked FAILED; the journal the run writes (for undo) is "
+     "named on stderr",
+     RShown::required},
+    {"--json", "",
+     "one {\"op\",\"from\",\"to\",\"reason\"} object per line (with --yes also \"ok\"); a name "
+     "that is not UTF-8 adds its bytes in base64 as \"from_b64\" or \"to_b64\""},
     {"--all-types", "", "all files of the folders, not only media files"},
 };
 

@@ -123,7 +123,9 @@ constexpr ROption undooptions[] = {
      .shown = RShown::required,
      .orelse = true},
     {"--yes", "", "take the run back", RShown::required},
-    {"--json", "", "one object per line"},
+    {"--json", "",
+     "one object per line: {\"id\",\"time\",\"function\",\"operations\",\"undone\"} for the "
+     "list, {\"step\":\"undo|skip|failed\",\"op\",\"from\",\"to\",\"reason\"} for the steps"},
 };
 
 }  // namespace
