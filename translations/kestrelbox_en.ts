@@ -422,6 +422,14 @@
       <translation>Error moving/renaming</translation>
     </message>
     <message>
+      <source>Abgeschlossen</source>
+      <translation>Finished</translation>
+    </message>
+    <message>
+      <source>Abgebrochen</source>
+      <translation>Aborted</translation>
+    </message>
+    <message>
       <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
       <translation>% not found, perhaps it was deleted or moved!</translation>
     </message>
@@ -450,10 +458,6 @@
       <translation>The result could not be saved!</translation>
     </message>
     <message>
-      <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
-      <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
-    </message>
-    <message>
       <source>Fehler beim löschen der Datei %s</source>
       <translation>Error while deleting the file %s</translation>
     </message>
@@ -466,12 +470,60 @@
       <translation>Do you want to start the chosen function now?</translation>
     </message>
     <message>
-      <source>Abgeschlossen</source>
-      <translation>Finished</translation>
+      <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
+      <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
-      <source>Abgebrochen</source>
-      <translation>Aborted</translation>
+      <source>Der Ordner existiert nicht mehr.</source>
+      <translation>The folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Der Ordner ist nicht leer.</source>
+      <translation>The folder is not empty.</translation>
+    </message>
+    <message>
+      <source>Die Datei ist nicht mehr an ihrem neuen Ort.</source>
+      <translation>The file is no longer at its new place.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde seither verändert.</source>
+      <translation>The file has been changed since.</translation>
+    </message>
+    <message>
+      <source>Am alten Ort liegt jetzt eine andere Datei.</source>
+      <translation>Another file is now at the old place.</translation>
+    </message>
+    <message>
+      <source>Der alte Ordner existiert nicht mehr.</source>
+      <translation>The old folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Die Kopie ist nicht mehr da.</source>
+      <translation>The copy is no longer there.</translation>
+    </message>
+    <message>
+      <source>Die Kopie wurde seither verändert.</source>
+      <translation>The copy has been changed since.</translation>
+    </message>
+    <message>
+      <source>Die Datei ist nicht mehr da.</source>
+      <translation>The file is no longer there.</translation>
+    </message>
+    <message>
+      <source>Die gesicherten Bytes der Datei fehlen.</source>
+      <translation>The saved bytes of the file are missing.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde seit dem Schreiben der Tags verändert.</source>
+      <translation>The file has been changed since its tags were written.</translation>
+    </message>
+    <message>
+      <source>Bereits rückgängig gemacht.</source>
+      <translation>Already undone.</translation>
+    </message>
+    <message>
+      <source>Die Datei liegt am alten und am neuen Ort, mit verschiedenem Inhalt.</source>
+      <translation>The file is at the old and at the new place, with different contents.</translation>
     </message>
     <message>
       <source>Frames gelesen</source>
@@ -606,6 +658,30 @@
       <translation>Pause</translation>
     </message>
     <message>
+      <source>Decoden/Analysieren</source>
+      <translation>Decoding/analysing</translation>
+    </message>
+    <message>
+      <source>Decoden/Analysiere Dateien</source>
+      <translation>Decoding/analysing files</translation>
+    </message>
+    <message>
+      <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
+      <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
+    </message>
+    <message>
+      <source>Suche Doppelte über Inhaltsanalyse</source>
+      <translation>Searching duplicates by content analysis</translation>
+    </message>
+    <message>
+      <source>Vergleiche Daten</source>
+      <translation>Comparing data</translation>
+    </message>
+    <message>
+      <source>interner Fehler bei weiterzuafpcomp()</source>
+      <translation>internal error in weiterzuafpcomp()</translation>
+    </message>
+    <message>
       <source>Es wurde eine Windows Nachbildung erkannt, ACM funktioniert möglicherweise nicht, es wird empfohlen einen externen Decoder zu verwenden. Wollen Sie trotzdem fortsetzen?</source>
       <translation>A Windows emulation was detected; the system codecs may not work, an external decoder is recommended. Do you want to continue anyway?</translation>
     </message>
@@ -614,24 +690,12 @@
       <translation>The decoder is not configured correctly, please check the settings</translation>
     </message>
     <message>
-      <source>Suche Doppelte über Inhaltsanalyse</source>
-      <translation>Searching duplicates by content analysis</translation>
-    </message>
-    <message>
       <source>Vorbereitung</source>
       <translation>Preparing</translation>
     </message>
     <message>
       <source>interner Fehler bei afpdatamemoryvorbereiten()</source>
       <translation>internal error in afpdatamemoryvorbereiten()</translation>
-    </message>
-    <message>
-      <source>Decoden/Analysieren</source>
-      <translation>Decoding/analysing</translation>
-    </message>
-    <message>
-      <source>Decoden/Analysiere Dateien</source>
-      <translation>Decoding/analysing files</translation>
     </message>
     <message>
       <source>MIDI-Dateien werden nicht nach Inhalt verglichen</source>
@@ -646,20 +710,8 @@
       <translation>File does not exist</translation>
     </message>
     <message>
-      <source>Das Einlesen wurde abgebrochen, möchten Sie den Vergleich mit den bereits eingelesenen Daten starten?</source>
-      <translation>Reading was aborted. Do you want to compare the data read so far?</translation>
-    </message>
-    <message>
-      <source>interner Fehler bei weiterzuafpcomp()</source>
-      <translation>internal error in weiterzuafpcomp()</translation>
-    </message>
-    <message>
       <source>interner Fehler: Es liegen keine Daten zum Vergleichen vor!</source>
       <translation>internal error: there is no data to compare!</translation>
-    </message>
-    <message>
-      <source>Vergleiche Daten</source>
-      <translation>Comparing data</translation>
     </message>
     <message>
       <source>%s von %s Dateien konnten nicht analysiert werden</source>
@@ -846,6 +898,10 @@
       <translation>Internal db error: insrow data contains a field that is not buffered!</translation>
     </message>
     <message>
+      <source>Die Tags konnten nicht geschrieben werden.</source>
+      <translation>The tags could not be written.</translation>
+    </message>
+    <message>
       <source>Dateigrößen einlesen</source>
       <translation>Reading file sizes</translation>
     </message>
@@ -894,16 +950,16 @@
       <translation>Checking file sizes</translation>
     </message>
     <message>
-      <source>Abgeschlossen, einen Moment bitte</source>
-      <translation>Finished, one moment please</translation>
-    </message>
-    <message>
       <source>Duplikatsuche (3/3 - Suche Duplikate)</source>
       <translation>Duplicate search (3/3 - searching duplicates)</translation>
     </message>
     <message>
       <source>Duplikate suchen</source>
       <translation>Searching duplicates</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen, einen Moment bitte</source>
+      <translation>Finished, one moment please</translation>
     </message>
     <message>
       <source>Abbrechen</source>
@@ -1022,6 +1078,18 @@
       <translation>Pictures cannot be saved in this file type</translation>
     </message>
     <message>
+      <source>Das Journal %s kann nicht gelesen werden: %s</source>
+      <translation>The journal %s cannot be read: %s</translation>
+    </message>
+    <message>
+      <source>Die Datei ist kein Journal.</source>
+      <translation>The file is not a journal.</translation>
+    </message>
+    <message>
+      <source>Die gesicherten Bytes ergeben nicht mehr die alte Datei.</source>
+      <translation>The saved bytes no longer give the old file.</translation>
+    </message>
+    <message>
       <source>Fehler beim Erfassen der Dateien/Verzeichnisse:</source>
       <translation>Error while reading the files/folders:</translation>
     </message>
@@ -1120,6 +1188,10 @@
     <message>
       <source>Fehler beim Laden des Prozesses!</source>
       <translation>Error loading the process!</translation>
+    </message>
+    <message>
+      <source>Das Journal kann nicht geschrieben werden: %s</source>
+      <translation>The journal cannot be written: %s</translation>
     </message>
     <message>
       <source>Ja</source>

@@ -11,7 +11,9 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/organiserun.h"
+#include "functions/organise/undo.h"
 #include "organise/organisetestsupport.h"
+#include "support/filesizelimit.h"
 #include "support/testsupport.h"
 
 namespace kb {
@@ -97,9 +99,10 @@ TEST(Journal, HoldsALineForEachChangeWithItsState) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.grund, errortext(EEXIST));
 
-  ASSERT_EQ(inhalt.vermerke.size(), 1u);
-  EXPECT_EQ(inhalt.vermerke[0].art, ROpArt::skip);
-  EXPECT_EQ(inhalt.vermerke[0].grund, "already sorted");
+  // The run's own list and the journal's agree.
+  EXPECT_EQ(inhalt.ablauf, ergebnis.operationen);
+  ASSERT_EQ(inhalt.ablauf.size(), 4u);
+  EXPECT_EQ(inhalt.ablauf[3], (ROperation{ROpArt::skip, dir.file("c.mp3"), "", "already sorted"}));
 
   // One line each: the head (5), a planned and an outcome line per change, the note, the end.
   const auto text = zeilen(test::readfile(organise::journaldatei(ergebnis.journal)));
@@ -117,6 +120,40 @@ TEST(Journal, HoldsALineForEachChangeWithItsState) {
   }
 }
 
+// Write-ahead: a change whose line cannot be written (here the journal cannot grow) is not done,
+// and is refused with the journal's failure.
+TEST(Journal, NoChangeWithoutItsLine) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  test::writefile(dir.file("a.mp3"), "a");
+  std::string fehler;
+  bool verschoben = true;
+  std::string journal;
+  const RLaufergebnis ergebnis = organisieren("sort tags", {}, false, [&](iDateioperationen& ops) {
+    std::string nebenbei;
+    ops.ordneranlegen(dir.file("N"), true, nebenbei);
+    journal = organise::journaldatei(journalids().front());
+    // Room for part of the next line only.
+    test::TFileSizeLimit voll(static_cast<rlim_t>(organise::dateistand(journal)->groesse + 10));
+    verschoben = ops.verschieben(dir.file("a.mp3"), dir.file("b.mp3"), fehler);
+    return true;
+  });
+  EXPECT_FALSE(verschoben);
+  EXPECT_TRUE(fehler.starts_with("Das Journal kann nicht geschrieben werden: ")) << fehler;
+  EXPECT_TRUE(fileexists(dir.file("a.mp3")));
+  EXPECT_FALSE(fileexists(dir.file("b.mp3")));
+  ASSERT_EQ(ergebnis.operationen.size(), 2u);
+  EXPECT_FALSE(ergebnis.operationen[1].ok);
+  EXPECT_EQ(ergebnis.fehler, 1);
+  // The cut line left no part behind: the journal still reads, to its end line.
+  RJournalInhalt inhalt;
+  ASSERT_TRUE(journallesen(ergebnis.journal, inhalt, fehler));
+  EXPECT_TRUE(inhalt.beendet);
+  ASSERT_EQ(inhalt.schritte.size(), 1u);
+  EXPECT_EQ(inhalt.schritte[0].art, ROpArt::mkdir);
+  EXPECT_EQ(test::readfile(journal).find("a.mp3"), std::string::npos);
+}
+
 TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {
   test::TJournalUmgebung umgebung;
   test::TTempDir dir;
@@ -124,7 +161,9 @@ TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {
   const PcbOrganisieren engine = [&](iDateioperationen& ops) {
     std::string fehler;
     ops.ordneranlegen(dir.file("A/B"), true, fehler);
+    ops.vermerken(ROpArt::defer, dir.file("b.mp3"), dir.file("A/B/b.mp3"), "first of its folder");
     ops.verschieben(dir.file("a.mp3"), dir.file("A/B/a.mp3"), fehler);
+    ops.verschieben(dir.file("gone.mp3"), dir.file("A/B/gone.mp3"), fehler);
     return true;
   };
   const RLaufergebnis probe = organisieren("sort names", {}, true, engine);
@@ -135,8 +174,12 @@ TEST(Journal, DryRunWritesNoneAndPlansWhatTheRealRunDoes) {
 
   const RLaufergebnis echt = organisieren("sort names", {}, false, engine);
   EXPECT_EQ(probe.operationen, echt.operationen);
-  EXPECT_EQ(echt.operationen.size(), 3u);
-  EXPECT_EQ(journalids().size(), 1u);
+  EXPECT_EQ(echt.operationen.size(), 5u);
+  EXPECT_EQ(echt.fehler, 1);
+  RJournalInhalt inhalt;
+  std::string fehler;
+  ASSERT_TRUE(journallesen(echt.journal, inhalt, fehler));
+  EXPECT_EQ(inhalt.ablauf, probe.operationen);
 }
 
 TEST(Journal, ARunThatChangedNothingLeavesNone) {
@@ -185,6 +228,62 @@ TEST(Journal, OnlyTheNewestTwentyRemainWithTheirSideFiles) {
   const std::string ordner = organise::journalordner(false);
   EXPECT_FALSE(fileexists(pfadplus(ordner, ids[0] + ".1.alt")));
   EXPECT_TRUE(fileexists(pfadplus(ordner, ids[5] + ".1.alt")));
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+// The list of runs reads only the head and the last line of a journal where that tells enough,
+// and gives what the whole journal gives.
+TEST(Journal, OverviewAgreesWithTheWholeJournal) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  auto lauf = [&](const std::string& name, int ordner) {
+    return organisieren(name, {{"x", "y"}}, false,
+                        [&](iDateioperationen& ops) {
+                          std::string fehler;
+                          for (int i = 0; i < ordner; ++i)
+                            ops.ordneranlegen(dir.file(name + std::to_string(i)), true, fehler);
+                          return true;
+                        })
+        .journal;
+  };
+  const std::string fertig = lauf("finished", 3);
+  const std::string zurueck = lauf("undone", 2);
+  const std::string abgebrochen = lauf("killed", 4);
+  RRueckplan ergebnis;
+  std::string fehler;
+  ASSERT_TRUE(rueckgaengig(zurueck, ergebnis, fehler));
+  // A run killed before its end line.
+  const std::string datei = organise::journaldatei(abgebrochen);
+  std::string text = test::readfile(datei);
+  text.erase(text.rfind("X\t"));
+  test::writefile(datei, text);
+
+  RJournalInhalt kurz;
+  EXPECT_TRUE(organise::journalueberblick(fertig, kurz));
+  EXPECT_TRUE(organise::journalueberblick(zurueck, kurz));
+  EXPECT_FALSE(organise::journalueberblick(abgebrochen, kurz));
+
+  const std::vector<RJournalInfo> liste = laeufe();
+  ASSERT_EQ(liste.size(), 3u);
+  for (const RJournalInfo& info : liste) {
+    SCOPED_TRACE(info.id);
+    RJournalInhalt ganz;
+    ASSERT_TRUE(journallesen(info.id, ganz, fehler));
+    EXPECT_EQ(info.funktion, ganz.funktion);
+    EXPECT_EQ(info.zeit, ganz.zeit);
+    EXPECT_EQ(info.operationen, static_cast<std::int32_t>(ganz.schritte.size()));
+    EXPECT_EQ(info.rueckgaengig, ganz.rueckgaengig);
+  }
+  EXPECT_EQ(liste[0].id, abgebrochen);
+  EXPECT_EQ(liste[0].operationen, 4);
+  EXPECT_EQ(liste[1].funktion, "undone");
+  EXPECT_TRUE(liste[1].rueckgaengig);
+  EXPECT_EQ(liste[2].operationen, 3);
 }
 
 }  // namespace

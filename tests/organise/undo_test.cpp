@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,59 @@ TEST(Undo, MovesBackAcrossFileSystems) {
   EXPECT_EQ(staende(ergebnis), std::vector<RRueckStand>(2, RRueckStand::offen));
   EXPECT_EQ(test::baum(dir.path()), vorher);
   EXPECT_FALSE(directoryexists(anderswo));
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+// A move across file systems cut short after the copy was complete and before the source was
+// removed leaves the file at both places. Undo removes the copy only when it is the same bytes;
+// otherwise both stay and the step is listed.
+TEST(Undo, AnUnconfirmedMoveFoundAtBothPlacesRemovesOnlyAnIdenticalCopy) {
+  test::TTempDir dir;
+  struct stat a {};
+  struct stat b {};
+  if (::stat(dir.path().c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  for (const bool gleich : {true, false}) {
+    SCOPED_TRACE(gleich);
+    test::TJournalUmgebung umgebung;
+    const std::string anderswo = "/dev/shm/kbtest-both-" + std::to_string(::getpid());
+    ::mkdir(anderswo.c_str(), 0700);
+    struct TWeg {
+      std::string ordner;
+      ~TWeg() { std::filesystem::remove_all(ordner); }
+    } weg{anderswo};
+    const std::string quelle = dir.file("a.mp3");
+    const std::string kopie = anderswo + "/a.mp3";
+    test::writefile(quelle, "the song");
+    setzezeit(quelle, 1200000000);
+    test::writefile(kopie, gleich ? "the song" : "the sonG");
+    setzezeit(kopie, 1200000000);
+    // The journal of a run whose only change is that move, begun but not confirmed.
+    const RLaufergebnis lauf = organisieren("sort tags", {}, false, [&](iDateioperationen& ops) {
+      std::string fehler;
+      return ops.ordneranlegen(dir.file("unused"), true, fehler);
+    });
+    const auto stand = organise::dateistand(quelle);
+    const std::string datei = organise::journaldatei(lauf.journal);
+    test::writefile(datei, test::readfile(datei) + "P\t2\tmove\t" + quelle + "\t" + kopie + "\t" +
+                               std::to_string(stand->dev) + ":" + std::to_string(stand->ino) + ":" +
+                               std::to_string(stand->groesse) + ":" + std::to_string(stand->mtime) +
+                               "\n");
+    RRueckplan ergebnis;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
+    ASSERT_EQ(ergebnis.schritte.size(), 2u);
+    EXPECT_EQ(ergebnis.schritte[0].stand, gleich ? RRueckStand::offen : RRueckStand::uebersprungen);
+    EXPECT_EQ(ergebnis.schritte[0].grund,
+              gleich ? "" : "Die Datei liegt am alten und am neuen Ort, mit verschiedenem Inhalt.");
+    EXPECT_EQ(test::readfile(quelle), "the song");
+    EXPECT_EQ(fileexists(kopie), !gleich);
+  }
 }
 
 }  // namespace

@@ -232,6 +232,7 @@ bool TJournal::oeffnen(std::string_view funktion,
   std::string kopf = zeilentext({std::string(kennung), std::string(version)}) +
                      zeilentext({"F", std::string(funktion)}) + zeilentext({"Z", ortszeit()});
   for (const auto& [name, wert] : einstellungen) kopf += zeilentext({"E", name, wert});
+  laenge_ = static_cast<std::int64_t>(kopf.size());
   if (!allesschreiben(fd_.get(), kopf)) {
     fehler = journalfehler(errno);
     fd_.reset();
@@ -244,8 +245,13 @@ bool TJournal::oeffnen(std::string_view funktion,
 
 bool TJournal::zeile(std::string text) {
   if (!fd_.valid()) return false;
-  if (allesschreiben(fd_.get(), text)) return true;
+  if (allesschreiben(fd_.get(), text)) {
+    laenge_ += static_cast<std::int64_t>(text.size());
+    return true;
+  }
   fehler_ = errno;
+  // Part of a line would join the next one: the journal is cut back to its last whole line.
+  [[maybe_unused]] const int ignoriert = ::ftruncate(fd_.get(), laenge_);
   return false;
 }
 
@@ -283,7 +289,8 @@ std::string TJournal::seitendatei(std::int64_t nummer, std::string_view name) co
 
 bool TJournal::schliessen(bool abgebrochen, std::int32_t fehler) {
   if (!fd_.valid()) return false;
-  bool ok = zeile(zeilentext({"X", abgebrochen ? "1" : "0", std::to_string(fehler), ortszeit()}));
+  bool ok = zeile(zeilentext(
+      {"X", abgebrochen ? "1" : "0", std::to_string(fehler), ortszeit(), std::to_string(nummer_)}));
   ok = ::fsync(fd_.get()) == 0 && ok;
   ok = ::close(fd_.release()) == 0 && ok;
   if (nummer_ == 0) {
@@ -321,11 +328,11 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
   }
   std::size_t pos = 0;
   bool kopf = false;
-  std::vector<std::size_t> index;  // step number - 1 -> position in schritte
+  std::vector<std::size_t> index;  // step number - 1 -> position in ablauf
   auto schritt = [&](const std::string& nummer) -> RJournalSchritt* {
     const auto n = parseint64(nummer);
-    if (!n || *n < 1 || static_cast<std::size_t>(*n) > index.size()) return nullptr;
-    return &inhalt.schritte[index[static_cast<std::size_t>(*n) - 1]];
+    if (!n || *n < 1 || static_cast<std::size_t>(*n) > inhalt.schritte.size()) return nullptr;
+    return &inhalt.schritte[static_cast<std::size_t>(*n) - 1];
   };
   // A last line without its line end was cut off by the end of the process: it is left out.
   for (std::size_t ende; (ende = text.find('\n', pos)) != std::string::npos; pos = ende + 1) {
@@ -350,7 +357,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
       s.von = f[3];
       s.nach = f[4];
       s.vorher = standlesen(f[5]);
-      index.push_back(inhalt.schritte.size());
+      index.push_back(inhalt.ablauf.size());
+      inhalt.ablauf.push_back(operation(s.art, s.von, s.nach));
       inhalt.schritte.push_back(std::move(s));
     } else if (art == "D" && f.size() >= 5) {
       if (RJournalSchritt* s = schritt(f[1])) {
@@ -358,9 +366,12 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
         s->ok = f[2] == "ok";
         s->nachher = standlesen(f[3]);
         (s->ok ? s->extra : s->grund) = f[4];
+        ROperation& op = inhalt.ablauf[index[static_cast<std::size_t>(s->nummer) - 1]];
+        op.ok = s->ok;
+        op.grund = s->grund;
       }
     } else if (art == "V" && f.size() >= 5) {
-      if (const auto op = opart(f[1])) inhalt.vermerke.push_back(operation(*op, f[2], f[3], f[4]));
+      if (const auto op = opart(f[1])) inhalt.ablauf.push_back(operation(*op, f[2], f[3], f[4]));
     } else if (art == "X") {
       inhalt.beendet = true;
     } else if (art == "U" && f.size() >= 2) {
@@ -370,8 +381,8 @@ bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fe
     }
   }
   if (!kopf) {
-    fehler =
-        formattext(tr("Das Journal %s kann nicht gelesen werden: %s"), {id, tr("Kein Journal")});
+    fehler = formattext(tr("Das Journal %s kann nicht gelesen werden: %s"),
+                        {id, tr("Die Datei ist kein Journal.")});
     return false;
   }
   return true;
@@ -398,8 +409,58 @@ std::vector<std::string> rueckzeile(std::int64_t nummer) {
   return {"U", std::to_string(nummer)};
 }
 
-std::vector<std::string> rueckgaengigzeile() {
-  return {"R", ortszeit()};
+std::vector<std::string> rueckgaengigzeile(std::int64_t aenderungen) {
+  return {"R", ortszeit(), std::to_string(aenderungen)};
+}
+
+bool journalueberblick(const std::string& id, RJournalInhalt& inhalt) {
+  inhalt = RJournalInhalt{};
+  inhalt.id = id;
+  const std::string pfad = journaldatei(id);
+  TUniqueFd fd(pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+  constexpr std::int64_t stueck = 1 << 16;
+  auto lies = [&](std::int64_t ab, std::int64_t anzahl) {
+    std::string text(static_cast<std::size_t>(anzahl), '\0');
+    const ssize_t n = ::pread(fd.get(), text.data(), text.size(), ab);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+  };
+  const std::string anfang = lies(0, std::min<std::int64_t>(st.st_size, stueck));
+  std::size_t pos = 0;
+  for (std::size_t ende; (ende = anfang.find('\n', pos)) != std::string::npos; pos = ende + 1) {
+    const auto f = zeilenfelder(std::string_view(anfang).substr(pos, ende - pos));
+    if (pos == 0 && f[0] != kennung) return false;
+    if (f[0] == "F" && f.size() >= 2)
+      inhalt.funktion = f[1];
+    else if (f[0] == "Z" && f.size() >= 2)
+      inhalt.zeit = f[1];
+    else if (f[0] != kennung && f[0] != "E")
+      break;
+  }
+  if (pos == 0) return false;
+  // The last line tells how the run ended and whether it was taken back, with the number of
+  // its changes; a run cut short has neither and is counted line by line.
+  const std::int64_t ab = std::max<std::int64_t>(0, st.st_size - 4096);
+  const std::string schluss = lies(ab, st.st_size - ab);
+  if (schluss.empty() || schluss.back() != '\n') return false;
+  const std::size_t start = schluss.rfind('\n', schluss.size() - 2);
+  if (start == std::string::npos && ab > 0) return false;
+  const auto f = zeilenfelder(std::string_view(schluss).substr(
+      start == std::string::npos ? 0 : start + 1,
+      schluss.size() - 1 - (start == std::string::npos ? 0 : start + 1)));
+  std::optional<std::int64_t> anzahl;
+  if (f[0] == "X" && f.size() >= 5) {
+    anzahl = parseint64(f[4]);
+    inhalt.beendet = true;
+  } else if (f[0] == "R" && f.size() >= 3) {
+    anzahl = parseint64(f[2]);
+    inhalt.rueckgaengig = true;
+  }
+  if (!anzahl) return false;
+  inhalt.schritte.resize(static_cast<std::size_t>(*anzahl));
+  return true;
 }
 
 }  // namespace kb::organise

@@ -74,6 +74,7 @@ class TJournal {
   std::string pfad_;
   std::int64_t nummer_ = 0;
   int fehler_ = 0;
+  std::int64_t laenge_ = 0;  // bytes of whole lines written
 };
 
 // A journal read back.
@@ -97,9 +98,11 @@ struct RJournalInhalt {
   std::string zeit;
   std::vector<RLaufeinstellung> einstellungen;
   std::vector<RJournalSchritt> schritte;  // the changes, in the order of the run
-  std::vector<ROperation> vermerke;       // defer and skip
-  bool beendet = false;                   // the run reached its end line
-  bool rueckgaengig = false;              // the run was taken back
+  // Everything the run did or decided, in its order, as the run's list gave it (a change begun
+  // but not confirmed counts as done).
+  std::vector<ROperation> ablauf;
+  bool beendet = false;       // the run reached its end line
+  bool rueckgaengig = false;  // the run was taken back
 };
 
 bool journallesen(const std::string& id, RJournalInhalt& inhalt, std::string& fehler);
@@ -117,7 +120,11 @@ class TJournalAnhang {
 // The line of step `nummer` undone by undo.
 std::vector<std::string> rueckzeile(std::int64_t nummer);
 // The line that marks the whole run taken back.
-std::vector<std::string> rueckgaengigzeile();
+std::vector<std::string> rueckgaengigzeile(std::int64_t aenderungen);
+// Function, time, number of changes and whether taken back, from the head and the last line
+// only (`schritte` holds as many empty steps as the run made changes). False when the last line
+// does not tell (a run cut short, an undo cut short): `journallesen` reads the whole journal.
+bool journalueberblick(const std::string& id, RJournalInhalt& inhalt);
 
 // The ids of the journals in the folder, newest first.
 std::vector<std::string> journalids();

@@ -173,10 +173,15 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
           if (!f.text.empty()) fehler += (fehler.empty() ? "" : "; ") + f.text;
         if (fehler.empty()) fehler = tr("Die Tags konnten nicht geschrieben werden.");
       }
-      if (journal_ != nullptr) {
-        if (ok)
-          journal_->erledigt(nummer, organise::dateistand(datei), sicherung.nachher(datei));
-        else
+      if (journal_ != nullptr && ok) {
+        journal_->erledigt(nummer, organise::dateistand(datei), sicherung.nachher(datei));
+      } else if (journal_ != nullptr) {
+        // A save that failed half-way (one tag written, the other not) is taken back at once:
+        // a failed change leaves the disk as it was. Should that fail too, the old bytes stay
+        // kept beside the journal.
+        std::string rest;
+        if (organise::dateistand(datei) == vorher ||
+            organise::tagszurueck(datei, sicherung.seite(), rest))
           sicherung.verwerfen();
       }
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -121,7 +122,6 @@ std::optional<std::pair<std::int64_t, std::uint32_t>> groesseundcrc(const std::s
 
 bool TTagSicherung::vorher(const std::string& datei, const std::string& seitendatei,
                            std::string& fehler) {
-  datei_ = datei;
   seite_ = seitendatei;
   TUniqueFd von(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
@@ -171,9 +171,147 @@ bool TTagSicherung::vorher(const std::string& datei, const std::string& seitenda
   return ok;
 }
 
+namespace {
+
+constexpr std::int64_t kleinedatei = 1 << 16;  // below this the whole old file is kept
+constexpr std::size_t probe = 4096;
+
+// The first position in [0, n) where the blocks differ, or n.
+std::size_t ersterunterschied(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return n;
+}
+
+// Where the old file's middle (the audio) lies in the new one: the old bytes [a, e) are the new
+// bytes [a + d, e + d). False when no common middle worth keeping apart was found.
+bool ausrichten(int alt, std::int64_t basis, std::int64_t altgroesse, int neu,
+                std::int64_t neugroesse, std::int64_t& a, std::int64_t& e, std::int64_t& d) {
+  const std::int64_t x = altgroesse / 2;
+  std::vector<char> muster(probe);
+  if (!lesen(alt, muster.data(), probe, basis + x)) return false;
+  std::vector<char> buffer(probe);
+  auto passt = [&](std::int64_t versuch) {
+    return x + versuch >= 0 && x + versuch + static_cast<std::int64_t>(probe) <= neugroesse &&
+           lesen(neu, buffer.data(), probe, x + versuch) && buffer == muster;
+  };
+  // A tag write changes the size of the head tag, of the tail tag (the 128-byte block) or both.
+  const std::int64_t diff = neugroesse - altgroesse;
+  bool gefunden = false;
+  for (const std::int64_t versuch : {diff, diff - 128, diff + 128, std::int64_t{0}}) {
+    if (passt(versuch)) {
+      d = versuch;
+      gefunden = true;
+      break;
+    }
+  }
+  if (!gefunden) {
+    // A head tag of another size than the change of the whole: looked for nearby.
+    const std::int64_t weite = (1 << 20) + (diff < 0 ? -diff : diff);
+    const std::int64_t von = std::max<std::int64_t>(0, x - weite);
+    const std::int64_t bis = std::min(neugroesse, x + static_cast<std::int64_t>(probe) + weite);
+    if (bis - von < static_cast<std::int64_t>(probe)) return false;
+    std::vector<char> fenster(static_cast<std::size_t>(bis - von));
+    if (!lesen(neu, fenster.data(), fenster.size(), von)) return false;
+    const auto it = std::search(fenster.begin(), fenster.end(), muster.begin(), muster.end());
+    if (it == fenster.end()) return false;
+    d = von + (it - fenster.begin()) - x;
+  }
+  std::vector<char> ba(block);
+  std::vector<char> bn(block);
+  // Backwards from the probe to the first difference.
+  a = x;
+  while (a > 0 && a + d > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>({block, a, a + d}));
+    if (!lesen(alt, ba.data(), n, basis + a - static_cast<std::int64_t>(n)) ||
+        !lesen(neu, bn.data(), n, a + d - static_cast<std::int64_t>(n)))
+      return false;
+    std::size_t gleich = 0;
+    while (gleich < n && ba[n - 1 - gleich] == bn[n - 1 - gleich]) ++gleich;
+    a -= static_cast<std::int64_t>(gleich);
+    if (gleich < n) break;
+  }
+  // Forwards from the probe to the first difference.
+  e = x;
+  while (e < altgroesse && e + d < neugroesse) {
+    const auto n = static_cast<std::size_t>(
+        std::min<std::int64_t>({block, altgroesse - e, neugroesse - e - d}));
+    if (!lesen(alt, ba.data(), n, basis + e) || !lesen(neu, bn.data(), n, e + d)) return false;
+    const std::size_t gleich = ersterunterschied(ba.data(), bn.data(), n);
+    e += static_cast<std::int64_t>(gleich);
+    if (gleich < n) break;
+  }
+  // Keeping apart pays only when the middle is most of the file.
+  return e - a > altgroesse / 2;
+}
+
+}  // namespace
+
+bool TTagSicherung::verdichten(const std::string& datei) {
+  TUniqueFd alt(::open(seite_.c_str(), O_RDONLY | O_CLOEXEC));
+  TUniqueFd neu(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!alt.valid() || !neu.valid()) return false;
+  const auto k = kopflesen(alt.get());
+  struct stat st {};
+  if (!k || k->ende != 0 || k->kopf != k->altgroesse || k->altgroesse < kleinedatei ||
+      ::fstat(neu.get(), &st) != 0)
+    return false;
+  const auto basis = static_cast<std::int64_t>(k->laenge);
+  std::int64_t a = 0;
+  std::int64_t e = 0;
+  std::int64_t d = 0;
+  if (!ausrichten(alt.get(), basis, k->altgroesse, neu.get(), st.st_size, a, e, d)) return false;
+
+  // The kept head and tail with the middle of the new file must give the old file again.
+  std::vector<char> buffer(block);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  auto pruefe = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
+    while (anzahl > 0) {
+      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
+      if (!lesen(fd, buffer.data(), n, ab)) return false;
+      crc = crc32update(crc, buffer.data(), n);
+      ab += static_cast<std::int64_t>(n);
+      anzahl -= static_cast<std::int64_t>(n);
+    }
+    return true;
+  };
+  if (!pruefe(alt.get(), basis, a) || !pruefe(neu.get(), a + d, e - a) ||
+      !pruefe(alt.get(), basis + e, k->altgroesse - e) || ~crc != k->altcrc)
+    return false;
+
+  RSicherungskopf knapp = *k;
+  knapp.kopf = a;
+  knapp.ende = k->altgroesse - e;
+  knapp.verschiebung = d;
+  const std::string temp = seite_ + ".neu";
+  TUniqueFd aus(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!aus.valid()) return false;
+  const std::string kopf = kopftext(knapp);
+  auto uebertrage = [&](std::int64_t ab, std::int64_t anzahl) {
+    while (anzahl > 0) {
+      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
+      if (!lesen(alt.get(), buffer.data(), n, ab) || !schreiben(aus.get(), buffer.data(), n))
+        return false;
+      ab += static_cast<std::int64_t>(n);
+      anzahl -= static_cast<std::int64_t>(n);
+    }
+    return true;
+  };
+  bool ok = schreiben(aus.get(), kopf.data(), kopf.size()) && uebertrage(basis, a) &&
+            uebertrage(basis + e, knapp.ende) && ::fsync(aus.get()) == 0;
+  ok = ::close(aus.release()) == 0 && ok;
+  // The whole old file stays until its short form is complete.
+  if (!ok || ::rename(temp.c_str(), seite_.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 std::string TTagSicherung::nachher(const std::string& datei) {
   const auto neu = groesseundcrc(datei);
   if (!neu) return std::string();
+  verdichten(datei);
   return std::to_string(neu->first) + ":" + std::to_string(neu->second);
 }
 
@@ -188,9 +326,7 @@ bool tagsnochda(const std::string& datei, std::string_view extra) {
          extra == std::to_string(neu->first) + ":" + std::to_string(neu->second);
 }
 
-bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
-                 std::string& fehler) {
-  (void)extra;
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string& fehler) {
   TUniqueFd seite(::open(seitendatei.c_str(), O_RDONLY | O_CLOEXEC));
   if (!seite.valid()) {
     fehler = errortext(errno);

@@ -16,11 +16,15 @@ class TTagSicherung {
   bool vorher(const std::string& datei, const std::string& seitendatei, std::string& fehler);
   // After a successful write: reduces what is kept and returns the journal's record of it.
   std::string nachher(const std::string& datei);
-  // After a failed write: nothing needs keeping.
+  // After a failed write (the file as before): nothing needs keeping.
   void verwerfen();
+  const std::string& seite() const { return seite_; }
 
  private:
-  std::string datei_;
+  // Keeps only the old head and tail around the middle the new file shares; false (the whole
+  // file stays kept) when no such middle is found or the parts do not give the old file again.
+  bool verdichten(const std::string& datei);
+
   std::string seite_;
 };
 
@@ -28,7 +32,6 @@ class TTagSicherung {
 bool tagsnochda(const std::string& datei, std::string_view extra);
 // Rebuilds the file as it was before the write from the kept bytes at `seitendatei` and the
 // current file, through a complete temporary file; false with `fehler` when it cannot.
-bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string_view extra,
-                 std::string& fehler);
+bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::string& fehler);
 
 }  // namespace kb::organise

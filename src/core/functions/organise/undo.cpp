@@ -84,6 +84,9 @@ class TSicht {
   virtual bool da(const std::string& pfad) { return organise::eintragda(pfad); }
   virtual bool ordner(const std::string& pfad) { return directoryexists(pfad); }
   virtual bool leer(const std::string& ordner) { return eintraege(ordner) == 0; }
+  // Whether a file's content is compared too, not only its state: just before a step, not for
+  // the plan (which would read every file whose tags the run wrote).
+  virtual bool inhalte() { return true; }
   std::optional<RDateistand> stand(const std::string& pfad) {
     return da(pfad) ? organise::dateistand(echt(pfad)) : std::nullopt;
   }
@@ -103,6 +106,7 @@ class TPlansicht final : public TSicht {
   bool ordner(const std::string& pfad) override {
     return !ordnerweg_.contains(pfad) && directoryexists(pfad);
   }
+  bool inhalte() override { return false; }
   bool leer(const std::string& ordner) override {
     const std::int64_t anzahl = eintraege(ordner);
     const auto it = zuwachs_.find(ordner);
@@ -195,7 +199,8 @@ RBefund pruefetags(const RJournalSchritt& s, const std::string& seite, TSicht& s
     return uebersprungen(RAktion::tagszurueck, tr("Die gesicherten Bytes der Datei fehlen."));
   // Unconfirmed, the write is known only by its effect: a file still as before needs nothing.
   if (!bestaetigt) return tun(RAktion::tagszurueck);
-  if (sicht.stand(s.von) != s.nachher || !organise::tagsnochda(sicht.echt(s.von), s.extra))
+  if (sicht.stand(s.von) != s.nachher ||
+      (sicht.inhalte() && !organise::tagsnochda(sicht.echt(s.von), s.extra)))
     return uebersprungen(RAktion::tagszurueck,
                          tr("Die Datei wurde seit dem Schreiben der Tags verändert."));
   return tun(RAktion::tagszurueck);
@@ -232,7 +237,9 @@ RBefund pruefe(const RJournalSchritt& s, const std::string& seite, TSicht& sicht
       // Across file systems the copy may be complete while the source is still there.
       if (sicht.da(s.von)) {
         if (gleicherinhalt(sicht.echt(s.von), sicht.echt(s.nach))) return tun(RAktion::kopieweg);
-        return uebersprungen(RAktion::zurueck, tr("Am alten Ort liegt jetzt eine andere Datei."));
+        return uebersprungen(RAktion::zurueck,
+                             tr("Die Datei liegt am alten und am neuen Ort, mit verschiedenem "
+                                "Inhalt."));
       }
       return pruefezurueck(s, neu, sicht);
     }
@@ -266,7 +273,7 @@ bool ausfuehren(const RJournalSchritt& s, RAktion aktion, const std::string& sei
       ok = ::unlink(s.nach.c_str()) == 0;
       break;
     case RAktion::tagszurueck:
-      return organise::tagszurueck(s.von, seite, s.extra, fehler);
+      return organise::tagszurueck(s.von, seite, fehler);
   }
   if (!ok) fehler = errortext(errno);
   return ok;
@@ -288,7 +295,8 @@ std::vector<RJournalInfo> laeufe() {
   for (const std::string& id : organise::journalids()) {
     RJournalInhalt inhalt;
     std::string fehler;
-    if (organise::journallesen(id, inhalt, fehler)) result.push_back(info(inhalt));
+    if (organise::journalueberblick(id, inhalt) || organise::journallesen(id, inhalt, fehler))
+      result.push_back(info(inhalt));
   }
   return result;
 }
@@ -350,7 +358,7 @@ bool rueckgaengig(const std::string& id, RRueckplan& ergebnis, std::string& fehl
     }
     ergebnis.schritte.push_back(RRueckSchritt{alsoperation(*it), befund.stand, befund.grund});
   }
-  anhang.zeile(organise::rueckgaengigzeile());
+  anhang.zeile(organise::rueckgaengigzeile(static_cast<std::int64_t>(inhalt.schritte.size())));
   anhang.schliessen();
   ergebnis.lauf.rueckgaengig = true;
   return true;

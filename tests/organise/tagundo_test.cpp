@@ -1,0 +1,193 @@
+#include "functions/organise/tagundo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/journal.h"
+#include "functions/organise/organiserun.h"
+#include "functions/organise/realops.h"
+#include "functions/organise/undo.h"
+#include "organise/organisetestsupport.h"
+#include "support/testsupport.h"
+#include "tags/filetags.h"
+
+namespace kb {
+namespace {
+
+// Gives both tags of the file the title and saves them as the tag editor does.
+bool betitle(iDateioperationen& ops, const std::string& datei, const std::string& titel) {
+  TFileTags tags;
+  if (!tags.loadfromfile(datei, true)) return false;
+  tags.advanced().supportedtags().Title = titel;
+  tags.simple().supportedtags().Title = titel.substr(0, 30);
+  std::string fehler;
+  return ops.tagsschreiben(datei, tags, tagregel::editor, true, fehler);
+}
+
+std::int64_t groesse(const std::string& datei) {
+  struct stat st {};
+  return ::stat(datei.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// Undo of a tag write rebuilds the file byte for byte from the kept bytes. Of a large file only
+// the old head and tail around the audio are kept; of a small one the whole file.
+TEST(TagUndo, RestoresTheFileByteForByteKeepingOnlyWhatDiffers) {
+  const struct {
+    const char* name;
+    int frames;
+    const char* vorher;  // title written before the run; empty: no tags
+    std::string titel;   // written by the run
+    bool knapp;          // only head and tail kept
+  } faelle[] = {
+      {"tags made", 400, "", "Made", true},
+      {"head tag grows", 400, "Old", std::string(5000, 'L'), true},
+      {"head tag shrinks", 400, "Long title", "S", true},
+      {"small file", 20, "Old", "New", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    test::TJournalUmgebung umgebung;
+    test::TTempDir dir;
+    const std::string datei = dir.file("song.mp3");
+    test::writefile(datei, test::mpegframes(f.frames));
+    if (*f.vorher != '\0') {
+      TEchteOperationen ohnejournal;
+      ASSERT_TRUE(betitle(ohnejournal, datei, std::string(f.vorher) + std::string(2000, 'p')));
+      ASSERT_TRUE(betitle(ohnejournal, datei, f.vorher));
+    }
+    const std::string alt = test::readfile(datei);
+    const auto altstand = organise::dateistand(datei);
+
+    const RLaufergebnis lauf = organisieren(
+        "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, f.titel); });
+    ASSERT_EQ(lauf.fehler, 0);
+    const std::string neu = test::readfile(datei);
+    ASSERT_NE(neu, alt);
+    const std::string seite = pfadplus(organise::journalordner(false), lauf.journal + ".1.alt");
+    ASSERT_TRUE(fileexists(seite));
+    if (f.knapp)
+      EXPECT_LT(groesse(seite), groesse(datei) / 4);
+    else
+      EXPECT_GT(groesse(seite), static_cast<std::int64_t>(alt.size()));
+
+    RRueckplan ergebnis;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
+    ASSERT_EQ(ergebnis.schritte.size(), 1u);
+    EXPECT_EQ(ergebnis.schritte[0].stand, RRueckStand::offen) << ergebnis.schritte[0].grund;
+    EXPECT_TRUE(test::readfile(datei) == alt);
+    EXPECT_EQ(organise::dateistand(datei)->mtime, altstand->mtime);
+  }
+}
+
+// A file changed after the run wrote its tags is left as it is, listed with the reason.
+TEST(TagUndo, SkipsAFileChangedSinceTheWrite) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(400));
+  const RLaufergebnis lauf = organisieren(
+      "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, "Run"); });
+  ASSERT_EQ(lauf.fehler, 0);
+  RRueckplan plan;
+  std::string fehler;
+  ASSERT_TRUE(rueckplan(lauf.journal, plan, fehler));
+  ASSERT_EQ(plan.schritte.size(), 1u);
+  EXPECT_EQ(plan.schritte[0].stand, RRueckStand::offen);
+
+  TEchteOperationen ohnejournal;
+  ASSERT_TRUE(betitle(ohnejournal, datei, "Edited later"));
+  const std::string spaeter = test::readfile(datei);
+  RRueckplan ergebnis;
+  ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler));
+  ASSERT_EQ(ergebnis.schritte.size(), 1u);
+  EXPECT_EQ(ergebnis.schritte[0].stand, RRueckStand::uebersprungen);
+  EXPECT_EQ(ergebnis.schritte[0].grund, "Die Datei wurde seit dem Schreiben der Tags verändert.");
+  EXPECT_TRUE(test::readfile(datei) == spaeter);
+}
+
+// The run ended after the write but before its outcome line: the file differs from the state
+// recorded before the write, so the write happened and is taken back; a write that never
+// happened leaves nothing to do.
+TEST(TagUndo, AnUnconfirmedWriteIsJudgedByTheDisk) {
+  for (const bool geschrieben : {true, false}) {
+    SCOPED_TRACE(geschrieben);
+    test::TJournalUmgebung umgebung;
+    test::TTempDir dir;
+    const std::string datei = dir.file("song.mp3");
+    test::writefile(datei, test::mpegframes(400));
+    const std::string alt = test::readfile(datei);
+    const RLaufergebnis lauf = organisieren(
+        "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, "Cut"); });
+    ASSERT_EQ(lauf.fehler, 0);
+    const std::string journal = organise::journaldatei(lauf.journal);
+    std::string text = test::readfile(journal);
+    text.erase(text.find("\nD\t1\t") + 1);
+    test::writefile(journal, text);
+    if (!geschrieben) {
+      // The old bytes back in place, and the state recorded before the write made the state
+      // they have now: as if the process had ended before the write.
+      test::writefile(datei, alt);
+      const auto stand = organise::dateistand(datei);
+      const std::size_t p = text.find("P\t1\t");
+      const std::size_t ende = text.find('\n', p);
+      const std::size_t feld = text.rfind('\t', ende);
+      text.replace(feld + 1, ende - feld - 1,
+                   std::to_string(stand->dev) + ":" + std::to_string(stand->ino) + ":" +
+                       std::to_string(stand->groesse) + ":" + std::to_string(stand->mtime));
+      test::writefile(journal, text);
+    }
+    RRueckplan ergebnis;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
+    EXPECT_EQ(ergebnis.schritte.size(), geschrieben ? 1u : 0u);
+    EXPECT_TRUE(test::readfile(datei) == alt);
+  }
+}
+
+// A save that fails after one of the two tags was written leaves the file as it was, as every
+// failed change does, and nothing to undo.
+TEST(TagUndo, AFailedSaveLeavesTheFileAsBefore) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(400));
+  const std::string alt = test::readfile(datei);
+  std::string fehler;
+  const RLaufergebnis lauf = organisieren("tags", {}, false, [&](iDateioperationen& ops) {
+    TFileTags tags;
+    EXPECT_TRUE(tags.loadfromfile(datei, true));
+    tags.advanced().supportedtags().Title = "Written";
+    tags.simple().supportedtags().Track = "not a number";  // the simple tag's write fails
+    return ops.tagsschreiben(datei, tags, RTagRegel{}, true, fehler);
+  });
+  EXPECT_EQ(lauf.fehler, 1);
+  EXPECT_FALSE(fehler.empty());
+  EXPECT_TRUE(test::readfile(datei) == alt);
+  EXPECT_FALSE(fileexists(pfadplus(organise::journalordner(false), lauf.journal + ".1.alt")));
+  RRueckplan plan;
+  ASSERT_TRUE(rueckplan(lauf.journal, plan, fehler));
+  EXPECT_TRUE(plan.schritte.empty());
+}
+
+// A dry run of a tag write keeps nothing and changes nothing.
+TEST(TagUndo, DryRunKeepsNothing) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string datei = dir.file("song.mp3");
+  test::writefile(datei, test::mpegframes(50));
+  const std::string alt = test::readfile(datei);
+  const RLaufergebnis lauf = organisieren(
+      "tags", {}, true, [&](iDateioperationen& ops) { return betitle(ops, datei, "Dry"); });
+  ASSERT_EQ(lauf.operationen.size(), 1u);
+  EXPECT_EQ(lauf.operationen[0].art, ROpArt::tags);
+  EXPECT_TRUE(test::readfile(datei) == alt);
+  EXPECT_TRUE(organise::journalids().empty());
+}
+
+}  // namespace
+}  // namespace kb
