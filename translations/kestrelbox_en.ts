@@ -474,6 +474,58 @@
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
+      <source>Das von Ihnen angegebene Zielverzeichnis existiert nicht!</source>
+      <translation>The target folder you entered does not exist!</translation>
+    </message>
+    <message>
+      <source>Es muss mindestens ein Sortierfeld angegeben werden!</source>
+      <translation>At least one sort field must be given!</translation>
+    </message>
+    <message>
+      <source>Es muss mindestens ein Trennzeichen eingegeben werden!</source>
+      <translation>At least one separator must be entered!</translation>
+    </message>
+    <message>
+      <source>Es muss die Mindestanzahl der Zeichen vor dem Trennzeichen angegeben werden !</source>
+      <translation>The minimum number of characters before the separator must be given!</translation>
+    </message>
+    <message>
+      <source>Lese Dateien - Bitte warten</source>
+      <translation>Reading files - please wait</translation>
+    </message>
+    <message>
+      <source>Dateien sortieren</source>
+      <translation>Sorting files</translation>
+    </message>
+    <message>
+      <source>Tag lesen</source>
+      <translation>Reading tag</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Tag </source>
+      <translation>Error loading the tag </translation>
+    </message>
+    <message>
+      <source>Ordnername kürzer als 2 Zeichen</source>
+      <translation>Folder name shorter than 2 characters</translation>
+    </message>
+    <message>
+      <source>Datei liegt bereits im passenden Verzeichnis</source>
+      <translation>File is already in the matching folder</translation>
+    </message>
+    <message>
+      <source>Verzeichnis anlegen</source>
+      <translation>Creating folder</translation>
+    </message>
+    <message>
+      <source>Datei existiert nicht</source>
+      <translation>File does not exist</translation>
+    </message>
+    <message>
+      <source>Verzeichnis erstellen</source>
+      <translation>Creating folder</translation>
+    </message>
+    <message>
       <source>Der Ordner existiert nicht mehr.</source>
       <translation>The folder no longer exists.</translation>
     </message>
@@ -704,10 +756,6 @@
     <message>
       <source>kein Fingerabdruck</source>
       <translation>no fingerprint</translation>
-    </message>
-    <message>
-      <source>Datei existiert nicht</source>
-      <translation>File does not exist</translation>
     </message>
     <message>
       <source>interner Fehler: Es liegen keine Daten zum Vergleichen vor!</source>
@@ -960,6 +1008,26 @@
     <message>
       <source>Abgeschlossen, einen Moment bitte</source>
       <translation>Finished, one moment please</translation>
+    </message>
+    <message>
+      <source>erste Datei für dieses Verzeichnis, wartet auf eine zweite</source>
+      <translation>first file for this folder, waiting for a second one</translation>
+    </message>
+    <message>
+      <source>Fehler beim Anlegen des Verzeichnisses!</source>
+      <translation>Error creating the folder!</translation>
+    </message>
+    <message>
+      <source>Datei verschieben</source>
+      <translation>Moving file</translation>
+    </message>
+    <message>
+      <source>Fehler beim Verschieben der Datei %s nach %s</source>
+      <translation>Error moving the file %s to %s</translation>
+    </message>
+    <message>
+      <source>keine zweite Datei für dieses Verzeichnis, bleibt liegen</source>
+      <translation>no second file for this folder, stays where it is</translation>
     </message>
     <message>
       <source>Abbrechen</source>

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
+#include "organisetestsupport.h"
 #include "processing/statusmodel.h"
 #include "support/testsupport.h"
 #include "tables/dyngrid.h"
@@ -35,12 +35,7 @@ struct RFelder {
 
 class TSammlung : public ::testing::Test {
  protected:
-  void SetUp() override {
-    alt_ = programvalues().datafolder;
-    programvalues().datafolder = daten.path();
-    ar_sortlist_init();
-  }
-  void TearDown() override { programvalues().datafolder = alt_; }
+  void SetUp() override { ar_sortlist_init(); }
 
   std::string pfad(const std::string& relativ) const { return dir.file(relativ); }
 
@@ -48,7 +43,7 @@ class TSammlung : public ::testing::Test {
   // carry `relativ`, so that every file's content is its own.
   std::string mp3(const std::string& relativ, const RFelder& felder) {
     const std::string p = pfad(relativ);
-    EXPECT_TRUE(forcefolder(ordnervon(p)));
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     writefile(p, relativ + mpegframes(3, 'a'));
     TAdvancedTag tag;
     EXPECT_TRUE(tag.loadfromfile(p, true)) << tag.error();
@@ -73,7 +68,7 @@ class TSammlung : public ::testing::Test {
   // A plain file for the sort by names.
   std::string datei(const std::string& relativ) {
     const std::string p = pfad(relativ);
-    EXPECT_TRUE(forcefolder(ordnervon(p)));
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     writefile(p, relativ);
     return p;
   }
@@ -87,16 +82,8 @@ class TSammlung : public ::testing::Test {
     return grid;
   }
 
-  // Every file below the collection folder (relative path -> content) and every folder.
-  std::map<std::string, std::string> baum() const {
-    std::map<std::string, std::string> result;
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
-      const std::string rel = fs::relative(e.path(), dir.path()).string();
-      result[rel] = e.is_directory() ? "<dir>" : readfile(e.path().string());
-    }
-    return result;
-  }
+  // Every file below the collection folder and every folder.
+  std::map<std::string, std::string> baum() const { return test::baum(dir.path()); }
 
   // The files of the collection now, as the selection page would list them (sorted).
   std::vector<std::string> allefiles() const {
@@ -170,12 +157,9 @@ class TSammlung : public ::testing::Test {
     return zeilen;
   }
 
-  TTempDir daten;
+  TJournalUmgebung journal;
   TTempDir dir;
   std::unique_ptr<TStatusModel> status;
-
- private:
-  std::string alt_;
 };
 
 }  // namespace kb::test::sortfixture

@@ -113,6 +113,13 @@ TEST_F(SortNames, TheGroupFolderIsCreatedOneLevelDeep) {
   EXPECT_EQ(status->texts().log.size(), 6u);
   EXPECT_TRUE(fileexists(files[0]));
   EXPECT_FALSE(directoryexists(pfad("gone")));
+
+  // Deferred, the first file found its partner; it stays because the folder failed, not for
+  // want of a second file.
+  o.einzeln = false;
+  const RLaufergebnis wartend = probeundecht([&](bool p) { return namen(files, o, p); });
+  EXPECT_EQ(kurz(wartend), (std::vector<std::string>{"defer Abba - a.mp3 -> gone/Abba/Abba - a.mp3",
+                                                     "mkdir gone/Abba FAILED"}));
 }
 
 }  // namespace

@@ -191,6 +191,17 @@ TEST_F(SortTags, TheSameArtistInTwoFoldersStaysWithoutACommonBase) {
                                                "skip s2/b.mp3"}));
 }
 
+// A folder name that ends in a blank is another folder than the one without it: the new folder
+// goes into the file's own folder as it is spelt.
+TEST_F(SortTags, TheOwnFolderIsTakenAsItIsSpelt) {
+  const std::vector<std::string> files = {mp3("s1 /a.mp3", {.artist = "Abba"}),
+                                          mp3("s1 /b.mp3", {.artist = "Abba"})};
+  probeundecht([&](bool p) { return tags(files, nachartist(), p); });
+  EXPECT_TRUE(fileexists(pfad("s1 /Abba/a.mp3")));
+  EXPECT_TRUE(fileexists(pfad("s1 /Abba/b.mp3")));
+  EXPECT_FALSE(directoryexists(pfad("s1")));
+}
+
 // An occupied target is logged with the Part's text and never replaced; the run goes on.
 TEST_F(SortTags, AnExistingTargetIsLoggedAndNeverReplaced) {
   const std::vector<std::string> files = {mp3("a.mp3", {.artist = "Abba"}),
@@ -257,6 +268,83 @@ TEST_F(SortTags, AnAbortEndsTheRunBeforeTheNextFile) {
   EXPECT_EQ(kurz(r), (std::vector<std::string>{"mkdir Abba", "move a.mp3 -> Abba/a.mp3",
                                                "move b.mp3 -> Abba/b.mp3"}));
   EXPECT_TRUE(fileexists(files[2]));
+}
+
+// A file whose tags cannot be read is logged with the reader's text and, having no name, left
+// alone; the frame shows the function's caption and ends with its button turned to "close".
+TEST_F(SortTags, UnreadableTagsAreLoggedAndTheFileStays) {
+  const std::vector<std::string> files = {pfad("missing.mp3"), mp3("a.mp3", {.artist = "Abba"})};
+  const RLaufergebnis r = tags(files, nachartist(), false);
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"skip missing.mp3", "defer a.mp3 -> Abba/a.mp3",
+                                               "skip a.mp3"}));
+  const auto& log = status->texts().log;
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], files[0]);
+  EXPECT_EQ(log[1].rfind(">Fehler beim Laden des Tag ", 0), 0u) << log[1];
+  EXPECT_GT(log[1].size(), std::string(">Fehler beim Laden des Tag ").size());
+  EXPECT_EQ(status->texts().caption, "Lese Dateien - Bitte warten");
+  EXPECT_TRUE(status->texts().buttonisok);
+}
+
+// While the frame is paused the run waits before the next file, polling the window, and goes
+// on where it stopped.
+TEST_F(SortTags, APauseHoldsTheRunUntilItIsLifted) {
+  struct TView : iStatusView {
+    TStatusModel* model = nullptr;
+    std::vector<bool> paused;  // the pause state at each poll
+    bool visible() const override { return true; }
+    void processmessages() override {
+      paused.push_back(model->checkpaused());
+      // The first file's progress starts the run (and clears the pause): pause at the second
+      // file's, lift it at the next poll; a run that never looks again is ended, not waited for.
+      if (paused.size() == 2 || paused.size() == 3) model->pauseclick();
+      if (paused.size() > 10) model->closequery();
+    }
+    void refresh(const RStatusTexts&) override {}
+    void finish(bool) override {}
+  } view;
+  double now = 0;
+  TStatusModel model([&] { return now += 1; });
+  view.model = &model;
+  model.setview(&view);
+  const std::vector<std::string> files = {mp3("a.mp3", {.artist = "Abba"}),
+                                          mp3("b.mp3", {.artist = "Abba"}),
+                                          mp3("c.mp3", {.artist = "Abba"})};
+  const auto grid = liste(files);
+  const RSortTagsOptionen o;
+  const RLaufergebnis r =
+      organisieren("sort tags", einstellungen(o), false,
+                   [&](iDateioperationen& ops) { return sortierenachtags(*grid, o, ops, model); });
+  EXPECT_FALSE(r.abgebrochen);
+  EXPECT_EQ(view.paused, (std::vector<bool>{false, false, true, false}));
+  for (const char* f : {"Abba/a.mp3", "Abba/b.mp3", "Abba/c.mp3"})
+    EXPECT_TRUE(fileexists(pfad(f))) << f;
+}
+
+// The journal's head names the settings as the page shows them.
+TEST(SortSettings, NameEachOption) {
+  RSortTagsOptionen tags;
+  tags.feld2 = RSortFeld::jahr;
+  tags.unterfeld = RSortFeld::kommentar;
+  tags.basis = "/out/";
+  EXPECT_EQ(einstellungen(tags), (std::vector<RLaufeinstellung>{{"feld1", "Artist"},
+                                                                {"feld2", "Jahr"},
+                                                                {"unterfeld", "Kommentar"},
+                                                                {"einzeln", "0"},
+                                                                {"basis", "/out/"},
+                                                                {"ersatz", " "}}));
+  RSortNamenOptionen namen;
+  namen.nurmitleerzeichen = true;
+  namen.einzeln = true;
+  EXPECT_EQ(einstellungen(namen), (std::vector<RLaufeinstellung>{{"trenner1", "-"},
+                                                                 {"trenner2", "_"},
+                                                                 {"trenner3", ""},
+                                                                 {"trenner4", ""},
+                                                                 {"mindestzeichen", "3"},
+                                                                 {"nurmitleerzeichen", "1"},
+                                                                 {"einzeln", "1"},
+                                                                 {"basis", ""},
+                                                                 {"ersatz", " "}}));
 }
 
 TEST(SortStart, ChecksBeforeAnyQuestion) {

@@ -9,6 +9,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "functions/organise/opsupport.h"
 #include "functions/organise/ordnernamen.h"
 #include "tables/workinglists.h"
 #include "tags/filetags.h"
@@ -118,7 +119,7 @@ class TSortlauf {
                     std::string_view aktion) {
     // Below a common base a file may already lie where it would go; moving it onto itself
     // could only fail.
-    if (ordnervon(pfad) == zielordner) {
+    if (organise::elternordner(pfad) == zielordner) {
       ueberspringen(pfad, tr("Datei liegt bereits im passenden Verzeichnis"));
       return;
     }
@@ -130,6 +131,11 @@ class TSortlauf {
                      tr("erste Datei für dieses Verzeichnis, wartet auf eine zweite"));
       return;
     }
+    // The waiting file has its partner now, also when its folder cannot be made.
+    if (const auto it = wartend_.find(grossgetrimmt(ordner)); it != wartend_.end()) {
+      wartende_[it->second].offen = false;
+      wartend_.erase(it);
+    }
     status_.setaktion(aktion);
     if (!ops_.ordnerexistiert(zielordner)) {
       std::string fehler;
@@ -139,10 +145,6 @@ class TSortlauf {
     if (!ops_.ordnerexistiert(ordner)) return;
 
     status_.setaktion(tr("Datei verschieben"));
-    if (const auto it = wartend_.find(grossgetrimmt(ordner)); it != wartend_.end()) {
-      wartende_[it->second].offen = false;
-      wartend_.erase(it);
-    }
     std::string fehlertext;
     if (!ar_sortlist_execute(ordner, fehlertext, aktionen_)) status_.addlog(ordner, fehlertext);
     std::string fehler;
@@ -270,7 +272,8 @@ bool sortierenachtags(const TdynGrid& dateien, const RSortTagsOptionen& optionen
       continue;
     }
 
-    const std::string eigener = ordnervon(pfad);
+    // The folder as it is named: a blank at the end of a folder name is part of it on Linux.
+    const std::string eigener = organise::elternordner(pfad);
     // Run twice, the sort would put ABBA/x.mp3 into ABBA/ABBA: a file already in the folder of
     // its name stays. Only when the folders go into the files' own folders: below a common
     // base the same name is the folder the file is to go to.
@@ -325,7 +328,7 @@ bool sortierenachnamen(const TdynGrid& dateien, const RSortNamenOptionen& option
       lauf.ueberspringen(pfad, tr("Ordnername kürzer als 2 Zeichen"));
       continue;
     }
-    const std::string eigener = ordnervon(pfad);
+    const std::string eigener = organise::elternordner(pfad);
     if (optionen.basis.empty() && grossgetrimmt(gruppe) == grossgetrimmt(letzterordner(eigener))) {
       lauf.ueberspringen(pfad, tr("Datei liegt bereits im passenden Verzeichnis"));
       continue;
