@@ -306,15 +306,25 @@ TEST_F(SortCli, AnExistingTargetIsKeptAndTheRunEndsWith1) {
   EXPECT_EQ(tree(), before);
 }
 
-// An unknown run cannot be taken back: exit 1 and nothing changes.
-TEST_F(SortCli, UndoOfAnUnknownRunFails) {
+// Only a run of the list can be taken back: another id fails with 1 and changes nothing; with
+// every run taken back there is nothing left to undo.
+TEST_F(SortCli, OnlyARunOfTheListIsTakenBack) {
   collection();
   const auto before = tree();
-  for (const char* mode : {"--dry-run", "--yes"}) {
-    const RRun run = test::runkbcli({"undo", "--run", "20990101-000000-000000", mode});
-    EXPECT_EQ(run.code, 1) << mode << run.err;
-    EXPECT_EQ(run.out, "");
+  const RRun sorted = test::runkbcli({"sort", "names", "--yes", media.path()});
+  ASSERT_EQ(sorted.code, 0) << sorted.err;
+  const auto after = tree();
+  for (const char* id : {"20990101-000000-000000", "../Journal/x", ""}) {
+    for (const char* mode : {"--dry-run", "--yes"}) {
+      SCOPED_TRACE(std::string(id) + " " + mode);
+      const RRun run = test::runkbcli({"undo", "--run", id, mode});
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_TRUE(contains(run.err, "no run '" + std::string(id) + "'")) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
   }
+  EXPECT_EQ(tree(), after);
+  ASSERT_EQ(test::runkbcli({"undo", "--yes"}).code, 0);
   EXPECT_EQ(test::runkbcli({"undo", "--yes"}).code, 1);
   EXPECT_EQ(tree(), before);
 }

@@ -1,5 +1,7 @@
 #include "undocommand.h"
 
+#include <algorithm>
+
 #include "clicommon.h"
 #include "functions/organise/undo.h"
 #include "json.h"
@@ -78,6 +80,13 @@ int undo(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   std::string id;
   if (const auto given = args.value("--run")) {
+    // Only a run the list names: an id is part of a path and must not lead out of the journals.
+    const std::vector<RJournalInfo> runs = laeufe();
+    if (std::none_of(runs.begin(), runs.end(),
+                     [&](const RJournalInfo& run) { return run.id == *given; })) {
+      std::fprintf(err, "kestrelbox-cli undo: no run '%s' (see --list)\n", given->c_str());
+      return exitfailure;
+    }
     id = *given;
   } else if (const auto newest = letzterlauf()) {
     id = newest->id;
