@@ -441,5 +441,40 @@ TEST_F(SortCli, TheOptionsShapeTheFolders) {
   }
 }
 
+// The options of the sort by names reach the engine: the default separators and minimum, a
+// minimum of 0, a separator of one's own, separators only between blanks, single files.
+TEST_F(SortCli, TheNameOptionsShapeTheGroups) {
+  for (const char* name : {"AB-CD-EF.mp3", "AB-CD-XY.mp3", "Foo+Bar.mp3", "Foo+Baz.mp3",
+                           "Tight-One.mp3", "Tight-Two.mp3", "Lonely_x.mp3"})
+    make(name, "Someone");
+  struct RCase {
+    std::vector<std::string> args;
+    std::vector<std::string> moves;  // "FROM -> TO" below the media folder
+  } const cases[] = {
+      {{},
+       {"AB-CD-EF.mp3 -> AB-CD/AB-CD-EF.mp3", "AB-CD-XY.mp3 -> AB-CD/AB-CD-XY.mp3",
+        "Tight-One.mp3 -> Tight/Tight-One.mp3", "Tight-Two.mp3 -> Tight/Tight-Two.mp3"}},
+      {{"--min-chars", "0"},
+       {"AB-CD-EF.mp3 -> AB/AB-CD-EF.mp3", "AB-CD-XY.mp3 -> AB/AB-CD-XY.mp3",
+        "Tight-One.mp3 -> Tight/Tight-One.mp3", "Tight-Two.mp3 -> Tight/Tight-Two.mp3"}},
+      {{"--sep", "+"}, {"Foo+Bar.mp3 -> Foo/Foo+Bar.mp3", "Foo+Baz.mp3 -> Foo/Foo+Baz.mp3"}},
+      {{"--spaced"}, {}},
+      {{"--sep", "_", "--single"}, {"Lonely_x.mp3 -> Lonely/Lonely_x.mp3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "defaults" : c.args.front());
+    const RRun run =
+        test::runkbcli(with(with({"sort", "names"}, c.args), {"--dry-run", media.path()}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(countlines(run.out, "move "), c.moves.size()) << run.out;
+    for (const std::string& move : c.moves) {
+      const auto arrow = move.find(" -> ");
+      const std::string line =
+          "move " + media.file(move.substr(0, arrow)) + " -> " + media.file(move.substr(arrow + 4));
+      EXPECT_EQ(countlines(run.out, line), 1u) << line << "\n" << run.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kb
