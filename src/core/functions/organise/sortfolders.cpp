@@ -137,12 +137,14 @@ class TSortlauf {
       wartend_.erase(it);
     }
     status_.setaktion(aktion);
-    if (!ops_.ordnerexistiert(zielordner)) {
+    // The target folder is the folder or lies in it: when it exists, so does the folder.
+    bool da = ops_.ordnerexistiert(zielordner);
+    if (!da) {
       std::string fehler;
-      if (!ops_.ordneranlegen(zielordner, alleebenen, fehler))
-        status_.addlog(zielordner, tr("Fehler beim Anlegen des Verzeichnisses!"));
+      da = ops_.ordneranlegen(zielordner, alleebenen, fehler);
+      if (!da) status_.addlog(zielordner, tr("Fehler beim Anlegen des Verzeichnisses!"));
     }
-    if (!ops_.ordnerexistiert(ordner)) return;
+    if (!da && !ops_.ordnerexistiert(ordner)) return;
 
     status_.setaktion(tr("Datei verschieben"));
     std::string fehlertext;
