@@ -40,6 +40,13 @@ const std::vector<RCommandCase>& commandcases() {
         "--cover", "--clear-covers", "--no-unicode"}},
       {{"tag", "kill"}, {}},
       {{"scan"}, {"--flat", "--all-types", "--json"}},
+      {{"sort", "tags"},
+       {"--by", "--and", "--sub", "--single", "--into", "--dry-run", "--yes", "--json",
+        "--all-types"}},
+      {{"sort", "names"},
+       {"--sep", "--min-chars", "--spaced", "--single", "--into", "--dry-run", "--yes", "--json",
+        "--all-types"}},
+      {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;
 }
@@ -238,6 +245,8 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"tag", "kill", "A", "B"},
        "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE"},
       {{"tag", "remove", "FILE"}, "kestrelbox-cli tag: unknown action 'remove'"},
+      {{"sort"}, "kestrelbox-cli sort: which sort? (tags, names)"},
+      {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));

@@ -94,6 +94,14 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
       {{"autoselect", "--help"}, {"--never-delete DIR"}, "apply-log"},
       {{"apply-log", "--help", "--delete"}, {"--keep-structure"}, "scan"},
       {{"fingerprint", "--help"}, {"--decoder acm|file|pipe"}, "info --json"},
+      {{"sort", "tags", "--help"},
+       {"sort tags --by FIELD [--and FIELD] [--sub FIELD] [--single] [--into DIR]",
+        "(--dry-run | --yes)", "FIELD: track, title, artist, album, year, genre, comment"},
+       "sort names"},
+      {{"sort", "--help"},
+       {"sort names [--sep C]... [--min-chars N] [--spaced]", "sort tags"},
+       "undo [--list]"},
+      {{"undo", "--help"}, {"undo [--list] [--run ID] (--dry-run | --yes)"}, "sort tags"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());

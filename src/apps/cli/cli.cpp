@@ -18,7 +18,9 @@
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
 #include "scancommand.h"
+#include "sortcommand.h"
 #include "tagcommand.h"
+#include "undocommand.h"
 
 namespace kb::cli {
 
@@ -28,10 +30,11 @@ namespace {
 constexpr const RCommand* commands[] = {
     &dupesexactcommand, &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
     &applylogcommand,   &fingerprintcommand,  &infocommand,         &tagsetcommand,
-    &tagkillcommand,    &scancommand,
+    &tagkillcommand,    &scancommand,         &sorttagscommand,     &sortnamescommand,
+    &undocommand,
 };
 
-constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup};
+constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup};
 
 constexpr std::string_view usageline = "Usage: kestrelbox-cli COMMAND [OPTIONS]\n";
 constexpr std::string_view programoptions =

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "functions/organise/operations.h"
+
+// How the organising commands show an operation: one line of text, or one JSON object per line
+// {"op","from","to","reason"} (with "ok" for a change that was carried out or tried).
+namespace kb::cli {
+
+// "move FROM -> TO", "defer FROM -> TO (reason)", "skip FROM (reason)"; a failed change starts
+// with "FAILED ".
+std::string operationtext(const ROperation& op);
+// `withstate`: the line tells whether the change worked ("ok"); a plan has no such member.
+std::string operationjson(const ROperation& op, bool withstate);
+
+void printoperation(const ROperation& op, bool json, bool withstate, std::FILE* out);
+
+}  // namespace kb::cli
