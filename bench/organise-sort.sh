@@ -4,8 +4,10 @@
 # round, each on a fresh copy of the tree: (a) the baseline kb_bench_tagread (the folders scanned
 # as the command line scans them, then every file's tags loaded as the sort loads them, nothing
 # else), (b) `sort tags --by artist --dry-run` and (c) `sort tags --by artist --yes` (the real run
-# with its journal). Prints the medians of wall and CPU time and the ratios to the baseline; the
-# goal is a real run of at most 1.2 x the baseline.
+# with its journal), and (d) the folders and moves of the dry run's list done bare (plain mkdir and
+# rename, nothing else). Prints the medians of wall and CPU time, the ratios to the baseline (the
+# goal is a real run of at most 1.2 x the baseline) and the ratio of the real run to the baseline
+# plus the bare moves, which is what the organising logic and the journal add.
 # Usage: [KB_FILES=100000] [KB_RUNS=3] bench/organise-sort.sh [WORKDIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cli-path.sh"
@@ -15,7 +17,7 @@ work="${1:-$(mktemp -d)}"
 mkdir -p "$work"
 
 /usr/bin/python3 - "$work" "$cli" "$tagread" <<'PY'
-import os, resource, shutil, struct, subprocess, sys, time
+import json, os, resource, shutil, struct, subprocess, sys, time
 
 work, cli, tagread = sys.argv[1], sys.argv[2], sys.argv[3]
 count = int(os.environ.get("KB_FILES", "100000"))
@@ -86,7 +88,7 @@ generate()
 print("%d files in 40 folders (generated in %.1f s)" % (count, time.monotonic() - start))
 
 results = {"baseline": [], "dry run": [], "real run": []}
-parts = {"scan": [], "tags": []}
+parts = {"scan": [], "tags": [], "moves": []}
 moved = 0
 for r in range(runs):
     tree = fresh()
@@ -106,6 +108,27 @@ for r in range(runs):
         sys.exit("the dry run failed: " + done.stderr.decode(errors="replace")[-2000:])
     results["dry run"].append((wall, cpu))
     planned = done.stdout.count(b"\nmove ") + done.stdout.startswith(b"move ")
+
+    # The folders and moves the dry run planned, done bare on a fresh copy: the file system's
+    # own price of the run, which no organising logic can avoid.
+    listed = subprocess.run([cli, "sort", "tags", "--by", "artist", "--dry-run", "--json", tree],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            check=True).stdout
+    fields = []
+    for line in listed.splitlines():
+        op = json.loads(line)
+        if op["op"] == "mkdir":
+            fields += ["mkdir", op["from"]]
+        elif op["op"] == "move":
+            fields += ["move", op["from"], op["to"]]
+    movelist = os.path.join(work, "moves.list")
+    with open(movelist, "wb") as f:
+        f.write(b"\0".join(x.encode() for x in fields))
+    wall, cpu, done = timed([tagread, "--moves", movelist])
+    if done.returncode != 0:
+        sys.exit("the bare moves failed")
+    figures = dict(line.rsplit(" ", 1) for line in done.stdout.decode().splitlines())
+    parts["moves"].append(float(figures["seconds"]))
 
     tree = fresh()
     wall, cpu, done = timed([cli, "sort", "tags", "--by", "artist", "--yes", tree])
@@ -128,5 +151,10 @@ for name in ("dry run", "real run"):
     print("  %-8s: %.2f / %.2f  ratio to baseline %.2f (cpu %.2f)" %
           (name, wall, cpu, wall / base, cpu / basecpu))
 real = median([w for w, _ in results["real run"]])
+bare = median(parts["moves"])
+print("  the same folders and moves done bare: %.2f (%.0f %% of the baseline)" %
+      (bare, 100 * bare / base))
+print("  real run against baseline + bare moves: ratio %.2f (the organising logic and journal)" %
+      (real / (base + bare)))
 print("goal: real run <= 1.2 x baseline: %s" % ("met" if real <= 1.2 * base else "NOT met"))
 PY

@@ -235,15 +235,10 @@ TEST(Undo, RestoresWhatARunKilledHalfWayDid) {
   EXPECT_FALSE(fileexists(dir.file("in/cd/3.mp3")));
   EXPECT_TRUE(fileexists(dir.file("in/cd/4.mp3")));
 
-  // As if the process had ended between the last move and its outcome line.
-  const std::string datei = organise::journaldatei(lauf->id);
-  std::string text = test::readfile(datei);
-  const std::size_t letzte = text.rfind("\nD\t");
-  ASSERT_NE(letzte, std::string::npos);
-  text.erase(letzte + 1);
-  test::writefile(datei, text);
-  ASSERT_TRUE(organise::journallesen(lauf->id, inhalt, fehler));
+  // The outcome of the last move went down with the process: whether it happened is for undo
+  // to read from the disk.
   ASSERT_FALSE(inhalt.schritte.back().beendet);
+  EXPECT_TRUE(inhalt.schritte[inhalt.schritte.size() - 2].beendet);
 
   RRueckplan ergebnis;
   ASSERT_TRUE(rueckgaengig(lauf->id, ergebnis, fehler)) << fehler;

@@ -243,16 +243,28 @@ bool TJournal::oeffnen(std::string_view funktion,
   return true;
 }
 
-bool TJournal::zeile(std::string text) {
+bool TJournal::zeile(std::string_view text) {
   if (!fd_.valid()) return false;
-  if (allesschreiben(fd_.get(), text)) {
-    laenge_ += static_cast<std::int64_t>(text.size());
+  // The outcomes and notes held back go out with this line, in their order.
+  nachtrag_ += text;
+  if (allesschreiben(fd_.get(), nachtrag_)) {
+    laenge_ += static_cast<std::int64_t>(nachtrag_.size());
+    nachtrag_.clear();
     return true;
   }
   fehler_ = errno;
+  nachtrag_.clear();
   // Part of a line would join the next one: the journal is cut back to its last whole line.
   [[maybe_unused]] const int ignoriert = ::ftruncate(fd_.get(), laenge_);
   return false;
+}
+
+void TJournal::nachtragen(std::string_view text) {
+  // An outcome or a note needs not be on disk before anything else happens: it waits for the
+  // next line that must (the next change's line, the end line), which halves the writes of a
+  // run. A run killed meanwhile loses only outcomes, and undo judges those steps by the disk.
+  nachtrag_ += text;
+  if (nachtrag_.size() >= 64 * 1024) zeile({});
 }
 
 bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& nach,
@@ -270,16 +282,17 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
 
 void TJournal::erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                         std::string_view extra) {
-  zeile(zeilentext({"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
+  nachtragen(
+      zeilentext({"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
 }
 
 void TJournal::fehlgeschlagen(std::int64_t nummer, const std::string& grund) {
-  zeile(zeilentext({"D", std::to_string(nummer), "fail", std::string(), grund}));
+  nachtragen(zeilentext({"D", std::to_string(nummer), "fail", std::string(), grund}));
 }
 
 void TJournal::vermerk(ROpArt art, const std::string& von, const std::string& nach,
                        const std::string& grund) {
-  zeile(zeilentext({"V", std::string(opname(art)), von, nach, grund}));
+  nachtragen(zeilentext({"V", std::string(opname(art)), von, nach, grund}));
 }
 
 std::string TJournal::seitendatei(std::int64_t nummer, std::string_view name) const {

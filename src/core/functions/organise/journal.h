@@ -67,7 +67,8 @@ class TJournal {
   bool schliessen(bool abgebrochen, std::int32_t fehler);
 
  private:
-  bool zeile(std::string text);
+  bool zeile(std::string_view text);
+  void nachtragen(std::string_view text);
 
   TUniqueFd fd_;
   std::string id_;
@@ -75,6 +76,7 @@ class TJournal {
   std::int64_t nummer_ = 0;
   int fehler_ = 0;
   std::int64_t laenge_ = 0;  // bytes of whole lines written
+  std::string nachtrag_;     // outcome and note lines not yet written
 };
 
 // A journal read back.

@@ -95,8 +95,12 @@ bool TEchteOperationen::verschieben(const std::string& von, const std::string& n
   }
   int error = ENOENT;
   if (vorher) {
-    if (dateiverschieben(von, nach, true)) {
-      if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(nach));
+    // Renamed within its file system the file keeps device, inode, size and time: the state
+    // before is the state after. Only a copy across file systems needs a new look.
+    const bool umbenannt = renamenoreplace(von, nach);
+    if (umbenannt || (errno == EXDEV && dateiverschieben(von, nach, true))) {
+      if (journal_ != nullptr)
+        journal_->erledigt(nummer, umbenannt ? vorher : organise::dateistand(nach));
       aufnehmen(std::move(op));
       return true;
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -138,12 +139,15 @@ class TSortlauf {
     }
     status_.setaktion(aktion);
     // The target folder is the folder or lies in it: when it exists, so does the folder.
-    bool da = ops_.ordnerexistiert(zielordner);
+    // A folder found or made once in this run is not looked at again for each further file;
+    // should it vanish meanwhile, the move fails and says so.
+    bool da = vorhanden_.contains(zielordner) || ops_.ordnerexistiert(zielordner);
     if (!da) {
       std::string fehler;
       da = ops_.ordneranlegen(zielordner, alleebenen, fehler);
       if (!da) status_.addlog(zielordner, tr("Fehler beim Anlegen des Verzeichnisses!"));
     }
+    if (da) vorhanden_.insert(zielordner);
     if (!da && !ops_.ordnerexistiert(ordner)) return;
 
     status_.setaktion(tr("Datei verschieben"));
@@ -179,6 +183,8 @@ class TSortlauf {
   // The deferred files in their order, and the entry of each folder key still waiting.
   std::vector<RWartend> wartende_;
   std::unordered_map<std::string, std::size_t> wartend_;
+  // Target folders known to exist.
+  std::unordered_set<std::string> vorhanden_;
 };
 
 RTagFeld tagfeld(RSortFeld feld) {
