@@ -506,6 +506,10 @@
       <translation>Error loading the tag </translation>
     </message>
     <message>
+      <source>Das Feld ist leer</source>
+      <translation>The field is empty</translation>
+    </message>
+    <message>
       <source>Ordnername kürzer als 2 Zeichen</source>
       <translation>Folder name shorter than 2 characters</translation>
     </message>
@@ -520,6 +524,10 @@
     <message>
       <source>Datei existiert nicht</source>
       <translation>File does not exist</translation>
+    </message>
+    <message>
+      <source>Kein Name vor einem Trennzeichen</source>
+      <translation>No name before a separator</translation>
     </message>
     <message>
       <source>Verzeichnis erstellen</source>
@@ -1184,6 +1192,54 @@
     <message>
       <source>Fehler beim Konvertieren des AFP Datensatzes: %s %s</source>
       <translation>Error converting the fingerprint entry: %s %s</translation>
+    </message>
+    <message>
+      <source>Datei oder Ordner nicht gefunden</source>
+      <translation>No such file or folder</translation>
+    </message>
+    <message>
+      <source>Eine Datei oder ein Ordner dieses Namens existiert bereits</source>
+      <translation>A file or folder of this name exists already</translation>
+    </message>
+    <message>
+      <source>Keine Berechtigung</source>
+      <translation>Permission denied</translation>
+    </message>
+    <message>
+      <source>Vorgang nicht erlaubt</source>
+      <translation>Operation not permitted</translation>
+    </message>
+    <message>
+      <source>Dateiname zu lang</source>
+      <translation>File name too long</translation>
+    </message>
+    <message>
+      <source>Kein Speicherplatz mehr auf dem Datenträger</source>
+      <translation>No space left on the device</translation>
+    </message>
+    <message>
+      <source>Speicherkontingent überschritten</source>
+      <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+      <source>Das Dateisystem ist schreibgeschützt</source>
+      <translation>Read-only file system</translation>
+    </message>
+    <message>
+      <source>Kein Ordner</source>
+      <translation>Not a folder</translation>
+    </message>
+    <message>
+      <source>Ist ein Ordner</source>
+      <translation>Is a folder</translation>
+    </message>
+    <message>
+      <source>Der Ordner ist nicht leer</source>
+      <translation>The folder is not empty</translation>
+    </message>
+    <message>
+      <source>Ein-/Ausgabefehler</source>
+      <translation>Input/output error</translation>
     </message>
     <message>
       <source>Das Ergebnis der Duplikatsuche stammt aus der Suche nur nach gleicher Dateigröße (sehr unsicher): der Inhalt der Dateien wurde nicht verglichen, Dateien gleicher Größe können verschiedene Aufnahmen sein.</source>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -244,7 +245,7 @@ TEST_F(SortCli, UndoSkipsAFileMovedAwayInBetween) {
 
   const RRun undo = test::runkbcli({"undo", "--yes"});
   EXPECT_EQ(undo.code, 1) << undo.err;
-  EXPECT_EQ(countlines(undo.out, "skip move " + media.file("Abba - Two.mp3")), 1u) << undo.out;
+  EXPECT_EQ(countlines(undo.out, "skip move back " + moved + " -> "), 1u) << undo.out;
   const auto after = tree();
   EXPECT_EQ(after.at("Abba - One.mp3"), before.at("Abba - One.mp3"));
   EXPECT_EQ(after.count("Abba - Two.mp3"), 0u);
@@ -260,7 +261,9 @@ TEST_F(SortCli, UndoNeverReplacesAFileAtTheOldPlace) {
 
   const RRun undo = test::runkbcli({"undo", "--yes"});
   EXPECT_EQ(undo.code, 1) << undo.err;
-  EXPECT_EQ(countlines(undo.out, "skip move " + media.file("Abba - One.mp3")), 1u) << undo.out;
+  EXPECT_EQ(countlines(undo.out, "skip move back " + media.file("Abba/Abba - One.mp3") + " -> "),
+            1u)
+      << undo.out;
   const auto after = tree();
   EXPECT_EQ(after.at("Abba - One.mp3"), "new");
   EXPECT_EQ(after.count("Abba/Abba - One.mp3"), 1u);
@@ -284,7 +287,8 @@ TEST_F(SortCli, AnExistingTargetIsKeptAndTheRunEndsWith1) {
     const std::string from = media.file("Abba - One.mp3");
     if (json) {
       EXPECT_TRUE(contains(run.out, "{\"op\":\"move\",\"from\":\"" + from + "\",\"to\":\"" + kept +
-                                        "\",\"reason\":\"File exists\",\"ok\":false}"))
+                                        "\",\"reason\":\"" + errortext(EEXIST) +
+                                        "\",\"ok\":false}"))
           << run.out;
     } else {
       EXPECT_EQ(countlines(run.out, "FAILED move " + from + " -> " + kept), 1u) << run.out;
@@ -295,14 +299,14 @@ TEST_F(SortCli, AnExistingTargetIsKeptAndTheRunEndsWith1) {
     EXPECT_EQ(after.at("Abba/Abba - One.mp3"), "kept");
     EXPECT_EQ(after.at("Abba - One.mp3"), before.at("Abba - One.mp3"));
   }
-  // The second run did nothing: undoing it has no step. Undoing the first one takes back its
-  // move of "Abba - Two.mp3" alone.
-  const RRun second = test::runkbcli({"undo", "--yes"});
-  EXPECT_EQ(second.code, 0) << second.err;
-  EXPECT_EQ(second.out, "");
+  // The second run did nothing and left no journal: the newest run is the first one, and undo
+  // takes back its move of "Abba - Two.mp3" alone.
+  const RRun list = test::runkbcli({"undo", "--list"});
+  EXPECT_EQ(countlines(list.out, ""), 1u) << list.out;
   const RRun first = test::runkbcli({"undo", "--yes"});
   EXPECT_EQ(first.code, 0) << first.err;
-  EXPECT_EQ(countlines(first.out, "undo move "), 1u) << first.out;
+  EXPECT_EQ(first.out, "undo move back " + media.file("Abba/Abba - Two.mp3") + " -> " +
+                           media.file("Abba - Two.mp3") + "\n");
   EXPECT_EQ(tree(), before);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,6 +107,45 @@ TEST(DryRun, RefusesAndAcceptsExactlyAsTheRealRun) {
   EXPECT_EQ(test::readfile(dir.file("x/b2.mp3")), "bbb");
   EXPECT_EQ(test::readfile(dir.file("c.mp3")), "ccc");
   EXPECT_TRUE(directoryexists(dir.file("x/y/z")));
+}
+
+// What the file system itself refuses — a name longer than it allows, a folder the user may not
+// write to — the dry run refuses as well, with the real run's text, instead of promising it.
+TEST(DryRun, RefusesWhatTheFileSystemWouldRefuse) {
+  test::TTempDir dir;
+  test::writefile(dir.file("a.mp3"), "aaa");
+  ::mkdir(dir.file("nur").c_str(), 0755);
+  test::writefile(dir.file("nur/b.mp3"), "bbb");
+  ::chmod(dir.file("nur").c_str(), 0555);
+  const std::string lang(300, 'x');
+  const std::string w = dir.path();
+  auto ablauf = [&](iDateioperationen& ops) {
+    std::string fehler;
+    ops.ordneranlegen(w + "/" + lang, true, fehler);
+    ops.verschieben(w + "/a.mp3", w + "/" + lang + ".mp3", fehler);
+    ops.ordneranlegen(w + "/nur/Abba", true, fehler);
+    ops.verschieben(w + "/nur/b.mp3", w + "/b.mp3", fehler);
+    ops.verschieben(w + "/a.mp3", w + "/nur/a.mp3", fehler);
+  };
+  TSimulation simulation;
+  ablauf(simulation);
+  TEchteOperationen echt;
+  ablauf(echt);
+  ::chmod(dir.file("nur").c_str(), 0755);
+  EXPECT_EQ(simulation.protokoll(), echt.protokoll());
+
+  ASSERT_EQ(echt.protokoll().size(), 5u);
+  for (std::size_t i : {0u, 1u}) {
+    EXPECT_FALSE(echt.protokoll()[i].ok);
+    EXPECT_EQ(echt.protokoll()[i].grund, errortext(ENAMETOOLONG));
+  }
+  // The superuser may write anywhere; anyone else is refused in the read-only folder.
+  if (::geteuid() != 0) {
+    for (std::size_t i : {2u, 3u, 4u}) {
+      EXPECT_FALSE(echt.protokoll()[i].ok) << i;
+      EXPECT_EQ(echt.protokoll()[i].grund, errortext(EACCES)) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -85,6 +86,13 @@ class SortDryRun : public test::sortfixture::TSammlung {
 
   // Takes the run back; every step must be done, and the tree must be as before the run.
   void zurueck(const RLaufergebnis& r, const std::map<std::string, std::string>& vorher) {
+    // A run whose changes all failed did nothing and leaves no journal.
+    if (r.journal.empty()) {
+      EXPECT_EQ(r.fehler, std::count_if(r.operationen.begin(), r.operationen.end(),
+                                        [](const ROperation& op) { return !op.ok; }));
+      EXPECT_EQ(baum(), vorher);
+      return;
+    }
     RRueckplan plan;
     std::string fehler;
     ASSERT_TRUE(rueckgaengig(r.journal, plan, fehler)) << fehler;

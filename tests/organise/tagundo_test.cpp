@@ -169,9 +169,9 @@ TEST(TagUndo, AFailedSaveLeavesTheFileAsBefore) {
   EXPECT_FALSE(fehler.empty());
   EXPECT_TRUE(test::readfile(datei) == alt);
   EXPECT_FALSE(fileexists(pfadplus(organise::journalordner(false), lauf.journal + ".1.alt")));
-  RRueckplan plan;
-  ASSERT_TRUE(rueckplan(lauf.journal, plan, fehler));
-  EXPECT_TRUE(plan.schritte.empty());
+  // Nothing was done, so the run leaves no journal to take back.
+  EXPECT_TRUE(lauf.journal.empty());
+  EXPECT_FALSE(letzterlauf().has_value());
 }
 
 // A dry run of a tag write keeps nothing and changes nothing.

@@ -76,6 +76,7 @@ TEST(Undo, RestoresAMovedAndRenamedTreeByteForByte) {
   ASSERT_TRUE(letzter.has_value());
   EXPECT_EQ(letzter->id, lauf.journal);
   EXPECT_EQ(letzter->operationen, 3 + 6 + 2);  // out, out/A, out/B, six moves, rename, copy
+  EXPECT_FALSE(letzter->unterbrochen);
 
   RRueckplan plan;
   std::string fehler;
@@ -227,6 +228,7 @@ TEST(Undo, RestoresWhatARunKilledHalfWayDid) {
 
   const auto lauf = letzterlauf();
   ASSERT_TRUE(lauf.has_value());
+  EXPECT_TRUE(lauf->unterbrochen);
   organise::RJournalInhalt inhalt;
   std::string fehler;
   ASSERT_TRUE(organise::journallesen(lauf->id, inhalt, fehler));

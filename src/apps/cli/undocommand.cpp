@@ -14,14 +14,33 @@ namespace {
 
 // "undo move FROM -> TO" for a step that is (or was) taken back, "skip ..." and "FAILED ..."
 // with the reason for one that is not: the run's operation as the journal has it.
+// The step as undo does it, in its own direction ("move back NEW -> OLD"), so that a line is
+// never read as the run's change.
 std::string steptext(const RRueckSchritt& step) {
-  ROperation op = step.op;
-  op.ok = true;
-  op.grund = step.grund;
-  const char* state = "undo ";
-  if (step.stand == RRueckStand::uebersprungen) state = "skip ";
-  if (step.stand == RRueckStand::fehlgeschlagen) state = "FAILED ";
-  return state + operationtext(op);
+  const ROperation& op = step.op;
+  std::string text = "undo ";
+  if (step.stand == RRueckStand::uebersprungen) text = "skip ";
+  if (step.stand == RRueckStand::fehlgeschlagen) text = "FAILED ";
+  switch (op.art) {
+    case ROpArt::move:
+    case ROpArt::rename:
+      text += std::string(opname(op.art)) + " back " + op.nach + " -> " + op.von;
+      break;
+    case ROpArt::mkdir:
+      text += "rmdir " + op.von;
+      break;
+    case ROpArt::copy:
+      text += "remove copy " + op.nach;
+      break;
+    case ROpArt::tags:
+      text += "restore tags " + op.von;
+      break;
+    default:
+      text += std::string(opname(op.art)) + " " + op.von;
+      break;
+  }
+  if (!step.grund.empty()) text += " (" + step.grund + ")";
+  return text;
 }
 
 std::string stepjson(const RRueckSchritt& step) {
@@ -48,11 +67,13 @@ void printlist(bool json, std::FILE* out) {
           .member("function", run.funktion)
           .member("operations", run.operationen)
           .member("undone", run.rueckgaengig)
+          .member("interrupted", run.unterbrochen)
           .end();
       std::fprintf(out, "%s\n", line.text().c_str());
     } else {
-      std::fprintf(out, "%s  %s  %s  %d operations%s\n", run.id.c_str(), run.zeit.c_str(),
-                   run.funktion.c_str(), run.operationen, run.rueckgaengig ? "  undone" : "");
+      std::fprintf(out, "%s  %s  %s  %d operations%s%s\n", run.id.c_str(), run.zeit.c_str(),
+                   run.funktion.c_str(), run.operationen, run.rueckgaengig ? "  undone" : "",
+                   run.unterbrochen ? "  interrupted" : "");
     }
   }
 }
@@ -125,15 +146,19 @@ int undo(const RArgs& args, std::FILE* out, std::FILE* err) {
 }
 
 constexpr ROption undooptions[] = {
-    {"--list", "", "list the runs, newest first (id, time, function, operations, undone)"},
+    {"--list", "",
+     "list the runs, newest first (id, time, function, operations, undone, and "
+     "interrupted for a run that ended without its end)"},
     {"--run", "ID", "the run to take back (default: the newest one not taken back)"},
     {.name = "--dry-run",
-     .help = "print the steps undoing would do and change nothing",
+     .help = "print the steps undoing would do, each as it is done (\"undo move back NEW -> "
+             "OLD\", \"undo rmdir FOLDER\"; \"skip ...\" with the reason), and change nothing",
      .shown = RShown::required,
      .orelse = true},
     {"--yes", "", "take the run back", RShown::required},
     {"--json", "",
-     "one object per line: {\"id\",\"time\",\"function\",\"operations\",\"undone\"} for the "
+     "one object per line: {\"id\",\"time\",\"function\",\"operations\",\"undone\","
+     "\"interrupted\"} for the "
      "list, {\"step\":\"undo|skip|failed\",\"op\",\"from\",\"to\",\"reason\"} for the steps"},
 };
 

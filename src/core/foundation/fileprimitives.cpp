@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/texts.h"
+
 namespace kb {
 
 bool renamenoreplace(const std::string& from, const std::string& to) {
@@ -39,6 +41,36 @@ bool directoryexists(const std::string& path) {
 }
 
 std::string errortext(int error) {
+  // The failures a user meets with files, in the program's language; the system's own texts
+  // come only in English here.
+  switch (error) {
+    case ENOENT:
+      return tr("Datei oder Ordner nicht gefunden");
+    case EEXIST:
+      return tr("Eine Datei oder ein Ordner dieses Namens existiert bereits");
+    case EACCES:
+      return tr("Keine Berechtigung");
+    case EPERM:
+      return tr("Vorgang nicht erlaubt");
+    case ENAMETOOLONG:
+      return tr("Dateiname zu lang");
+    case ENOSPC:
+      return tr("Kein Speicherplatz mehr auf dem Datenträger");
+    case EDQUOT:
+      return tr("Speicherkontingent überschritten");
+    case EROFS:
+      return tr("Das Dateisystem ist schreibgeschützt");
+    case ENOTDIR:
+      return tr("Kein Ordner");
+    case EISDIR:
+      return tr("Ist ein Ordner");
+    case ENOTEMPTY:
+      return tr("Der Ordner ist nicht leer");
+    case EIO:
+      return tr("Ein-/Ausgabefehler");
+    default:
+      break;
+  }
   char buffer[256];
   // GNU strerror_r returns the text, which may or may not be the buffer.
   return std::string(strerror_r(error, buffer, sizeof buffer));

@@ -119,8 +119,12 @@ std::vector<std::string> journalids() {
 void journalebeschneiden(std::size_t behalten) {
   const std::vector<std::string> ids = journalids();
   if (ids.size() <= behalten) return;
+  journaleentfernen({ids.begin() + static_cast<std::ptrdiff_t>(behalten), ids.end()});
+}
+
+void journaleentfernen(const std::vector<std::string>& weg) {
   const std::string ordner = journalordner(false);
-  std::vector<std::string> weg(ids.begin() + static_cast<std::ptrdiff_t>(behalten), ids.end());
+  if (ordner.empty()) return;
   DIR* dir = ::opendir(ordner.c_str());
   if (dir == nullptr) return;
   std::vector<std::string> seitendateien;
@@ -282,6 +286,7 @@ bool TJournal::geplant(ROpArt art, const std::string& von, const std::string& na
 
 void TJournal::erledigt(std::int64_t nummer, const std::optional<RDateistand>& nachher,
                         std::string_view extra) {
+  ++gelungen_;
   nachtragen(
       zeilentext({"D", std::to_string(nummer), "ok", standtext(nachher), std::string(extra)}));
 }
@@ -306,8 +311,9 @@ bool TJournal::schliessen(bool abgebrochen, std::int32_t fehler) {
       {"X", abgebrochen ? "1" : "0", std::to_string(fehler), ortszeit(), std::to_string(nummer_)}));
   ok = ::fsync(fd_.get()) == 0 && ok;
   ok = ::close(fd_.release()) == 0 && ok;
-  if (nummer_ == 0) {
-    ::unlink(pfad_.c_str());
+  // Nothing done, nothing to take back: a run whose changes all failed leaves no journal either.
+  if (gelungen_ == 0) {
+    journaleentfernen({id_});
     id_.clear();
   }
   journalebeschneiden();

@@ -29,6 +29,8 @@ std::string journalordner(bool anlegen);
 std::string journaldatei(const std::string& id);
 // Removes all but the newest `behalten` journals, with their side files.
 void journalebeschneiden(std::size_t behalten = journalebehalten);
+// Removes the journals and their side files.
+void journaleentfernen(const std::vector<std::string>& ids);
 
 std::string escapefeld(std::string_view feld);
 std::string unescapefeld(std::string_view feld);
@@ -62,8 +64,8 @@ class TJournal {
   // The path of side file `name` of change `nummer` (kept and removed with the journal).
   std::string seitendatei(std::int64_t nummer, std::string_view name) const;
 
-  // Writes the end line and puts the journal on disk. A journal without any change is removed
-  // (there is nothing to take back); `id` is then empty.
+  // Writes the end line and puts the journal on disk. A journal without any change done is
+  // removed (there is nothing to take back); `id` is then empty.
   bool schliessen(bool abgebrochen, std::int32_t fehler);
 
  private:
@@ -75,8 +77,9 @@ class TJournal {
   std::string pfad_;
   std::int64_t nummer_ = 0;
   int fehler_ = 0;
-  std::int64_t laenge_ = 0;  // bytes of whole lines written
-  std::string nachtrag_;     // outcome and note lines not yet written
+  std::int64_t laenge_ = 0;    // bytes of whole lines written
+  std::string nachtrag_;       // outcome and note lines not yet written
+  std::int64_t gelungen_ = 0;  // changes done
 };
 
 // A journal read back.

@@ -47,7 +47,8 @@ class iDateioperationen {
   virtual bool ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) = 0;
   // Moves a file into another folder, or renames it (`ROpArt::rename` when both are in one
   // folder); never replaces an existing target, also across file systems.
-  virtual bool verschieben(const std::string& von, const std::string& nach, std::string& fehler) = 0;
+  virtual bool verschieben(const std::string& von, const std::string& nach,
+                           std::string& fehler) = 0;
   // Copies a file with its mode and modification time; never replaces an existing target.
   virtual bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) = 0;
   // Saves `tags` into `datei` under `regel` (the settings decide Unicode).

@@ -21,7 +21,7 @@ struct RLaufergebnis {
   std::vector<ROperation> operationen;  // in the order they were done or planned
   std::int32_t fehler = 0;              // failed changes
   bool abgebrochen = false;             // the engine ended early (abort in the status frame)
-  std::string journal;                  // id of the journal written; empty for a dry run
+  std::string journal;                  // the journal written; empty for a dry run or no change
   std::string fehlertext;               // the run could not start (journal not writable)
   bool gestartet() const { return fehlertext.empty(); }
 };

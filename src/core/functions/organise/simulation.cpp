@@ -1,8 +1,12 @@
 #include "functions/organise/simulation.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
 #include "functions/organise/opsupport.h"
 #include "functions/organise/realops.h"
 
@@ -44,6 +48,14 @@ bool TSimulation::scheitern(ROperation op, int error, std::string& fehler) {
   return false;
 }
 
+int TSimulation::eintragbar(const std::string& ordner, const std::string& name) {
+  if (name.size() > NAME_MAX || ordner.size() + 1 + name.size() >= PATH_MAX) return ENAMETOOLONG;
+  // A folder of the plan is the run's own; a real one must let the user write into it (a
+  // read-only file system answers EROFS here, as it would to the change).
+  if (neueordner_.contains(organise::ohnetrenner(ordner))) return 0;
+  return ::access(ordner.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) {
   fehler.clear();
   std::vector<std::string> ebenen =
@@ -55,6 +67,9 @@ bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std:
   for (const std::string& ebene : ebenen) {
     if (eintragda(ebene))
       return scheitern(organise::operation(ROpArt::mkdir, ebene), EEXIST, fehler);
+    if (const int error = eintragbar(organise::elternordner(ebene), dateinamevon(ebene));
+        error != 0)
+      return scheitern(organise::operation(ROpArt::mkdir, ebene), error, fehler);
     neueordner_.insert(ebene);
     kinder_[organise::elternordner(ebene)].push_back(
         ebene.substr(ebene.rfind('/') == std::string::npos ? 0 : ebene.rfind('/') + 1));
@@ -63,10 +78,14 @@ bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std:
   return true;
 }
 
-int TSimulation::pruefe(const std::string& von, const std::string& nach) {
+int TSimulation::pruefe(const std::string& von, const std::string& nach, bool wegnehmen) {
   if (!dateiexistiert(von)) return ENOENT;
   if (!ordnerexistiert(organise::elternordner(nach))) return ENOENT;
   if (eintragda(nach)) return EEXIST;
+  if (const int error = eintragbar(organise::elternordner(nach), dateinamevon(nach)); error != 0)
+    return error;
+  // A move also takes the entry out of the source's folder.
+  if (wegnehmen) return eintragbar(organise::elternordner(von), std::string());
   return 0;
 }
 
@@ -74,7 +93,7 @@ bool TSimulation::verschieben(const std::string& von, const std::string& nach,
                               std::string& fehler) {
   fehler.clear();
   ROperation op = organise::operation(organise::verschiebeart(von, nach), von, nach);
-  if (const int error = pruefe(von, nach); error != 0)
+  if (const int error = pruefe(von, nach, true); error != 0)
     return scheitern(std::move(op), error, fehler);
   neuedateien_.erase(von);
   weg_.insert(von);
@@ -87,7 +106,7 @@ bool TSimulation::verschieben(const std::string& von, const std::string& nach,
 bool TSimulation::kopieren(const std::string& von, const std::string& nach, std::string& fehler) {
   fehler.clear();
   ROperation op = organise::operation(ROpArt::copy, von, nach);
-  if (const int error = pruefe(von, nach); error != 0)
+  if (const int error = pruefe(von, nach, false); error != 0)
     return scheitern(std::move(op), error, fehler);
   weg_.erase(nach);
   neuedateien_.insert(nach);

@@ -27,9 +27,12 @@ class TSimulation final : public iDateioperationen {
  private:
   // Anything at the path, file or folder, as it would stand.
   bool eintragda(const std::string& pfad);
-  // Checks the source and the target of a move or copy; the failure's errno, or 0.
-  int pruefe(const std::string& von, const std::string& nach);
+  // Checks the source and the target of a move (`wegnehmen`) or copy; the failure's errno, or 0.
+  int pruefe(const std::string& von, const std::string& nach, bool wegnehmen);
   bool scheitern(ROperation op, int error, std::string& fehler);
+  // Whether a new entry named `name` can be made in folder `ordner`: the errno the real call
+  // would give for its length or the folder's write permission, or 0.
+  int eintragbar(const std::string& ordner, const std::string& name);
 
   std::unordered_set<std::string> neueordner_;   // folders created (without trailing separator)
   std::unordered_set<std::string> neuedateien_;  // files moved or copied to

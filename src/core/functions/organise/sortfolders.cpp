@@ -276,7 +276,8 @@ bool sortierenachtags(const TdynGrid& dateien, const RSortTagsOptionen& optionen
     std::string subname = dateinamenteil(feldwert(tags, optionen.unterfeld), optionen.ersatz);
     name = dateinamenteil(name, optionen.ersatz);
     if (zeichen(name) < 2) {
-      lauf.ueberspringen(pfad, tr("Ordnername kürzer als 2 Zeichen"));
+      lauf.ueberspringen(
+          pfad, name.empty() ? tr("Das Feld ist leer") : tr("Ordnername kürzer als 2 Zeichen"));
       continue;
     }
 
@@ -333,7 +334,8 @@ bool sortierenachnamen(const TdynGrid& dateien, const RSortNamenOptionen& option
 
     std::string gruppe = gruppenname(dateinamevon(pfad), optionen);
     if (zeichen(pfad) < 2 || zeichen(gruppe) < 2) {
-      lauf.ueberspringen(pfad, tr("Ordnername kürzer als 2 Zeichen"));
+      lauf.ueberspringen(pfad, gruppe.empty() ? tr("Kein Name vor einem Trennzeichen")
+                                              : tr("Ordnername kürzer als 2 Zeichen"));
       continue;
     }
     const std::string eigener = organise::elternordner(pfad);

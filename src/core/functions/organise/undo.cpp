@@ -28,8 +28,9 @@ using organise::RJournalSchritt;
 namespace {
 
 RJournalInfo info(const RJournalInhalt& inhalt) {
-  return RJournalInfo{inhalt.id, inhalt.funktion, inhalt.zeit,
-                      static_cast<std::int32_t>(inhalt.schritte.size()), inhalt.rueckgaengig};
+  return RJournalInfo{inhalt.id,           inhalt.funktion,
+                      inhalt.zeit,         static_cast<std::int32_t>(inhalt.schritte.size()),
+                      inhalt.rueckgaengig, !inhalt.beendet && !inhalt.rueckgaengig};
 }
 
 std::int64_t eintraege(const std::string& ordner) {

@@ -15,11 +15,13 @@ namespace kb {
 
 // A run as its journal tells it.
 struct RJournalInfo {
-  std::string id;        // the journal's name, sortable by time
-  std::string funktion;  // "sort tags"
-  std::string zeit;      // local time of the start, "2026-12-14 06:30:12"
+  std::string id;                // the journal's name, sortable by time
+  std::string funktion;          // "sort tags"
+  std::string zeit;              // local time of the start, "2026-12-14 06:30:12"
   std::int32_t operationen = 0;  // changes recorded (not counting defer and skip)
   bool rueckgaengig = false;     // already taken back
+  // Not taken back, and the run ended without its end line (killed, crashed).
+  bool unterbrochen = false;
 };
 
 // The journals of the data folder, newest first.
@@ -28,9 +30,9 @@ std::vector<RJournalInfo> laeufe();
 std::optional<RJournalInfo> letzterlauf();
 
 enum class RRueckStand {
-  offen,          // will be undone (plan) / undone (after the run)
-  uebersprungen,  // the disk no longer matches what the run left; `grund` says how
-  fehlgeschlagen, // tried and failed; `grund` holds the failure
+  offen,           // will be undone (plan) / undone (after the run)
+  uebersprungen,   // the disk no longer matches what the run left; `grund` says how
+  fehlgeschlagen,  // tried and failed; `grund` holds the failure
 };
 
 struct RRueckSchritt {
