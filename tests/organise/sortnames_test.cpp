@@ -79,6 +79,17 @@ TEST_F(SortNames, GroupsWaitForASecondFileAndSkipWhatHasNoGroup) {
   EXPECT_FALSE(directoryexists(pfad("ABBA")));
 }
 
+// Sorting moves a file and never renames it: blanks at the ends of its name stay.
+TEST_F(SortNames, AFileKeepsItsNameBlanksIncluded) {
+  const std::vector<std::string> files = {datei(" Queen - One.mp3")};
+  RSortNamenOptionen o;
+  o.einzeln = true;
+  const RLaufergebnis r = probeundecht([&](bool p) { return namen(files, o, p); });
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"mkdir Queen",
+                                               "move  Queen - One.mp3 -> Queen/ Queen - One.mp3"}));
+  EXPECT_EQ(readfile(pfad("Queen/ Queen - One.mp3")), " Queen - One.mp3");
+}
+
 // A file already in the folder of its group stays, but only when the folders are made in the
 // files' own folders; below a common base it is moved there (one level is created).
 TEST_F(SortNames, AFileInTheFolderOfItsGroupStays) {

@@ -12,6 +12,12 @@ std::string elternordner(std::string_view pfad) {
   return ohne.substr(0, pos);
 }
 
+std::string eintragname(std::string_view pfad) {
+  const std::string ohne = ohnetrenner(pfad);
+  const auto pos = ohne.rfind('/');
+  return pos == std::string::npos ? ohne : ohne.substr(pos + 1);
+}
+
 std::string ohnetrenner(std::string_view ordner) {
   std::string result(ordner);
   while (result.size() > 1 && result.back() == '/') result.pop_back();

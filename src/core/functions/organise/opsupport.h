@@ -21,6 +21,8 @@ inline ROperation operation(ROpArt art, std::string von, std::string nach = {},
 
 // The folder of a path as given, without trailing separator ("/" for an entry of the root).
 std::string elternordner(std::string_view pfad);
+// The name of the entry a path names, as given (not trimmed).
+std::string eintragname(std::string_view pfad);
 // A folder path without trailing separators ("/" stays).
 std::string ohnetrenner(std::string_view ordner);
 // `rename` when source and target are in one folder, else `move`.

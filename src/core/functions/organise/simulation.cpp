@@ -67,7 +67,7 @@ bool TSimulation::ordneranlegen(const std::string& ordner, bool alleebenen, std:
   for (const std::string& ebene : ebenen) {
     if (eintragda(ebene))
       return scheitern(organise::operation(ROpArt::mkdir, ebene), EEXIST, fehler);
-    if (const int error = eintragbar(organise::elternordner(ebene), dateinamevon(ebene));
+    if (const int error = eintragbar(organise::elternordner(ebene), organise::eintragname(ebene));
         error != 0)
       return scheitern(organise::operation(ROpArt::mkdir, ebene), error, fehler);
     neueordner_.insert(ebene);
@@ -82,7 +82,8 @@ int TSimulation::pruefe(const std::string& von, const std::string& nach, bool we
   if (!dateiexistiert(von)) return ENOENT;
   if (!ordnerexistiert(organise::elternordner(nach))) return ENOENT;
   if (eintragda(nach)) return EEXIST;
-  if (const int error = eintragbar(organise::elternordner(nach), dateinamevon(nach)); error != 0)
+  if (const int error = eintragbar(organise::elternordner(nach), organise::eintragname(nach));
+      error != 0)
     return error;
   // A move also takes the entry out of the source's folder.
   if (wegnehmen) return eintragbar(organise::elternordner(von), std::string());

@@ -348,7 +348,8 @@ bool sortierenachnamen(const TdynGrid& dateien, const RSortNamenOptionen& option
         includetrailingdelim(optionen.basis.empty() ? eigener : optionen.basis);
     gruppe = lauf.namen().schreibung(basis, gruppe);
     const std::string ordner = basis + gruppe;
-    lauf.einsortieren(pfad, ordner, ordner, ordner + pathdelim + dateinamevon(pfad), false,
+    // The file keeps its name exactly, blanks at its ends included.
+    lauf.einsortieren(pfad, ordner, ordner, ordner + pathdelim + organise::eintragname(pfad), false,
                       tr("Verzeichnis erstellen"));
   }
   lauf.abschliessen();
