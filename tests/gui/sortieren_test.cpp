@@ -665,10 +665,9 @@ TEST_F(SortPages, PreviewLeavesTheStepsAndTheWorkingListsAsTheyWere) {
   EXPECT_EQ(schritte(), schrittevorher);
   EXPECT_EQ(zellen(ar_Dateien()), dateienvorher);
   EXPECT_EQ(zellen(ar_doppelt()), doppeltvorher);
-  if (menuoff || pageoff) {
-    EXPECT_TRUE(menuoff);
-    EXPECT_TRUE(pageoff);
-  }
+  // The status frame processes events while the preview runs: the timer saw it.
+  EXPECT_TRUE(menuoff);
+  EXPECT_TRUE(pageoff);
 
   // The run itself still counts as step 4.
   recorder->answer(mr::yes);
