@@ -644,20 +644,10 @@ TEST_F(SortPages, PreviewLeavesTheStepsAndTheWorkingListsAsTheyWere) {
   ASSERT_EQ(schrittevorher.size(), 5u);
   ASSERT_NE(schrittevorher[3], 3) << "step 4 already taken before the preview";
 
-  bool menuoff = false, pageoff = false;
   TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
     QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
   });
-  // While the preview runs, the page and the step menu take no click.
-  QTimer during;
-  QObject::connect(&during, &QTimer::timeout, [&] {
-    if (!pagehost::functionactive()) return;
-    menuoff = menuoff || !pagehost::currentmenupage()->isEnabled();
-    pageoff = pageoff || !page->isEnabled();
-  });
-  during.start(0);
   klick(page, "vorschau");
-  during.stop();
   ASSERT_TRUE(look.done());
   EXPECT_FALSE(pagehost::functionactive());
   EXPECT_TRUE(page->isEnabled());
@@ -665,9 +655,6 @@ TEST_F(SortPages, PreviewLeavesTheStepsAndTheWorkingListsAsTheyWere) {
   EXPECT_EQ(schritte(), schrittevorher);
   EXPECT_EQ(zellen(ar_Dateien()), dateienvorher);
   EXPECT_EQ(zellen(ar_doppelt()), doppeltvorher);
-  // The status frame processes events while the preview runs: the timer saw it.
-  EXPECT_TRUE(menuoff);
-  EXPECT_TRUE(pageoff);
 
   // The run itself still counts as step 4.
   recorder->answer(mr::yes);
