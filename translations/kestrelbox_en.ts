@@ -2373,6 +2373,14 @@
       <translation>%1 steps were undone. These %2 steps were not undone:</translation>
     </message>
     <message>
+      <source>Der Vorgang „%1“ vom %2 wurde rückgängig gemacht.</source>
+      <translation>The operation “%1” of %2 has been undone.</translation>
+    </message>
+    <message>
+      <source>Der Vorgang „%1“ vom %2 wurde teilweise rückgängig gemacht.</source>
+      <translation>The operation “%1” of %2 has been partly undone.</translation>
+    </message>
+    <message>
       <source>Schließen</source>
       <translation>Close</translation>
     </message>
@@ -2821,6 +2829,14 @@
     <message>
       <source>Grund</source>
       <translation>Reason</translation>
+    </message>
+    <message>
+      <source>%1 – scheitert</source>
+      <translation>%1 – will fail</translation>
+    </message>
+    <message>
+      <source>Scheitern: %1</source>
+      <translation>Will fail: %1</translation>
     </message>
     <message>
       <source>Es würde nichts verändert.</source>

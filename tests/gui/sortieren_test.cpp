@@ -35,6 +35,7 @@
 #include "pages/sortseite.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
+#include "tables/workinglists.h"
 
 // The two pages that sort files into folders, their preview and the menu entry that takes the
 // last run back, driven as the user drives them.
@@ -466,6 +467,18 @@ TEST_F(SortPages, NameSortRunThenUndoFromTheMenu) {
         << ss(dialog.findChild<QLabel*>("lblStand")->text());
     auto* close = dialog.findChild<QPushButton*>("b_abbrechen");
     EXPECT_EQ(close->text(), "Schließen");
+    // Told in the past, and the result line sits just above the button, not in an empty window.
+    const QString intro = dialog.findChild<QLabel*>("lblLauf")->text();
+    EXPECT_TRUE(intro.contains("wurde rückgängig gemacht")) << ss(intro);
+    EXPECT_FALSE(intro.contains("wird")) << ss(intro);
+    QApplication::processEvents();
+    auto* stand = dialog.findChild<QLabel*>("lblStand");
+    const int abstand = close->mapTo(&dialog, QPoint(0, 0)).y() -
+                        stand->mapTo(&dialog, QPoint(0, stand->height())).y();
+    EXPECT_LT(abstand, 3 * stand->fontMetrics().height()) << abstand;
+    for (QLabel* label : {dialog.findChild<QLabel*>("lblLauf"), stand})
+      EXPECT_LE(label->height(), label->heightForWidth(label->width()) + 8)
+          << ss(label->objectName());
     undone = true;
     QTest::mouseClick(close, Qt::LeftButton);
   });
@@ -590,6 +603,107 @@ TEST_F(SortPages, TagPreviewListsWhatTheRunThenDoes) {
       planned.push_back({row.vorgang, row.von, row.nach, ""});
   EXPECT_FALSE(planned.empty());
   EXPECT_EQ(done, planned);
+}
+
+// Every cell of a working list, to see that nothing in it changed.
+std::vector<std::string> zellen(const TdynGrid& grid) {
+  std::vector<std::string> result;
+  for (std::int32_t r = 0; r < grid.rowcount(); ++r)
+    for (std::int32_t c = 0; c < grid.colcount(); ++c) result.push_back(grid.getcell(c, r));
+  return result;
+}
+
+// The statuses of the five steps as the step menu shows them.
+std::vector<int> schritte() {
+  std::vector<int> result;
+  TCWPage* menu = pagehost::currentmenupage();
+  if (menu == nullptr) return result;
+  for (int i = 1; i <= 5; ++i) {
+    auto* image = menu->findChild<QLabel*>(QString("img_Status%1").arg(i));
+    result.push_back(image != nullptr ? image->property("status").toInt() : -1);
+  }
+  return result;
+}
+
+// A preview is no run: the step menu does not tick steps 3 and 4, and the working lists of other
+// functions (a duplicate result, the details of the chosen files) are kept.
+TEST_F(SortPages, PreviewLeavesTheStepsAndTheWorkingListsAsTheyWere) {
+  make("a/one.mp3", mitinterpret("Abba"));
+  make("a/two.mp3", mitinterpret("Abba"));
+  TMainform main;
+  TSortseite* page = seite(main, tagsseite, tagsstart);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(ar_Dateien().rowcount(), 0);
+  ar_Dateien().setcell(dateien::info, 0, "Details of a former check");
+  ar_doppelt_addpair(media.file("a/one.mp3"), "i1", "10", media.file("a/two.mp3"), "i2", "10", "d1",
+                     "d2");
+  const auto dateienvorher = zellen(ar_Dateien());
+  const auto doppeltvorher = zellen(ar_doppelt());
+  ASSERT_FALSE(doppeltvorher.empty());
+  const auto schrittevorher = schritte();
+  ASSERT_EQ(schrittevorher.size(), 5u);
+  ASSERT_NE(schrittevorher[3], 3) << "step 4 already taken before the preview";
+
+  TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
+  });
+  klick(page, "vorschau");
+  ASSERT_TRUE(look.done());
+  EXPECT_FALSE(pagehost::functionactive());
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_TRUE(pagehost::currentmenupage()->isEnabled());
+  EXPECT_EQ(schritte(), schrittevorher);
+  EXPECT_EQ(zellen(ar_Dateien()), dateienvorher);
+  EXPECT_EQ(zellen(ar_doppelt()), doppeltvorher);
+
+  // The run itself still counts as step 4.
+  recorder->answer(mr::yes);
+  klick(page, tagsstart);
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!");
+  EXPECT_EQ(schritte().at(3), 3);
+}
+
+// A move onto a file that is already there fails: the preview marks its row as failing, counts it
+// apart and not with the moves that will be done.
+TEST_F(SortPages, PreviewMarksAChangeKnownToFail) {
+  make("a/Abba - One.mp3", "new one");
+  make("a/Abba - Two.mp3", "two");
+  make("a/Abba/Abba - One.mp3", "the one already there");
+  TMainform main;
+  TSortseite* page = seite(main, namensseite, namensstart);
+  ASSERT_NE(page, nullptr);
+
+  std::vector<RZeile> preview;
+  std::vector<QColor> farben;
+  QString summary;
+  TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
+    preview = zeilen(dialog.liste());
+    for (int r = 0; r < dialog.liste()->rowCount(); ++r)
+      farben.push_back(dialog.liste()->item(r, 0)->foreground().color());
+    summary = dialog.zusammenfassung();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
+  });
+  klick(page, "vorschau");
+  ASSERT_TRUE(look.done());
+
+  const QString folder = qs(media.file("a/Abba"));
+  const auto row = [&](const char* name) {
+    return std::find_if(preview.begin(), preview.end(), [&](const RZeile& z) {
+      return z.von == qs(media.file("a/") + name) && z.nach == folder + "/" + name;
+    });
+  };
+  const auto failing = row("Abba - One.mp3");
+  const auto moving = row("Abba - Two.mp3");
+  ASSERT_NE(failing, preview.end());
+  ASSERT_NE(moving, preview.end());
+  EXPECT_EQ(failing->vorgang, "Verschieben – scheitert");
+  EXPECT_FALSE(failing->letzte.isEmpty());
+  EXPECT_EQ(moving->vorgang, "Verschieben");
+  EXPECT_EQ(farben[static_cast<std::size_t>(failing - preview.begin())], QColor(Qt::red));
+  EXPECT_NE(farben[static_cast<std::size_t>(moving - preview.begin())], QColor(Qt::red));
+  EXPECT_TRUE(summary.contains("Verschieben: 1")) << ss(summary);
+  EXPECT_TRUE(summary.contains("Scheitern: 1")) << ss(summary);
+  EXPECT_EQ(test::readfile(media.file("a/Abba/Abba - One.mp3")), "the one already there");
 }
 
 // A file put back by hand in the meantime: its step is skipped and named, before and after; the

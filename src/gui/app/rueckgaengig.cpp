@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -112,9 +113,19 @@ void TRueckgaengigdlg::rueckgaengigClick() {
                "diese %2 Schritte:")
                 .arg(erledigt)
                 .arg(rest));
+  lblLauf_->setText((rest == 0 ? tr("Der Vorgang „%1“ vom %2 wurde rückgängig gemacht.")
+                               : tr("Der Vorgang „%1“ vom %2 wurde teilweise rückgängig gemacht."))
+                        .arg(lauftitel(plan_.lauf.funktion), qs(plan_.lauf.zeit)));
   liste_->setVisible(rest > 0);
   b_rueckgaengig_->hide();
   b_abbrechen_->setText(tr("Schließen"));
+  // Without the list the two lines and the button are all there is: no empty window around them.
+  if (rest == 0) {
+    layout()->activate();
+    const int hoehe = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                    : layout()->totalSizeHint().height();
+    resize(width(), hoehe);
+  }
 }
 
 void letztenvorgangrueckgaengig(QWidget* parent) {

@@ -20,6 +20,12 @@ namespace {
 
 iMainInterface* mainwindow = nullptr;
 bool shuttingdown = false;
+bool busy = false;
+
+void setpagesenabled(bool enabled) {
+  if (TCWPage* page = currentmenupage()) page->SetEnabled(enabled);
+  if (TCWPage* page = currentpage()) page->SetEnabled(enabled);
+}
 
 std::map<std::string, PcbPageFactory>& factories() {
   static std::map<std::string, PcbPageFactory> registry;
@@ -134,19 +140,29 @@ void closecontentpage() {
 void functionstarted() {
   if (shuttingdown) return;
   assistant::functionstarted();
-  if (TCWPage* page = currentmenupage()) page->SetEnabled(false);
-  if (TCWPage* page = currentpage()) page->SetEnabled(false);
+  setpagesenabled(false);
 }
 
 void functionended() {
   if (shuttingdown) return;
   assistant::functionended();
-  if (TCWPage* page = currentmenupage()) page->SetEnabled(true);
-  if (TCWPage* page = currentpage()) page->SetEnabled(true);
+  setpagesenabled(true);
+}
+
+void busystarted() {
+  if (shuttingdown) return;
+  busy = true;
+  setpagesenabled(false);
+}
+
+void busyended() {
+  busy = false;
+  if (shuttingdown) return;
+  setpagesenabled(true);
 }
 
 bool functionactive() {
-  return assistant::functionactive();
+  return busy || assistant::functionactive();
 }
 
 void refreshall() {

@@ -70,8 +70,14 @@ TCWPage* currentmenupage(const std::string& pageclass = "");
 iCWDragDropInterface* currentdroppage();
 void closecontentpage();
 
+// A function's run: the step menu counts it as step 4 being taken.
 void functionstarted();
 void functionended();
+// Work on the UI thread that is no run (a preview): the menu and the page are disabled and
+// nothing else may start, but the steps stay as they are.
+void busystarted();
+void busyended();
+// True during a function's run or while busy.
 bool functionactive();
 void refreshall();
 // From now on every operation does nothing (the program is ending).

@@ -1,5 +1,6 @@
 #include "dialogs/vorgangsliste.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,16 +80,28 @@ TVorschaudlg::TVorschaudlg(const std::vector<ROperation>& operationen, QWidget* 
   liste_->setObjectName("liste");
   layout->addWidget(liste_, 1);
 
-  // How many of each kind, in the order of the kinds.
+  // How many of each kind, in the order of the kinds; a change already known to fail is counted
+  // apart and marked in its row, not passed off as one that will be done.
   std::array<int, 7> anzahl{};
+  int scheitern = 0;
   for (const ROperation& op : operationen) {
-    ++anzahl[static_cast<std::size_t>(op.art)];
     vorgangszeile(liste_, op, qs(op.grund));
+    if (op.ok) {
+      ++anzahl[static_cast<std::size_t>(op.art)];
+      continue;
+    }
+    ++scheitern;
+    const int row = liste_->rowCount() - 1;
+    liste_->item(row, 0)->setText(tr("%1 – scheitert").arg(vorgangstext(op.art)));
+    liste_->item(row, 0)->setToolTip(liste_->item(row, 0)->text());
+    for (int c = 0; c < liste_->columnCount(); ++c)
+      liste_->item(row, c)->setForeground(QColor(Qt::red));
   }
   QStringList teile;
   for (std::size_t k = 0; k < anzahl.size(); ++k)
     if (anzahl[k] > 0)
       teile << QString("%1: %2").arg(vorgangstext(static_cast<ROpArt>(k))).arg(anzahl[k]);
+  if (scheitern > 0) teile << tr("Scheitern: %1").arg(scheitern);
   zusammenfassung_->setText(
       operationen.empty() ? tr("Es würde nichts verändert.")
                           : tr("Diese Vorgänge würden ausgeführt. Es wurde nichts verändert.") +

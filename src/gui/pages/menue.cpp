@@ -192,7 +192,7 @@ void TDI_Menue::statusdynrefresh() {
 }
 
 void TDI_Menue::schritt(int n) {
-  const bool active = assistant::functionactive();
+  const bool active = pagehost::functionactive();
   switch (n) {
     case 1:
     case 2:
@@ -234,7 +234,7 @@ void TDI_Menue::schritt(int n) {
 }
 
 void TDI_Menue::neubeginnen() {
-  if (assistant::functionactive()) {
+  if (pagehost::functionactive()) {
     messages().information(activerefusal());
     return;
   }

@@ -184,17 +184,18 @@ void TSortseite::beginnenClick() {
 
 void TSortseite::vorschauClick() {
   if (!geprueft()) return;
-  pagehost::functionstarted();
+  // A preview is no run: the steps and the working lists of other functions (a duplicate result)
+  // stay as they are. It runs here with the status frame processing events, so nothing else may
+  // start meanwhile.
+  pagehost::busystarted();
   pagehost::refreshall();
-  speicherfreigabe(false, "Vorschau");
   RLaufergebnis ergebnis;
   try {
     ergebnis = ausfuehren(true);
   } catch (const std::exception& e) {
     messages().warning("Exception: " + std::string(LFCR) + e.what());
   }
-  pagehost::functionended();
-  speicherfreigabe(false, "Vorschau beendet");
+  pagehost::busyended();
   pagehost::refreshall();
   if (!ergebnis.gestartet()) {
     messages().warning(ergebnis.fehlertext);
