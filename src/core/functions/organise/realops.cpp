@@ -54,26 +54,17 @@ bool TEchteOperationen::ordneranlegen(const std::string& ordner, bool alleebenen
   for (const std::string& ebene : ebenen) {
     ROperation op = organise::operation(ROpArt::mkdir, ebene);
     std::int64_t nummer = 0;
-    if (journal_ != nullptr &&
-        !journal_->geplant(ROpArt::mkdir, ebene, std::string(), std::nullopt, nummer, fehler)) {
-      op.ok = false;
-      op.grund = fehler;
-      aufnehmen(std::move(op));
-      return false;
-    }
+    if (!beginnen(op, std::nullopt, nummer, fehler)) return false;
     if (::mkdir(ebene.c_str(), 0777) != 0) {
       const int error = errno;
       fehler = errortext(error);
-      if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
       // Made by someone else meanwhile: it is there, but not ours to remove on undo.
       if (error == EEXIST && directoryexists(ebene)) {
+        if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
         fehler.clear();
         continue;
       }
-      op.ok = false;
-      op.grund = fehler;
-      aufnehmen(std::move(op));
-      return false;
+      return gescheitert(std::move(op), nummer, fehler);
     }
     if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(ebene));
     aufnehmen(std::move(op));
@@ -87,12 +78,7 @@ bool TEchteOperationen::verschieben(const std::string& von, const std::string& n
   ROperation op = organise::operation(organise::verschiebeart(von, nach), von, nach);
   const std::optional<RDateistand> vorher = organise::dateistand(von);
   std::int64_t nummer = 0;
-  if (journal_ != nullptr && !journal_->geplant(op.art, von, nach, vorher, nummer, fehler)) {
-    op.ok = false;
-    op.grund = fehler;
-    aufnehmen(std::move(op));
-    return false;
-  }
+  if (!beginnen(op, vorher, nummer, fehler)) return false;
   int error = ENOENT;
   if (vorher) {
     // Renamed within its file system the file keeps device, inode, size and time: the state
@@ -107,11 +93,7 @@ bool TEchteOperationen::verschieben(const std::string& von, const std::string& n
     error = errno;
   }
   fehler = errortext(error);
-  if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
-  op.ok = false;
-  op.grund = fehler;
-  aufnehmen(std::move(op));
-  return false;
+  return gescheitert(std::move(op), nummer, fehler);
 }
 
 bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach,
@@ -120,12 +102,7 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
   ROperation op = organise::operation(ROpArt::copy, von, nach);
   const std::optional<RDateistand> vorher = organise::dateistand(von);
   std::int64_t nummer = 0;
-  if (journal_ != nullptr && !journal_->geplant(op.art, von, nach, vorher, nummer, fehler)) {
-    op.ok = false;
-    op.grund = fehler;
-    aufnehmen(std::move(op));
-    return false;
-  }
+  if (!beginnen(op, vorher, nummer, fehler)) return false;
   int error = ENOENT;
   if (vorher) {
     // An existing target is refused before a whole file is copied for nothing.
@@ -140,11 +117,7 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
     }
   }
   fehler = errortext(error);
-  if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
-  op.ok = false;
-  op.grund = fehler;
-  aufnehmen(std::move(op));
-  return false;
+  return gescheitert(std::move(op), nummer, fehler);
 }
 
 bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
@@ -154,13 +127,7 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
   ROperation op = organise::operation(ROpArt::tags, datei);
   const std::optional<RDateistand> vorher = organise::dateistand(datei);
   std::int64_t nummer = 0;
-  if (journal_ != nullptr &&
-      !journal_->geplant(op.art, datei, std::string(), vorher, nummer, fehler)) {
-    op.ok = false;
-    op.grund = fehler;
-    aufnehmen(std::move(op));
-    return false;
-  }
+  if (!beginnen(op, vorher, nummer, fehler)) return false;
   bool ok = false;
   if (!vorher || !fileexists(datei)) {
     fehler = errortext(ENOENT);
@@ -190,13 +157,26 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
       }
     }
   }
-  if (!ok) {
-    if (journal_ != nullptr) journal_->fehlgeschlagen(nummer, fehler);
-    op.ok = false;
-    op.grund = fehler;
-  }
+  if (!ok) return gescheitert(std::move(op), nummer, fehler);
   aufnehmen(std::move(op));
-  return ok;
+  return true;
+}
+
+bool TEchteOperationen::beginnen(ROperation& op, const std::optional<RDateistand>& vorher,
+                                 std::int64_t& nummer, std::string& fehler) {
+  if (journal_ == nullptr || journal_->geplant(op.art, op.von, op.nach, vorher, nummer, fehler))
+    return true;
+  // Without its line in the journal a change is not done: it could not be taken back.
+  gescheitert(std::move(op), 0, fehler);
+  return false;
+}
+
+bool TEchteOperationen::gescheitert(ROperation op, std::int64_t nummer, const std::string& fehler) {
+  if (journal_ != nullptr && nummer > 0) journal_->fehlgeschlagen(nummer, fehler);
+  op.ok = false;
+  op.grund = fehler;
+  aufnehmen(std::move(op));
+  return false;
 }
 
 void TEchteOperationen::vermerken(ROpArt art, const std::string& von, const std::string& nach,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "functions/organise/operations.h"
+#include "functions/organise/opsupport.h"
 
 // The operations on the real disk. With a journal each change is written to it before it is
 // done and its outcome after it; without one (tests, tools) the changes are only listed.
@@ -29,6 +32,13 @@ class TEchteOperationen final : public iDateioperationen {
                  const std::string& grund) override;
 
  private:
+  // The journal's line before a change; false (the change refused and listed) when it cannot
+  // be written. `nummer` names the change in its outcome line.
+  bool beginnen(ROperation& op, const std::optional<organise::RDateistand>& vorher,
+                std::int64_t& nummer, std::string& fehler);
+  // A change that failed: its outcome line (when it has one) and the list. Returns false.
+  bool gescheitert(ROperation op, std::int64_t nummer, const std::string& fehler);
+
   organise::TJournal* journal_;
 };
 
