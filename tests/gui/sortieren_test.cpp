@@ -185,6 +185,17 @@ class SortPages : public ::testing::Test {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
   }
   std::vector<std::string> texte(RKind kind) { return recorder->texts(kind); }
+  // The two files of the group "Abba" in folder "a", sorted by names through the page
+  // ("Beginnen", then "Ja"): where the undo tests start. False unless it ended with "Fertig!".
+  bool abbasortiert(TMainform& main) {
+    make("a/Abba - One.mp3", "first");
+    make("a/Abba - Two.mp3", "second");
+    TSortseite* page = seite(main, namensseite, namensstart);
+    if (page == nullptr) return false;
+    recorder->answer(mr::yes);
+    klick(page, namensstart);
+    return !texte(RKind::information).empty() && texte(RKind::information).back() == "Fertig!";
+  }
   std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
 
   test::TTempDir data;
@@ -709,14 +720,8 @@ TEST_F(SortPages, PreviewMarksAChangeKnownToFail) {
 // A file put back by hand in the meantime: its step is skipped and named, before and after; the
 // rest is taken back and nothing is replaced.
 TEST_F(SortPages, UndoSkipsAStepWhoseFileWasTouched) {
-  make("a/Abba - One.mp3", "first");
-  make("a/Abba - Two.mp3", "second");
   TMainform main;
-  TSortseite* page = seite(main, namensseite, namensstart);
-  ASSERT_NE(page, nullptr);
-  recorder->answer(mr::yes);
-  klick(page, namensstart);
-  ASSERT_EQ(texte(RKind::information).back(), "Fertig!");
+  ASSERT_TRUE(abbasortiert(main));
   const std::string folder = media.file("a/Abba");
   ASSERT_TRUE(fileexists(folder + "/Abba - One.mp3"));
   // Something new where the first file came from.
@@ -752,14 +757,8 @@ TEST_F(SortPages, UndoSkipsAStepWhoseFileWasTouched) {
 
 // Enter, the answer of a hurried user, takes nothing back: the dialog's default is "Abbrechen".
 TEST_F(SortPages, EnterInTheUndoDialogTakesNothingBack) {
-  make("a/Abba - One.mp3", "first");
-  make("a/Abba - Two.mp3", "second");
   TMainform main;
-  TSortseite* page = seite(main, namensseite, namensstart);
-  ASSERT_NE(page, nullptr);
-  recorder->answer(mr::yes);
-  klick(page, namensstart);
-  ASSERT_EQ(texte(RKind::information).back(), "Fertig!");
+  ASSERT_TRUE(abbasortiert(main));
   const auto sorted = baum(media.path());
 
   TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
