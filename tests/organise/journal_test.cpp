@@ -286,5 +286,28 @@ TEST(Journal, OverviewAgreesWithTheWholeJournal) {
   EXPECT_EQ(liste[2].operationen, 3);
 }
 
+// A damaged journal whose end line claims more changes than the file can hold is not believed:
+// the list counts its lines instead of making room for the claimed number.
+TEST(Journal, AnEndLineClaimingTooManyChangesIsNotBelieved) {
+  test::TJournalUmgebung umgebung;
+  test::TTempDir dir;
+  const std::string id = organisieren("damaged", {}, false, [&](iDateioperationen& ops) {
+                           std::string fehler;
+                           return ops.ordneranlegen(dir.file("a"), true, fehler);
+                         }).journal;
+  const std::string datei = organise::journaldatei(id);
+  std::string text = test::readfile(datei);
+  const std::size_t ende = text.rfind('\t', text.size() - 2);
+  ASSERT_NE(ende, std::string::npos);
+  text.replace(ende + 1, text.size() - ende - 2, "999999999999999");
+  test::writefile(datei, text);
+
+  RJournalInhalt kurz;
+  EXPECT_FALSE(organise::journalueberblick(id, kurz));
+  const std::vector<RJournalInfo> liste = laeufe();
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0].operationen, 1);
+}
+
 }  // namespace
 }  // namespace kb

@@ -477,7 +477,9 @@ bool journalueberblick(const std::string& id, RJournalInhalt& inhalt) {
     anzahl = parseint64(f[2]);
     inhalt.rueckgaengig = true;
   }
-  if (!anzahl) return false;
+  // A count the file cannot hold (a damaged or edited journal: every change takes a line of
+  // more than eight bytes) is not believed; the whole journal is read instead.
+  if (!anzahl || *anzahl < 0 || *anzahl > st.st_size / 8) return false;
   inhalt.schritte.resize(static_cast<std::size_t>(*anzahl));
   return true;
 }
