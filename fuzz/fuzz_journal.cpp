@@ -14,9 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kb::fuzz::silence();
   static const std::string daten = [] {
-    std::string ordner = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm")
-                                                        : std::string("/tmp")) +
-                         "/kb_fuzz_journal_" + std::to_string(getpid());
+    std::string ordner =
+        (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
+        "/kb_fuzz_journal_" + std::to_string(getpid());
     ::mkdir(ordner.c_str(), 0700);
     kb::programvalues().datafolder = ordner;
     return ordner;
