@@ -79,6 +79,12 @@ class TFileTags {
   // the failure in `fehler()`, when it could not be removed.
   bool entferne(RTagArt art, const std::string& filename);
   void cleanup();
+  // Starts from empty tags for `filename` instead of reading them: both count as read and
+  // absent (with their covers), so a save writes exactly the fields set afterwards.
+  void neu(const std::string& filename);
+  // The next save removes the tag from the file (where its type carries it) instead of writing
+  // it, whatever the rule says; `cleanup` and a load forget this.
+  void wegnehmen(RTagArt art);
 
   RTagStand stand(RTagArt art) const {
     return art == RTagArt::einfach ? standeinfach_ : standerweitert_;

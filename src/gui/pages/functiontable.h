@@ -32,6 +32,8 @@ QString funktionstitel(const char* seite);
 // uses the same names).
 inline constexpr const char* lauf_sorttags = "sort tags";
 inline constexpr const char* lauf_sortnamen = "sort names";
+inline constexpr const char* lauf_namenaustags = "rename from-tags";
+inline constexpr const char* lauf_tagsausnamen = "tag from-names";
 // The caption of the function that made a recorded run, or the journal's name of it.
 QString lauftitel(const std::string& funktion);
 
