@@ -9,6 +9,7 @@
 
 #include "cli/clirun.h"
 #include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
 #include "support/testsupport.h"
 #include "tags/tagbytes.h"
 

@@ -34,6 +34,7 @@ int fromtags(const RArgs& args, std::FILE* out, std::FILE* err) {
       {.command = command,
        .funktion = command,
        .changes = "renames media files",
+       .alledateitypen = args.has("--all-types"),
        .check = [&] { return pruefenamenaustags(ar_Dateien(), options, character.has_value()); },
        .settingsofrun = [&] { return einstellungen(options); },
        .engine =
@@ -60,10 +61,15 @@ constexpr ROption fromtagsown[] = {
      "rename only the files whose name (not their folder) holds the character C, to repair "
      "names"},
 };
+constexpr ROption fromtagsafter[] = {
+    {"--all-types", "",
+     "all files of the folders, not only media files (a file without extension keeps none)"},
+};
 constexpr auto fromtagsoptions = organiseoptions(
     fromtagsown,
     "carry the renames out, each failed one marked FAILED; the journal the run writes (for "
-    "undo) is named on stderr");
+    "undo) is named on stderr",
+    fromtagsafter);
 
 }  // namespace
 
