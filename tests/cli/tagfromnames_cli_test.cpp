@@ -140,7 +140,9 @@ TEST_F(TagFromNamesCli, TheOptionsPutTheirFieldsIntoTheTags) {
        "2001"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file + " " + (c.args.empty() ? "" : c.args.front() + " " + c.args[1]));
+    std::string trace = c.file;
+    for (const auto& arg : c.args) trace += " " + arg;
+    SCOPED_TRACE(trace);
     std::filesystem::remove_all(media.path());
     forcefolder(media.path());
     const std::string file =
