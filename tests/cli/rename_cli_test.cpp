@@ -229,5 +229,27 @@ TEST_F(RenameCli, TheStartChecksRefuseWithTheirTexts) {
   EXPECT_EQ(unused.code, 0) << unused.err;
 }
 
+// A tag that cannot be read is told on stderr after the run, with the file, by every
+// organising command that reads tags, in the dry run as in the plan.
+TEST_F(RenameCli, AnUnreadableTagIsToldOnStderr) {
+  // A FLAC file too short to hold its stream information.
+  const std::string file = put("Waterloo - ABBA.flac", "fLaC" + std::string(100, '\0'));
+  put("b.mp3", mp3({.artist = "ABBA", .title = "SOS"}));
+  const auto before = tree();
+  const std::vector<std::vector<std::string>> commands = {
+      {"sort", "tags", "--by", "artist", "--dry-run"},
+      {"rename", "from-tags", "--dry-run"},
+      {"rename", "from-tags"},
+      {"tag", "from-names", "--split", "title,artist", "--dry-run"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[1] + " " + command.back());
+    const RRun run = test::runkbcli(with(command, {media.path()}));
+    EXPECT_EQ(run.code, command.back() == "--dry-run" ? 0 : 2) << run.err;
+    EXPECT_TRUE(contains(run.err, "\n" + file + "\n>Fehler beim Laden des Tag ")) << run.err;
+    EXPECT_EQ(tree(), before);
+  }
+}
+
 }  // namespace
 }  // namespace kb
