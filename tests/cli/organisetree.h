@@ -69,9 +69,11 @@ inline std::string mp3(const RMp3Tags& tags) {
   using tagbytes::frame;
   const auto text = [](const std::string& value) { return std::string(1, '\0') + value; };
   std::string frames;
-  const std::pair<const char*, const std::string*> fields[] = {
-      {"TPE1", &tags.artist}, {"TALB", &tags.album}, {"TIT2", &tags.title},
-      {"TRCK", &tags.track},  {"TYER", &tags.year}};
+  const std::pair<const char*, const std::string*> fields[] = {{"TPE1", &tags.artist},
+                                                               {"TALB", &tags.album},
+                                                               {"TIT2", &tags.title},
+                                                               {"TRCK", &tags.track},
+                                                               {"TYER", &tags.year}};
   for (const auto& [id, value] : fields)
     if (!value->empty()) frames += frame(3, id, text(*value));
   const int track = tags.track.empty() ? 0 : std::stoi(tags.track);
