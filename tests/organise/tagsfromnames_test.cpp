@@ -217,7 +217,7 @@ class TagsFromNames : public test::sortfixture::TSammlung {
   // A FLAC file made by the encoder, with a title comment.
   std::string flac(const std::string& relativ) {
     const std::string wav =
-        datei(relativ + ".wav", test::pcmwav(1, 16, 8000, std::string(8000, '\x11')));
+        datei(relativ + ".wav", test::pcmwav(1, 16, 8000, test::swellingnoise(2)));
     test::runtool({"flac", "--silent", "--force", "-T", "TITLE=Old", "-o", pfad(relativ), wav});
     ::unlink(wav.c_str());
     return pfad(relativ);
@@ -302,6 +302,22 @@ TEST_F(TagsFromNames, AFlacFileGetsItsCommentsAndANoteForTheSimpleTag) {
                        "(Dieser Dateityp kann kein ID3v1-Tag aufnehmen)",
                        ""}));
   EXPECT_TRUE(heil(f));
+
+  // A type that carries neither tag the run may write is passed over, with why.
+  const std::string w =
+      datei("Waterloo - ABBA.wav", test::pcmwav(1, 16, 8000, std::string(800, '\x10')));
+  const std::string wav = readfile(w);
+  for (const bool erweitert : {true, false}) {
+    RTagsAusNamenOptionen o = zerlegend();
+    o.erweitert = erweitert;
+    const RLaufergebnis s = beide({w, f}, o);
+    ASSERT_EQ(s.operationen.size(), 2u);
+    EXPECT_EQ(zeile(s.operationen[0]), "skip " + w);
+    EXPECT_EQ(s.operationen[0].grund, "Dieser Dateityp kann die gewählten Tags nicht aufnehmen");
+    EXPECT_EQ(zeile(s.operationen[1]), erweitert ? "tags " + f : "skip " + f)
+        << s.operationen[1].grund;
+    EXPECT_TRUE(readfile(w) == wav);
+  }
 }
 
 // The cover: the first picture in the folder, or a named one beside the media file. It takes

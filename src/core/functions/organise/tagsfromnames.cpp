@@ -159,6 +159,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
   status.setaktion(tr("Verarbeitung"));
   TFileTags tags;
   const bool erweitert = optionen.erweitert || optionen.erweiterteweg;
+  const bool wegerweitert = optionen.erweiterteweg && !optionen.erweitert;
   const RTagRegel regel{.einfach = true, .erweitert = erweitert, .nurschreibbare = true};
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
@@ -204,7 +205,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
       } else {
         tags.neu(pfad);
       }
-      if (optionen.erweiterteweg && !optionen.erweitert) tags.wegnehmen(RTagArt::erweitert);
+      if (wegerweitert) tags.wegnehmen(RTagArt::erweitert);
 
       felderein(tags, felder);
       if (optionen.wertung) {
@@ -222,18 +223,23 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         }
       }
 
+      // What this write can do to the file: a tag not read is not written, one its type
+      // cannot carry neither.
       const bool einfachgeht =
           tags.stand(RTagArt::einfach) != RTagStand::unlesbar && tags.schreibbar(RTagArt::einfach);
       const bool erweitertgeht =
-          erweitert && ((optionen.erweiterteweg && !optionen.erweitert) ||
-                        tags.stand(RTagArt::erweitert) != RTagStand::unlesbar);
+          erweitert && tags.schreibbar(RTagArt::erweitert) &&
+          (wegerweitert || tags.stand(RTagArt::erweitert) != RTagStand::unlesbar);
       if (!einfachgeht && !erweitertgeht) {
+        const bool ungelesen = tags.stand(RTagArt::einfach) == RTagStand::unlesbar ||
+                               (erweitert && tags.stand(RTagArt::erweitert) == RTagStand::unlesbar);
         ops.vermerken(ROpArt::skip, pfad, "",
-                      tr("Die Tags der Datei konnten nicht gelesen werden"));
+                      ungelesen ? tr("Die Tags der Datei konnten nicht gelesen werden")
+                                : tr("Dieser Dateityp kann die gewählten Tags nicht aufnehmen"));
         continue;
       }
 
-      if (optionen.erweiterteweg && !optionen.erweitert)
+      if (wegerweitert)
         status.setaktion(tr("Tag (V2/advanced) löschen"));
       else if (optionen.erweitert)
         status.setaktion(tr("Schreibe Tag (V2/advanced)"));
