@@ -404,9 +404,13 @@ TEST_F(TagsFromNames, TheAdvancedTagLeftAloneOrRemoved) {
   const std::string b = reich("b/Waterloo - ABBA.mp3");
   RTagsAusNamenOptionen o = zerlegend();
   o.erweitert = false;
+  // A cover has no place without the advanced tag: it is not even looked for.
+  o.cover = "missing.jpg";
+  o.wertung = 5;
   const std::string v2 = mutagen(a);
   beide({a}, o);
   EXPECT_EQ(mutagen(a), v2);
+  EXPECT_TRUE(log().empty());
   EXPECT_EQ(einfach(a), "Waterloo|ABBA|Old Album||");
   o.erweiterteweg = true;
   beide({b}, o);

@@ -208,11 +208,13 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
       if (wegerweitert) tags.wegnehmen(RTagArt::erweitert);
 
       felderein(tags, felder);
-      if (optionen.wertung) {
+      // Rating, group and cover exist in the advanced tag alone: without it a cover is not
+      // even read.
+      if (optionen.erweitert && optionen.wertung) {
         tags.advanced().supportedtags().v_rating = std::clamp(*optionen.wertung, 1, 5);
         tags.advanced().supportedtags().v_groups = optionen.gruppe;
       }
-      if (!optionen.cover.empty()) {
+      if (optionen.erweitert && !optionen.cover.empty()) {
         const std::string cover = coverdatei(optionen.cover, pfad);
         if (!cover.empty()) {
           try {
