@@ -398,6 +398,25 @@ TEST_F(TagsFromNames, ATagThatFailedToLoadIsNotSaved) {
   EXPECT_TRUE(readfile(g) == gvorher);
 }
 
+// A write that fails is logged with the message of the tag that failed and its reason; the file
+// is left as it was (a dry run cannot know this failure in advance).
+TEST_F(TagsFromNames, AFailedWriteIsLoggedAndLeavesTheFile) {
+  const std::string f = reich("x - Waterloo.mp3");
+  const std::string vorher = readfile(f);
+  RTagsAusNamenOptionen o = zerlegend();
+  o.felder = {RSortFeld::track, RSortFeld::titel, RSortFeld::keins, RSortFeld::keins};
+  const RLaufergebnis r = eintragen({f}, o, false);
+  EXPECT_EQ(r.fehler, 1);
+  ASSERT_EQ(r.operationen.size(), 1u);
+  EXPECT_FALSE(r.operationen[0].ok);
+  EXPECT_EQ(log(), (std::vector<std::string>{
+                       f,
+                       ">Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:\r "
+                       "('x' is not a valid integer value (savetofile))",
+                       ""}));
+  EXPECT_TRUE(readfile(f) == vorher);
+}
+
 // Without the advanced tag: left as it is, or removed while the simple tag is written.
 TEST_F(TagsFromNames, TheAdvancedTagLeftAloneOrRemoved) {
   const std::string a = reich("a/Waterloo - ABBA.mp3");
