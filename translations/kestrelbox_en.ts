@@ -474,6 +474,54 @@
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
+      <source>Einer der benötigten Separatoren wurde nicht angegeben !</source>
+      <translation>One of the required separators was not given!</translation>
+    </message>
+    <message>
+      <source>Für die Option "Nur Dateinamensreparatur" müssen Sie genau ein Zeichen wählen!</source>
+      <translation>For the option "Only repair file names" you must choose exactly one character!</translation>
+    </message>
+    <message>
+      <source>Lese Dateien - Bitte warten</source>
+      <translation>Reading files - please wait</translation>
+    </message>
+    <message>
+      <source>Dateinamen nachtragen</source>
+      <translation>Filling in file names</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden des Tag </source>
+      <translation>Error loading the tag </translation>
+    </message>
+    <message>
+      <source>Daten verarbeiten</source>
+      <translation>Processing data</translation>
+    </message>
+    <message>
+      <source>Nicht alle gewählten Felder sind vorhanden</source>
+      <translation>Not all chosen fields are present</translation>
+    </message>
+    <message>
+      <source>Das Zeichen kommt im Dateinamen nicht vor</source>
+      <translation>The character does not occur in the file name</translation>
+    </message>
+    <message>
+      <source>Die Tags ergeben keinen Namen</source>
+      <translation>The tags give no name</translation>
+    </message>
+    <message>
+      <source>Datei existiert nicht</source>
+      <translation>File does not exist</translation>
+    </message>
+    <message>
+      <source>Datei umbenennen</source>
+      <translation>Renaming file</translation>
+    </message>
+    <message>
+      <source>Fehler beim Umbenennen der Datei!</source>
+      <translation>Error renaming the file!</translation>
+    </message>
+    <message>
       <source>Das von Ihnen angegebene Zielverzeichnis existiert nicht!</source>
       <translation>The target folder you entered does not exist!</translation>
     </message>
@@ -490,20 +538,12 @@
       <translation>The minimum number of characters before the separator must be given!</translation>
     </message>
     <message>
-      <source>Lese Dateien - Bitte warten</source>
-      <translation>Reading files - please wait</translation>
-    </message>
-    <message>
       <source>Dateien sortieren</source>
       <translation>Sorting files</translation>
     </message>
     <message>
       <source>Tag lesen</source>
       <translation>Reading tag</translation>
-    </message>
-    <message>
-      <source>Fehler beim Laden des Tag </source>
-      <translation>Error loading the tag </translation>
     </message>
     <message>
       <source>Das Feld ist leer</source>
@@ -522,16 +562,56 @@
       <translation>Creating folder</translation>
     </message>
     <message>
-      <source>Datei existiert nicht</source>
-      <translation>File does not exist</translation>
-    </message>
-    <message>
       <source>Kein Name vor einem Trennzeichen</source>
       <translation>No name before a separator</translation>
     </message>
     <message>
       <source>Verzeichnis erstellen</source>
       <translation>Creating folder</translation>
+    </message>
+    <message>
+      <source>Tags nachtragen</source>
+      <translation>Filling in tags</translation>
+    </message>
+    <message>
+      <source>Verarbeitung</source>
+      <translation>Processing</translation>
+    </message>
+    <message>
+      <source>Lese Tag (V2/advanced)</source>
+      <translation>Reading tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Lese Tag (V1/simple)</source>
+      <translation>Reading tag (V1/simple)</translation>
+    </message>
+    <message>
+      <source>Das Cover konnte nicht gelesen werden:</source>
+      <translation>The cover could not be read:</translation>
+    </message>
+    <message>
+      <source>Die Tags der Datei konnten nicht gelesen werden</source>
+      <translation>The tags of the file could not be read</translation>
+    </message>
+    <message>
+      <source>Dieser Dateityp kann die gewählten Tags nicht aufnehmen</source>
+      <translation>This file type cannot hold the chosen tags</translation>
+    </message>
+    <message>
+      <source>Tag (V2/advanced) löschen</source>
+      <translation>Deleting tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Schreibe Tag (V2/advanced)</source>
+      <translation>Writing tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Schreibe Tag (V1/simple)</source>
+      <translation>Writing tag (V1/simple)</translation>
+    </message>
+    <message>
+      <source>Dieser Dateityp kann kein ID3v1-Tag aufnehmen</source>
+      <translation>This file type cannot hold an ID3v1 tag</translation>
     </message>
     <message>
       <source>Der Ordner existiert nicht mehr.</source>
@@ -1316,6 +1396,14 @@
     <message>
       <source>Das Journal kann nicht geschrieben werden: %s</source>
       <translation>The journal cannot be written: %s</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:</source>
+      <translation>An error occurred while saving the tag (V1/simple):</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:</source>
+      <translation>An error occurred while saving the tag (V2/advanced):</translation>
     </message>
     <message>
       <source>Ja</source>

@@ -46,6 +46,13 @@ const std::vector<RCommandCase>& commandcases() {
       {{"sort", "names"},
        {"--sep", "--min-chars", "--spaced", "--single", "--into", "--dry-run", "--yes", "--json",
         "--all-types"}},
+      {{"rename", "from-tags"},
+       {"--fields", "--sep1", "--sep2", "--sep3", "--prefix", "--suffix", "--spaced",
+        "--allow-missing", "--only-if-char", "--dry-run", "--yes", "--json", "--all-types"}},
+      {{"tag", "from-names"},
+       {"--split", "--sep1", "--sep2", "--sep3", "--spaced", "--fallback", "--album-from-folder",
+        "--album", "--year", "--genre", "--rating", "--groups", "--cover", "--no-merge",
+        "--no-advanced", "--kill-advanced", "--dry-run", "--yes", "--json"}},
       {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;
@@ -240,13 +247,23 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"dupes"}, "kestrelbox-cli dupes: which search? (exact, similar, content)"},
       {{"dupes", "--json"}, "kestrelbox-cli dupes: which search? (exact, similar, content)"},
       {{"dupes", "same", "DIR"}, "kestrelbox-cli dupes: unknown search 'same'"},
-      {{"tag"}, "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE"},
-      {{"tag", "set"}, "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE"},
+      {{"tag"},
+       "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
+       "[options] "
+       "PATH..."},
+      {{"tag", "set"},
+       "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
+       "[options] "
+       "PATH..."},
       {{"tag", "kill", "A", "B"},
-       "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE"},
+       "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
+       "[options] "
+       "PATH..."},
       {{"tag", "remove", "FILE"}, "kestrelbox-cli tag: unknown action 'remove'"},
       {{"sort"}, "kestrelbox-cli sort: which sort? (tags, names)"},
       {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},
+      {{"rename"}, "kestrelbox-cli rename: which renaming? (from-tags)"},
+      {{"rename", "tags", "DIR"}, "kestrelbox-cli rename: unknown renaming 'tags'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));

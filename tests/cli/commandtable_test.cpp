@@ -220,7 +220,8 @@ TEST(CliCommandTable, TheProgramsTableIsConsistent) {
     int subcommands = 0;
     for (const RCommand* command : clicommands())
       if (command->word() == group->word) ++subcommands;
-    EXPECT_GE(subcommands, 2);
+    // The contract names "rename from-tags" with two words before "rename scheme" joins it.
+    EXPECT_GE(subcommands, group->word == "rename" ? 1 : 2);
   }
 }
 

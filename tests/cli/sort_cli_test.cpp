@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/clirun.h"
+#include "cli/organisetree.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
 #include "foundation/toolbox.h"
 #include "json.h"
 #include "support/testsupport.h"
-#include "tags/tagbytes.h"
 
 // Sorting into folders and taking it back through the command line: what a dry run and a plan
 // print and leave alone, what a real run moves and what undo puts back.
@@ -20,69 +19,18 @@ namespace kb {
 namespace {
 
 using RRun = test::RCliRun;
-using test::tagbytes::frame;
-using test::tagbytes::id3;
+using test::organise::contains;
+using test::organise::countlines;
+using test::organise::lines;
+using test::organise::with;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto end = text.find('\n', at);
-    result.push_back(text.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return result;
-}
-
-std::size_t countlines(const std::string& text, const std::string& start) {
-  std::size_t n = 0;
-  for (const auto& line : lines(text))
-    if (line.rfind(start, 0) == 0) ++n;
-  return n;
-}
-
-// An ID3v1 field: the text cut or padded with zeros.
-std::string v1field(const std::string& text, std::size_t size) {
-  std::string field = text.substr(0, size);
-  field.resize(size, '\0');
-  return field;
-}
-
-// A small MP3 with an ID3v2.3 tag (artist, album) in front and an ID3v1 tag behind, the track
-// number and title making each file's bytes its own.
-std::string mp3(const std::string& artist, const std::string& album, const std::string& title) {
-  const auto text = [](const std::string& value) { return std::string(1, '\0') + value; };
-  const std::string tag = id3(3, frame(3, "TPE1", text(artist)) + frame(3, "TALB", text(album)) +
-                                     frame(3, "TIT2", text(title)));
-  const std::string v1 = "TAG" + v1field(title, 30) + v1field(artist, 30) + v1field(album, 30) +
-                         v1field("2001", 4) + v1field("", 30) + std::string(1, '\x0C');
-  return tag + test::mpegframes(3) + v1;
-}
-
-class SortCli : public ::testing::Test {
+class SortCli : public test::organise::TOrganiseTree {
  protected:
-  // A file of the media folder with its tags; the folders on its way are made.
+  // A file of the media folder with its tags, the title its name, which makes each file's bytes
+  // its own.
   std::string make(const std::string& name, const std::string& artist,
                    const std::string& album = "Album") {
-    const std::string path = media.file(name);
-    forcefolder(ordnervon(path));
-    test::writefile(path, mp3(artist, album, name));
-    return path;
-  }
-  // Every folder and file below the media folder, with each file's bytes.
-  std::map<std::string, std::string> tree() const {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(media.path())) {
-      const std::string name = std::filesystem::relative(entry.path(), media.path()).string();
-      entries[name] =
-          entry.is_directory() ? std::string("<folder>") : test::readfile(entry.path().string());
-    }
-    return entries;
+    return put(name, test::organise::mp3({.artist = artist, .album = album, .title = name}));
   }
   // Three files by file name and by artist: two of "Abba", one of "Solo".
   void collection() {
@@ -90,10 +38,6 @@ class SortCli : public ::testing::Test {
     make("Abba - Two.mp3", "Abba");
     make("Solo - Alone.mp3", "Solo");
   }
-
-  test::TTempDir data;
-  test::TTempDir media;
-  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
 };
 
 const std::vector<std::vector<std::string>>& sorts() {
@@ -102,11 +46,6 @@ const std::vector<std::vector<std::string>>& sorts() {
       {"sort", "tags", "--by", "artist"},
   };
   return commands;
-}
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
 }
 
 // The dry run prints the moves the run would do, one per line, and changes nothing: the lone

@@ -102,6 +102,12 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
        {"sort names [--sep C]... [--min-chars N] [--spaced]", "sort tags"},
        "undo [--list]"},
       {{"undo", "--help"}, {"undo [--list] [--run ID] (--dry-run | --yes)"}, "sort tags"},
+      {{"rename", "--help"},
+       {"rename from-tags [--fields F1,F2[,F3,F4]]", "(--dry-run | --yes)"},
+       "sort tags"},
+      {{"tag", "from-names", "--help"},
+       {"tag from-names [--split F1,F2[,F3,F4]]", "[--cover FILE|auto]", "(--dry-run | --yes)"},
+       "tag set"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());

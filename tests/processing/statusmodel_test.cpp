@@ -186,13 +186,18 @@ TEST(CliProgress, PrintsTheLogWhenTheFrameStays) {
   model.setview(&view);
   model.pos(1, 2, "a", false, false);
   model.addlog("/m/a.mp3", "kaputt");
+  // A CR of a message (the line break of a dialog) would print over the line on a terminal;
+  // the name of a file is its own.
+  model.addlog("/m/b\r.flac", "Fehler:\r (V1)\r\nnoch");
   model.pos(2, 2, "b", false, false);
   model.closeframe();
   std::rewind(out);
   char buffer[512] = {};
   const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
   std::fclose(out);
-  EXPECT_EQ(std::string(buffer, n), "[##############################] 2/2\n/m/a.mp3\n>kaputt\n\n");
+  EXPECT_EQ(std::string(buffer, n),
+            "[##############################] 2/2\n/m/a.mp3\n>kaputt\n\n"
+            "/m/b\r.flac\n>Fehler:\n (V1)\nnoch\n\n");
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "foundation/dispatcher.h"
 #include "foundation/messages.h"
 #include "foundation/stderrmessages.h"
+#include "fromnamescommand.h"
 #include "infocommand.h"
 #include "platform/sysinfo.h"
 #include "processing/executer.h"
+#include "renamecommand.h"
 #include "scancommand.h"
 #include "sortcommand.h"
 #include "tagcommand.h"
@@ -28,13 +30,13 @@ namespace {
 
 // The commands in the order of the help.
 constexpr const RCommand* commands[] = {
-    &dupesexactcommand, &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
-    &applylogcommand,   &fingerprintcommand,  &infocommand,         &tagsetcommand,
-    &tagkillcommand,    &scancommand,         &sorttagscommand,     &sortnamescommand,
-    &undocommand,
+    &dupesexactcommand,     &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
+    &applylogcommand,       &fingerprintcommand,  &infocommand,         &tagsetcommand,
+    &tagkillcommand,        &scancommand,         &sorttagscommand,     &sortnamescommand,
+    &renamefromtagscommand, &tagfromnamescommand, &undocommand,
 };
 
-constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup};
+constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup};
 
 constexpr std::string_view usageline = "Usage: kestrelbox-cli COMMAND [OPTIONS]\n";
 constexpr std::string_view programoptions =

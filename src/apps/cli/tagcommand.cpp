@@ -137,7 +137,8 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
   return exitok;
 }
 
-constexpr const char* tagusage = "usage: tag set FILE [fields...] | tag kill FILE";
+constexpr const char* tagusage =
+    "usage: tag set FILE [fields...] | tag kill FILE | tag from-names [options] PATH...";
 
 int tagset(const RArgs& args, std::FILE* out, std::FILE* err) {
   (void)out;

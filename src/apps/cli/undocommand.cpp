@@ -168,9 +168,10 @@ constinit const RCommand undocommand{
     .name = "undo",
     .options = undooptions,
     .description =
-        "take back a run of sort: its steps in reverse order, each only when the\n"
-        "disk still shows what the run left (else it is skipped and listed); a\n"
-        "file is never replaced; exit 1 when a step was skipped or failed;\n"
+        "take back a run of sort, rename from-tags or tag from-names: its steps\n"
+        "in reverse order, each only when the disk still shows what the run left\n"
+        "(else it is skipped and listed); a file is never replaced, old tags are\n"
+        "written back byte for byte; exit 1 when a step was skipped or failed;\n"
         "without --dry-run or --yes it prints the plan and exits with 2",
     .run = undo,
 };

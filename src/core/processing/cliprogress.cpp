@@ -39,7 +39,16 @@ void TCliProgressView::finish(bool close) {
     if (!interactive_) std::fprintf(out_, "%s", progressline(*texts_).c_str());
     std::fputc('\n', out_);
     if (!close) {
-      for (const auto& line : texts_->log) std::fprintf(out_, "%s\n", line.c_str());
+      // A message (">...") may hold a CR of its own, a dialog's line break: on a terminal it
+      // would return to the start of the line and print over the message. A file's name is
+      // shown as it is.
+      for (const auto& line : texts_->log) {
+        std::string shown = line;
+        for (std::size_t at = 0; !shown.empty() && shown.front() == '>' &&
+                                 (at = shown.find('\r', at)) != std::string::npos;)
+          shown.replace(at, at + 1 < shown.size() && shown[at + 1] == '\n' ? 2 : 1, "\n");
+        std::fprintf(out_, "%s\n", shown.c_str());
+      }
     }
   }
   std::fflush(out_);
