@@ -2,7 +2,8 @@
 # Tags from file names and file names from tags, in one run with their yardsticks:
 # (1) KB_FILES MP3 files of KB_SIZE KiB each, named "Title N - Artist M.mp3" and carrying ID3v2.3
 #     and ID3v1 tags, 40 folders. Per round, each on a fresh copy of the tree: a plain copy of the
-#     tree (`cp -a`), then `tag from-names --split title,artist --yes` (the real run with its
+#     tree flushed to disk (`cp -a` and `sync`: each rewritten file is flushed before it takes the
+#     original's place, so a copy left in the page cache would not be the same work), then `tag from-names --split title,artist --yes` (the real run with its
 #     journal). Prints the medians, the run's throughput as a share of the copy's (goal: at least
 #     80 %), and the bytes each wrote per byte of the collection (a tag rewrite per file writes
 #     each file once; the kept old bytes for undo come on top).
@@ -113,7 +114,8 @@ for r in range(runs):
     tree = fresh(master, "tree")
     target = os.path.join(work, "copy")
     shutil.rmtree(target, ignore_errors=True)
-    wall, copybytes, _ = timed(["cp", "-a", tree, target])
+    subprocess.run(["sync"], check=False)
+    wall, copybytes, _ = timed(["sh", "-c", 'cp -a "$0" "$1" && sync', tree, target])
     copy.append(wall)
     shutil.rmtree(target, ignore_errors=True)
     wall, runbytes, done = timed([cli, "tag", "from-names", "--split", "title,artist", "--yes",

@@ -309,7 +309,9 @@ bool TJournal::schliessen(bool abgebrochen, std::int32_t fehler) {
   if (!fd_.valid()) return false;
   bool ok = zeile(zeilentext(
       {"X", abgebrochen ? "1" : "0", std::to_string(fehler), ortszeit(), std::to_string(nummer_)}));
-  ok = ::fsync(fd_.get()) == 0 && ok;
+  // The whole file system of the journal: the kept old bytes of the tag writes beside it are
+  // flushed here, once, and not after each file.
+  ok = ::syncfs(fd_.get()) == 0 && ok;
   ok = ::close(fd_.release()) == 0 && ok;
   // Nothing done, nothing to take back: a run whose changes all failed leaves no journal either.
   if (gelungen_ == 0) {

@@ -160,7 +160,9 @@ bool TTagSicherung::vorher(const std::string& datei, const std::string& seitenda
   ok = ok && gelesen == k.altgroesse;
   const std::string kopf = kopftext(k);
   ok = ok && ::pwrite(nach.get(), kopf.data(), kopf.size(), 0) == static_cast<ssize_t>(kopf.size());
-  ok = ok && ::fsync(nach.get()) == 0;
+  // Not flushed here: a flush per file would cost more than the rewrite itself. The kept bytes
+  // are in the page cache before the write starts, so a killed run loses nothing; the journal
+  // flushes its folder (these files with it) when the run ends.
   const int error = errno;
   ok = ::close(nach.release()) == 0 && ok;
   if (!ok) {
@@ -298,7 +300,7 @@ bool TTagSicherung::verdichten(const std::string& datei) {
     return true;
   };
   bool ok = schreiben(aus.get(), kopf.data(), kopf.size()) && uebertrage(basis, a) &&
-            uebertrage(basis + e, knapp.ende) && ::fsync(aus.get()) == 0;
+            uebertrage(basis + e, knapp.ende);
   ok = ::close(aus.release()) == 0 && ok;
   // The whole old file stays until its short form is complete.
   if (!ok || ::rename(temp.c_str(), seite_.c_str()) != 0) {
