@@ -1,7 +1,8 @@
 // The two naming engines on real files. Renaming 10,000 files whose tags give one name must stay
 // well under 10 s: the counter "(n)" goes on where it stood instead of trying every number
 // again. Writing tags from names rewrites each file once; its throughput is set against copying
-// the same files (the `ratio` counter, 1.0 meaning as fast as a copy).
+// the same files (`ratio`, 1.0 meaning as fast as a flushed copy) and against replacing each file
+// by a flushed copy the way a tag write does, folder flush included (`ratio_safe_replace`).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -87,6 +88,7 @@ void BM_TagsFromNamesAgainstCopy(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   double tags = 0;
   double kopie = 0;
+  double sicher = 0;
   for (auto _ : state) {
     state.PauseTiming();
     kb::bench::TBenchFolder ordner("kb_bench_tags");
@@ -110,9 +112,24 @@ void BM_TagsFromNamesAgainstCopy(benchmark::State& state) {
       ::close(fd);
     }
     kopie = seconds(start);
+    // The same copy put in place of the original as a tag write does it: renamed over it, and
+    // the folder flushed so that the rename survives a crash.
+    start = std::chrono::steady_clock::now();
+    for (const std::string& pfad : pfade) {
+      std::filesystem::copy_file(pfad, pfad + ".tmp");
+      const int fd = ::open((pfad + ".tmp").c_str(), O_RDONLY | O_CLOEXEC);
+      ::fsync(fd);
+      ::close(fd);
+      std::filesystem::rename(pfad + ".tmp", pfad);
+      const int dir = ::open(ordner.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::fsync(dir);
+      ::close(dir);
+    }
+    sicher = seconds(start);
   }
   state.counters["files"] = n;
   state.counters["ratio"] = tags > 0 ? kopie / tags : 0;
+  state.counters["ratio_safe_replace"] = tags > 0 ? sicher / tags : 0;
 }
 BENCHMARK(BM_TagsFromNamesAgainstCopy)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -317,6 +317,23 @@ TEST_F(NamesFromTags, TheStartChecks) {
   }
 }
 
+// "Abbrechen" ends the run before the next file: what was renamed stays renamed.
+TEST_F(NamesFromTags, AnAbortEndsTheRunBeforeTheNextFile) {
+  const std::vector<std::string> files = {mp3("a.mp3", {.artist = "A", .titel = "1"}),
+                                          mp3("b.mp3", {.artist = "B", .titel = "2"}),
+                                          mp3("c.mp3", {.artist = "C", .titel = "3"})};
+  const RNamenAusTagsOptionen o;
+  const RLaufergebnis r = lauf("rename from-tags", einstellungen(o), files, false,
+                               [&](const TdynGrid& grid, iDateioperationen& ops, TStatusModel& st) {
+                                 test::TAbbruchBei abbruch(st, 2);
+                                 return dateinamenaustags(grid, o, ops, st);
+                               });
+  EXPECT_TRUE(r.abgebrochen);
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"rename a.mp3 -> A-1.mp3"}));
+  EXPECT_TRUE(fileexists(files[1]));
+  EXPECT_TRUE(fileexists(files[2]));
+}
+
 // Undo takes every rename back: the tree is as before, byte for byte.
 TEST_F(NamesFromTags, UndoRestoresTheNames) {
   const RFelder abba{.artist = "ABBA", .titel = "Waterloo"};

@@ -438,6 +438,22 @@ TEST_F(TagsFromNames, TheAdvancedTagLeftAloneOrRemoved) {
   EXPECT_NE(readfile(b).find(test::mpegframes(10, 'a')), std::string::npos);
 }
 
+// "Abbrechen" ends the run before the next file: what was written stays written.
+TEST_F(TagsFromNames, AnAbortEndsTheRunBeforeTheNextFile) {
+  const std::vector<std::string> files = {reich("a/Waterloo - ABBA.mp3"),
+                                          reich("b/Waterloo - ABBA.mp3")};
+  const std::string zweite = readfile(files[1]);
+  const RTagsAusNamenOptionen o = zerlegend();
+  const RLaufergebnis r = lauf("tag from-names", einstellungen(o), files, false,
+                               [&](const TdynGrid& grid, iDateioperationen& ops, TStatusModel& st) {
+                                 test::TAbbruchBei abbruch(st, 2);
+                                 return tagsausdateinamen(grid, o, ops, st);
+                               });
+  EXPECT_TRUE(r.abgebrochen);
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"tags a/Waterloo - ABBA.mp3"}));
+  EXPECT_TRUE(readfile(files[1]) == zweite);
+}
+
 // Undo takes every tag write back, byte for byte, whatever the write did.
 TEST_F(TagsFromNames, UndoRestoresTheFilesByteForByte) {
   const std::vector<std::string> files = {reich("a/Waterloo - ABBA.mp3"), flac("a/SOS - ABBA.flac"),
