@@ -89,10 +89,10 @@ std::string TDI_funktion_sortierennachdateinamen::startfrage() const {
 
 RLaufergebnis TDI_funktion_sortierennachdateinamen::ausfuehren(bool probelauf) {
   const RSortNamenOptionen optionen = optionen_;
-  return sortlauf(lauf_sortnamen, einstellungen(optionen), probelauf,
-                  [&optionen](iDateioperationen& ops, TStatusModel& status) {
-                    return sortierenachnamen(ar_Dateien(), optionen, ops, status);
-                  });
+  return organisierlauf(lauf_sortnamen, einstellungen(optionen), probelauf,
+                        [&optionen](iDateioperationen& ops, TStatusModel& status) {
+                          return sortierenachnamen(ar_Dateien(), optionen, ops, status);
+                        });
 }
 
 void registersortierennachdateinamen() {

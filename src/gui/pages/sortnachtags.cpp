@@ -82,10 +82,10 @@ std::string TDI_funktion_sortierennachtags::startfrage() const {
 
 RLaufergebnis TDI_funktion_sortierennachtags::ausfuehren(bool probelauf) {
   const RSortTagsOptionen optionen = optionen_;
-  return sortlauf(lauf_sorttags, einstellungen(optionen), probelauf,
-                  [&optionen](iDateioperationen& ops, TStatusModel& status) {
-                    return sortierenachtags(ar_Dateien(), optionen, ops, status);
-                  });
+  return organisierlauf(lauf_sorttags, einstellungen(optionen), probelauf,
+                        [&optionen](iDateioperationen& ops, TStatusModel& status) {
+                          return sortierenachtags(ar_Dateien(), optionen, ops, status);
+                        });
 }
 
 void registersortierennachtags() {
