@@ -1,7 +1,13 @@
 #include "pages/organisierseite.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 
 #include "common/statusframe.h"
@@ -12,6 +18,28 @@
 #include "tables/workinglists.h"
 
 namespace kb::gui {
+
+namespace {
+
+class TUmbruchtext : public QLabel {
+ public:
+  TUmbruchtext(const QString& text, QAbstractButton* knopf, QWidget* parent)
+      : QLabel(text, parent), knopf_(knopf) {
+    setWordWrap(true);
+    setObjectName(knopf->objectName() + "_text");
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && knopf_->isEnabled()) knopf_->click();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  QAbstractButton* knopf_;
+};
+
+}  // namespace
 
 TOrganisierseite::TOrganisierseite(const char* pageclass, QWidget* parent)
     : TCWPage(pageclass, parent), layout_(new QVBoxLayout(this)) {}
@@ -99,6 +127,51 @@ RLaufergebnis organisierlauf(const char* funktion,
   statusframewindow();
   return organisieren(funktion, einstellungen, probelauf,
                       [&](iDateioperationen& ops) { return engine(ops, statusframe()); });
+}
+
+QComboBox* feldliste(const char* name, RSortFeld vorgabe, QWidget* parent) {
+  auto* liste = new QComboBox(parent);
+  liste->setObjectName(name);
+  liste->addItems({QString(), TOrganisierseite::tr("Track"), TOrganisierseite::tr("Titel"),
+                   TOrganisierseite::tr("Artist"), TOrganisierseite::tr("Album"),
+                   TOrganisierseite::tr("Jahr"), TOrganisierseite::tr("Genre"),
+                   TOrganisierseite::tr("Kommentar")});
+  liste->setCurrentIndex(static_cast<int>(vorgabe));
+  return liste;
+}
+
+RSortFeld feld(const QComboBox* liste) {
+  return static_cast<RSortFeld>(std::max(0, liste->currentIndex()));
+}
+
+QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* parent) {
+  auto* feld = new QLineEdit(vorgabe, parent);
+  feld->setObjectName(name);
+  feld->setMaxLength(1);
+  feld->setAlignment(Qt::AlignCenter);
+  feld->setFixedWidth(feld->fontMetrics().horizontalAdvance("WW") + 16);
+  return feld;
+}
+
+void umbruchzeile(QAbstractButton* knopf, const QString& text, QBoxLayout* layout) {
+  auto* zeile = new QHBoxLayout;
+  knopf->setText(QString());
+  knopf->setAccessibleName(text);
+  zeile->addWidget(knopf, 0, Qt::AlignTop);
+  zeile->addWidget(new TUmbruchtext(text, knopf, knopf->parentWidget()), 1);
+  layout->addLayout(zeile);
+}
+
+void grauen(QWidget* feld, bool grau) {
+  feld->setEnabled(!grau);
+  if (grau) {
+    QPalette palette = feld->palette();
+    for (QPalette::ColorGroup gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      palette.setColor(gruppe, QPalette::Base, palette.color(gruppe, QPalette::Window));
+    feld->setPalette(palette);
+  } else {
+    feld->setPalette(QPalette());
+  }
 }
 
 }  // namespace kb::gui

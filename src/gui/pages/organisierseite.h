@@ -9,6 +9,10 @@
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
 
+class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace kb {
@@ -55,5 +59,20 @@ class TOrganisierseite : public TCWPage {
 RLaufergebnis organisierlauf(const char* funktion,
                              const std::vector<RLaufeinstellung>& einstellungen, bool probelauf,
                              const std::function<bool(iDateioperationen&, TStatusModel&)>& engine);
+
+// The field lists of the organising pages: the fields by their index (RSortFeld), the first empty.
+QComboBox* feldliste(const char* name, RSortFeld vorgabe, QWidget* parent);
+RSortFeld feld(const QComboBox* liste);
+
+// An edit for one character, as narrow as that.
+QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* parent);
+
+// A line of `layout` with a check box or radio button whose text wraps beside it: long texts
+// would otherwise make a page wider than the main window. The text is a label named after the
+// button + "_text"; a click on it clicks the button, as on the button's own text.
+void umbruchzeile(QAbstractButton* knopf, const QString& text, QBoxLayout* layout);
+
+// An edit greyed as the window (and disabled), or enabled in the colour of an edit.
+void grauen(QWidget* feld, bool grau);
 
 }  // namespace kb::gui

@@ -15,20 +15,6 @@
 
 namespace kb::gui {
 
-namespace {
-
-// An edit for one character, as narrow as that.
-QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* parent) {
-  auto* feld = new QLineEdit(vorgabe, parent);
-  feld->setObjectName(name);
-  feld->setMaxLength(1);
-  feld->setAlignment(Qt::AlignCenter);
-  feld->setFixedWidth(feld->fontMetrics().horizontalAdvance("WW") + 16);
-  return feld;
-}
-
-}  // namespace
-
 TDI_funktion_sortierennachdateinamen::TDI_funktion_sortierennachdateinamen(QWidget* parent)
     : TSortseite("TDI_funktion_sortierennachdateinamen", 2, parent) {
   setWindowTitle(funktionstitel("TDI_funktion_sortierennachdateinamen"));

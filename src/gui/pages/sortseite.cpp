@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -17,35 +16,11 @@ namespace kb::gui {
 
 namespace {
 
-// The text of a radio button that wraps: the long choices of the sort pages would otherwise make
-// the page wider than the main window. A click on the text chooses the button, as on its own text.
-class TWahltext : public QLabel {
- public:
-  TWahltext(const QString& text, QRadioButton* knopf, QWidget* parent)
-      : QLabel(text, parent), knopf_(knopf) {
-    setWordWrap(true);
-    setObjectName(knopf->objectName() + "_text");
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && knopf_->isEnabled()) knopf_->click();
-    QLabel::mouseReleaseEvent(event);
-  }
-
- private:
-  QRadioButton* knopf_;
-};
-
 QRadioButton* wahlknopf(const QString& text, const char* name, QWidget* parent,
                         QBoxLayout* layout) {
-  auto* zeile = new QHBoxLayout;
   auto* knopf = new QRadioButton(parent);
   knopf->setObjectName(name);
-  knopf->setAccessibleName(text);
-  zeile->addWidget(knopf, 0, Qt::AlignTop);
-  zeile->addWidget(new TWahltext(text, knopf, parent), 1);
-  layout->addLayout(zeile);
+  umbruchzeile(knopf, text, layout);
   return knopf;
 }
 
