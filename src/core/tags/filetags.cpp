@@ -20,7 +20,22 @@ void TFileTags::cleanup() {
   standeinfach_ = standerweitert_ = RTagStand::unlesbar;
   binaer_ = false;
   liesteinfach_ = schreibteinfach_ = liest_ = schreibt_ = cover_ = wertung_ = false;
+  wegeinfach_ = wegerweitert_ = false;
   fehler_.clear();
+}
+
+void TFileTags::neu(const std::string& filename) {
+  cleanup();
+  TSimpleTag::tagsupport(filename, liesteinfach_, schreibteinfach_);
+  TAdvancedTag::tagsupport(filename, liest_, schreibt_, cover_, wertung_);
+  // Nothing of the file is kept, so nothing is missing that a save could lose: the store counts
+  // as complete, covers included.
+  standeinfach_ = standerweitert_ = RTagStand::fehlt;
+  binaer_ = true;
+}
+
+void TFileTags::wegnehmen(RTagArt art) {
+  (art == RTagArt::einfach ? wegeinfach_ : wegerweitert_) = true;
 }
 
 bool TFileTags::loadfromfile(const std::string& filename, bool readbinaryobjects,
@@ -81,15 +96,28 @@ bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, 
   const auto ganz = [&](RTagArt art) {
     return stand(art) != RTagStand::unlesbar && (art == RTagArt::einfach || binaer_);
   };
+  const auto weg = [&](RTagArt art) {
+    return art == RTagArt::einfach ? wegeinfach_ : wegerweitert_;
+  };
   if (regel.abbruch) {
     for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert})
-      if (teil(art) && !ganz(art)) {
+      if (teil(art) && !weg(art) && !ganz(art)) {
         fehlschlag(art);
         return false;
       }
   }
   for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert}) {
-    if (!teil(art) || stand(art) == RTagStand::unlesbar) continue;
+    // A removal loses nothing the user did not ask to lose: whether the tag could be read does
+    // not matter for it.
+    if (weg(art)) {
+      if (!nimmweg(art, filename, userprocess, schritt)) {
+        fehlschlag(art);
+        if (regel.abbruch) return false;
+      }
+      continue;
+    }
+    if (!teil(art)) continue;
+    if (stand(art) == RTagStand::unlesbar) continue;
     if (!schreibe(art, filename, regel, writeunicode, userprocess, schritt)) {
       fehlschlag(art);
       if (regel.abbruch) return false;
@@ -110,12 +138,8 @@ bool TFileTags::schreibe(RTagArt art, const std::string& filename, const RTagReg
     TSimpleTag::tagsupport(filename, read, write);
   else
     TAdvancedTag::tagsupport(filename, read, write, cover, rating);
-  if (stand(art) == RTagStand::fehlt && regel.wiegelesen) {
-    if (!write) return true;
-    if (schritt) schritt(art);
-    return art == RTagArt::einfach ? simple_.remove(filename)
-                                   : advanced_.kill(filename, userprocess);
-  }
+  if (stand(art) == RTagStand::fehlt && regel.wiegelesen)
+    return nimmweg(art, filename, userprocess, schritt);
   if (!write && regel.nurschreibbare) return true;
   if (art == RTagArt::einfach) {
     if (schritt) schritt(art);
@@ -125,6 +149,23 @@ bool TFileTags::schreibe(RTagArt art, const std::string& filename, const RTagReg
   if (!binaer_) return false;
   if (schritt) schritt(art);
   return advanced_.savetofile(filename, userprocess, writeunicode);
+}
+
+bool TFileTags::nimmweg(RTagArt art, const std::string& filename,
+                        const PcbTagUserProcess& userprocess,
+                        const std::function<void(RTagArt)>& schritt) {
+  bool read = false;
+  bool write = false;
+  bool cover = false;
+  bool rating = false;
+  if (art == RTagArt::einfach)
+    TSimpleTag::tagsupport(filename, read, write);
+  else
+    TAdvancedTag::tagsupport(filename, read, write, cover, rating);
+  // A type that cannot carry the tag has none to remove.
+  if (!write) return true;
+  if (schritt) schritt(art);
+  return art == RTagArt::einfach ? simple_.remove(filename) : advanced_.kill(filename, userprocess);
 }
 
 std::string TFileTags::wert(RTagFeld feld) const {

@@ -112,6 +112,9 @@ class TFileTags {
  private:
   bool schreibe(RTagArt art, const std::string& filename, const RTagRegel& regel, bool writeunicode,
                 const PcbTagUserProcess& userprocess, const std::function<void(RTagArt)>& schritt);
+  // Removes the tag from the file where its type carries it; true also when it cannot.
+  bool nimmweg(RTagArt art, const std::string& filename, const PcbTagUserProcess& userprocess,
+               const std::function<void(RTagArt)>& schritt);
   void fehlschlag(RTagArt art);
 
   TSimpleTag simple_;
@@ -125,6 +128,9 @@ class TFileTags {
   bool schreibt_ = false;
   bool cover_ = false;
   bool wertung_ = false;
+  // Set by `wegnehmen`: the next save removes the tag instead of writing it.
+  bool wegeinfach_ = false;
+  bool wegerweitert_ = false;
   std::vector<RTagFehler> fehler_;
 };
 

@@ -1,0 +1,290 @@
+#include "functions/organise/tagsfromnames.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "foundation/debuglog.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/opsupport.h"
+#include "tags/filetags.h"
+
+namespace kb {
+
+namespace {
+
+constexpr std::array<const char*, 8> feldnamen{"",      "Track", "Titel", "Artist",
+                                               "Album", "Jahr",  "Genre", "Kommentar"};
+
+std::string feldname(RSortFeld feld) {
+  return feldnamen[static_cast<std::size_t>(feld)];
+}
+
+std::size_t zeichen(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string_view> zeichenfolge(std::string_view text) {
+  std::vector<std::string_view> result;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      result.push_back(text.substr(start, i - start));
+      start = i;
+    }
+  }
+  return result;
+}
+
+std::string_view erstes(std::string_view text) {
+  const auto z = zeichenfolge(text);
+  return z.empty() ? std::string_view() : z.front();
+}
+
+constexpr std::uint8_t vorderseite = 3;  // the picture type of a front cover
+
+std::string meldungv1(const std::string& grund) {
+  return tr("Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:") +
+         std::string(CR) + " (" + grund + ")";
+}
+std::string meldungv2(const std::string& grund) {
+  return tr("Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:") +
+         std::string(CR) + " (" + grund + ")";
+}
+
+// Sets the fields that have a value in both tags; the others keep what the tags hold.
+void felderein(TFileTags& tags, const RFelder& felder) {
+  RSimpleTags& s = tags.simple().supportedtags();
+  RAdvancedTags& a = tags.advanced().supportedtags();
+  const auto setze = [&](RSortFeld feld, std::string RSimpleTags::*sf,
+                         std::string RAdvancedTags::*af) {
+    const std::string& wert = felder[static_cast<std::size_t>(feld)];
+    if (wert.empty()) return;
+    s.*sf = wert;
+    a.*af = wert;
+  };
+  setze(RSortFeld::track, &RSimpleTags::Track, &RAdvancedTags::Track);
+  setze(RSortFeld::titel, &RSimpleTags::Title, &RAdvancedTags::Title);
+  setze(RSortFeld::artist, &RSimpleTags::Artist, &RAdvancedTags::Artist);
+  setze(RSortFeld::album, &RSimpleTags::Album, &RAdvancedTags::Album);
+  setze(RSortFeld::jahr, &RSimpleTags::Year, &RAdvancedTags::Year);
+  setze(RSortFeld::genre, &RSimpleTags::genre, &RAdvancedTags::genre);
+  setze(RSortFeld::kommentar, &RSimpleTags::comment, &RAdvancedTags::comment);
+}
+
+// The picture file the cover source names for `pfad`; empty when there is none.
+std::string coverdatei(const std::string& quelle, const std::string& pfad) {
+  const std::string q = trim(quelle);
+  if (q.empty()) return std::string();
+  if (lowercasede(q) == erstesbildimordner) return findecoverzudatei(pfad, "");
+  // A bare name means the picture beside the media file, whatever the current folder is.
+  if (q.front() == pathdelim) return q;
+  return pfadplus(organise::elternordner(pfad), q);
+}
+
+// Puts the picture in place of the front cover; the covers of other types stay. The old front
+// cover goes only once the new one has been read. Throws when the picture cannot be read.
+void vordercover(TAdvancedTag& tag, const std::string& datei) {
+  tag.SetCoverFromFile(datei, vorderseite);
+  RCovers& covers = tag.Covers();
+  RCover neu = std::move(covers.back());
+  covers.pop_back();
+  std::erase_if(covers, [](const RCover& c) { return c.CoverType == vorderseite; });
+  covers.push_back(std::move(neu));
+}
+
+bool gleich(const std::vector<RTagFehler>& a, const std::vector<RTagFehler>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k].art != b[k].art || a[k].text != b[k].text) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<RStartfehler> pruefetagsausnamen(const TdynGrid& dateien,
+                                               const RTagsAusNamenOptionen& optionen) {
+  if (dateien.rowcount() < 1 || zeichen(dateien.getcellRaw(0, 0)) <= 1)
+    return RStartfehler{tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"),
+                        false};
+  for (std::size_t k = 1; k < optionen.felder.size(); ++k)
+    if (optionen.felder[k] != RSortFeld::keins && optionen.trenner[k - 1].empty())
+      return RStartfehler{tr("Einer der benötigten Separatoren wurde nicht angegeben !"), true};
+  return std::nullopt;
+}
+
+RFelder dateinamezerlegen(std::string_view name, const RTagsAusNamenOptionen& optionen) {
+  RFelder felder;
+  const std::string getrimmt = trim(name);
+  const std::vector<std::string_view> z = zeichenfolge(getrimmt);
+  std::size_t k = 1;
+  std::string puffer;
+  for (std::size_t p = 0; p < z.size(); ++p) {
+    const std::string_view trenner =
+        k <= optionen.trenner.size() ? erstes(optionen.trenner[k - 1]) : std::string_view();
+    const std::string_view c = z[p];
+    const bool letztes = p + 1 == z.size();
+    const bool istrenner = !trenner.empty() && c == trenner;
+    const bool mitleerzeichen = p > 0 && !letztes && z[p - 1] == " " && z[p + 1] == " ";
+    if (letztes || (istrenner && (!optionen.nurmitleerzeichen || mitleerzeichen))) {
+      // The last character belongs to the segment, also when it is the separator.
+      if (letztes) puffer += c;
+      const RSortFeld ziel = optionen.felder[k - 1];
+      if (ziel != RSortFeld::keins) felder[static_cast<std::size_t>(ziel)] = trim(puffer);
+      if (istrenner) ++k;
+      puffer.clear();
+    } else {
+      puffer += c;
+    }
+  }
+  if (k == 1) {
+    felder = RFelder{};
+    if (optionen.sonst != RSortFeld::keins)
+      felder[static_cast<std::size_t>(optionen.sonst)] = getrimmt;
+  }
+  for (auto& f : felder) f = trim(f);
+  return felder;
+}
+
+bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& optionen,
+                       iDateioperationen& ops, TStatusModel& status) {
+  status.setcaption(tr("Tags nachtragen"));
+  status.show();
+  status.setaktion(tr("Verarbeitung"));
+  TFileTags tags;
+  const bool erweitert = optionen.erweitert || optionen.erweiterteweg;
+  const RTagRegel regel{.einfach = true, .erweitert = erweitert, .nurschreibbare = true};
+  const std::int32_t rows = dateien.rowcount();
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::string pfad = dateien.getcell(0, i);
+    if (!status.pos(i + 1, rows, pfad, false, true)) {
+      status.closeframe();
+      return false;
+    }
+    while (status.checkpaused() && !status.checkabbruch()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (status.view() != nullptr) status.view()->processmessages();
+    }
+    if (status.checkabbruch()) {
+      status.closeframe();
+      return false;
+    }
+    status.setaktion(tr("Verarbeitung"));
+    debuglog("ID3 automatisch eintragen: " + pfad);
+    if (trim(pfad).empty()) continue;
+
+    // Whatever goes wrong with one file is told for that file; the others are still done.
+    try {
+      RFelder felder;
+      if (optionen.zerlegen) felder = dateinamezerlegen(filenamenoext(pfad), optionen);
+      auto& album = felder[static_cast<std::size_t>(RSortFeld::album)];
+      if (optionen.albumausordner) album = albumordner(pfad);
+      if (optionen.album && !optionen.album->empty()) album = *optionen.album;
+      if (optionen.jahr && !optionen.jahr->empty())
+        felder[static_cast<std::size_t>(RSortFeld::jahr)] = *optionen.jahr;
+      if (optionen.genre && !optionen.genre->empty())
+        felder[static_cast<std::size_t>(RSortFeld::genre)] = *optionen.genre;
+
+      std::vector<RTagFehler> ladefehler;
+      if (optionen.zusammenfuehren) {
+        status.setaktion(erweitert ? tr("Lese Tag (V2/advanced)") : tr("Lese Tag (V1/simple)"));
+        // The covers are read too: the advanced tag is written back with them.
+        if (!tags.loadfromfile(pfad, true)) {
+          ladefehler = tags.fehler();
+          // A tag that could not be read is not written: what of it was not read would be lost.
+          for (const RTagFehler& f : ladefehler)
+            status.addlog(pfad, tr("Fehler beim Laden des Tag ") + f.text);
+        }
+      } else {
+        tags.neu(pfad);
+      }
+      if (optionen.erweiterteweg && !optionen.erweitert) tags.wegnehmen(RTagArt::erweitert);
+
+      felderein(tags, felder);
+      if (optionen.wertung) {
+        tags.advanced().supportedtags().v_rating = std::clamp(*optionen.wertung, 1, 5);
+        tags.advanced().supportedtags().v_groups = optionen.gruppe;
+      }
+      if (!optionen.cover.empty()) {
+        const std::string cover = coverdatei(optionen.cover, pfad);
+        if (!cover.empty()) {
+          try {
+            vordercover(tags.advanced(), cover);
+          } catch (const std::exception& e) {
+            status.addlog(pfad, tr("Das Cover konnte nicht gelesen werden:") + " " + e.what());
+          }
+        }
+      }
+
+      const bool einfachgeht =
+          tags.stand(RTagArt::einfach) != RTagStand::unlesbar && tags.schreibbar(RTagArt::einfach);
+      const bool erweitertgeht =
+          erweitert && ((optionen.erweiterteweg && !optionen.erweitert) ||
+                        tags.stand(RTagArt::erweitert) != RTagStand::unlesbar);
+      if (!einfachgeht && !erweitertgeht) {
+        ops.vermerken(ROpArt::skip, pfad, "",
+                      tr("Die Tags der Datei konnten nicht gelesen werden"));
+        continue;
+      }
+
+      if (optionen.erweiterteweg && !optionen.erweitert)
+        status.setaktion(tr("Tag (V2/advanced) löschen"));
+      else if (optionen.erweitert)
+        status.setaktion(tr("Schreibe Tag (V2/advanced)"));
+      else
+        status.setaktion(tr("Schreibe Tag (V1/simple)"));
+      // One write per file: one rewrite, one entry in the journal, one step to undo.
+      std::string fehler;
+      const bool ok = ops.tagsschreiben(pfad, tags, regel, optionen.unicode, fehler);
+      if (!tags.schreibbar(RTagArt::einfach))
+        status.addlog(pfad, meldungv1(tr("Dieser Dateityp kann kein ID3v1-Tag aufnehmen")));
+      if (!ok) {
+        // The tags' own failures when the save ran, else the reason it did not run.
+        if (!tags.fehler().empty() && !gleich(tags.fehler(), ladefehler)) {
+          for (const RTagFehler& f : tags.fehler()) {
+            const std::string grund = f.text.empty() ? fehler : f.text;
+            status.addlog(pfad, f.art == RTagArt::einfach ? meldungv1(grund) : meldungv2(grund));
+          }
+        } else {
+          status.addlog(pfad, erweitert ? meldungv2(fehler) : meldungv1(fehler));
+        }
+      }
+    } catch (const std::exception& e) {
+      status.addlog(pfad, e.what());
+    }
+  }
+  status.closeframe();
+  return true;
+}
+
+std::vector<RLaufeinstellung> einstellungen(const RTagsAusNamenOptionen& optionen) {
+  std::vector<RLaufeinstellung> result;
+  result.emplace_back("zerlegen", optionen.zerlegen ? "1" : "0");
+  for (std::size_t k = 0; k < optionen.felder.size(); ++k) {
+    result.emplace_back("feld" + std::to_string(k + 1), feldname(optionen.felder[k]));
+    if (k < optionen.trenner.size())
+      result.emplace_back("trenner" + std::to_string(k + 1), optionen.trenner[k]);
+  }
+  result.emplace_back("nurmitleerzeichen", optionen.nurmitleerzeichen ? "1" : "0");
+  result.emplace_back("sonst", feldname(optionen.sonst));
+  result.emplace_back("albumausordner", optionen.albumausordner ? "1" : "0");
+  result.emplace_back("album", optionen.album.value_or(""));
+  result.emplace_back("jahr", optionen.jahr.value_or(""));
+  result.emplace_back("genre", optionen.genre.value_or(""));
+  result.emplace_back("wertung", optionen.wertung ? std::to_string(*optionen.wertung) : "");
+  result.emplace_back("gruppe", optionen.gruppe);
+  result.emplace_back("cover", optionen.cover);
+  result.emplace_back("zusammenfuehren", optionen.zusammenfuehren ? "1" : "0");
+  result.emplace_back("erweitert", optionen.erweitert ? "1" : "0");
+  result.emplace_back("erweiterteweg", optionen.erweiterteweg ? "1" : "0");
+  result.emplace_back("unicode", optionen.unicode ? "1" : "0");
+  return result;
+}
+
+}  // namespace kb
