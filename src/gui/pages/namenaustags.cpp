@@ -71,15 +71,15 @@ TDI_funktion_dateinamenaustags::TDI_funktion_dateinamenaustags(QWidget* parent)
                   "Mediendateien vorhanden sind"),
                inhalt());
   auto* nurzeile = new QHBoxLayout;
-  cbnurdateinamensrep_ = new QCheckBox(this);
+  cbnurdateinamensrep_ = new QCheckBox(
+      tr("Funktion nur ausführen wenn folgendes Zeichen im Dateinamen existiert:"), this);
   cbnurdateinamensrep_->setObjectName("cbnurdateinamensrep");
-  umbruchzeile(cbnurdateinamensrep_,
-               tr("Funktion nur ausführen wenn folgendes Zeichen im Dateinamen existiert:"),
-               nurzeile);
+  nurzeile->addWidget(cbnurdateinamensrep_);
   // Not limited to one character: the start check tells the user what the option needs.
   nur_dateinamensrep_zeichen_ = zeichenfeld("nur_dateinamensrep_zeichen", "~", this);
   nur_dateinamensrep_zeichen_->setMaxLength(32767);
-  nurzeile->addWidget(nur_dateinamensrep_zeichen_, 0, Qt::AlignTop);
+  nurzeile->addWidget(nur_dateinamensrep_zeichen_);
+  nurzeile->addStretch();
   inhalt()->addLayout(nurzeile);
 
   for (std::size_t k = 1; k < n_wahl_.size(); ++k)
