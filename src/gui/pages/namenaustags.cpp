@@ -29,7 +29,6 @@ TDI_funktion_dateinamenaustags::TDI_funktion_dateinamenaustags(QWidget* parent)
   auto* aufbau = new QGroupBox(tr("Aufbau der neuen Dateinamen:"), this);
   auto* a = new QVBoxLayout(aufbau);
   auto* schema = new QGridLayout;
-  // The scheme from left to right; the captions above say what each part is.
   n_starttext_ = new QLineEdit(aufbau);
   n_starttext_->setObjectName("n_starttext");
   n_stoptext_ = new QLineEdit(aufbau);
@@ -40,24 +39,33 @@ TDI_funktion_dateinamenaustags::TDI_funktion_dateinamenaustags(QWidget* parent)
   for (std::size_t k = 0; k < n_separator_.size(); ++k)
     n_separator_[k] =
         zeichenfeld(QString("n_separator%1").arg(k + 1), qs(vorgaben.trenner[k]), aufbau);
-  const auto spalte = [&](int s, const QString& titel, QWidget* feld) {
+  // The fields with their separators in one line; the fixed texts before and after below.
+  for (std::size_t k = 0; k < n_wahl_.size(); ++k) {
+    const int s = 2 * static_cast<int>(k);
+    auto* label = new QLabel(tr("Feld %1").arg(k + 1), aufbau);
+    label->setBuddy(n_wahl_[k]);
+    schema->addWidget(label, 0, s);
+    schema->addWidget(n_wahl_[k], 1, s);
+    if (k < n_separator_.size()) {
+      n_separator_[k]->setToolTip(tr("Trenner"));
+      n_separator_[k]->setAccessibleName(tr("Trenner"));
+      schema->addWidget(n_separator_[k], 1, s + 1);
+    }
+  }
+  schema->setColumnStretch(2 * static_cast<int>(n_wahl_.size()), 1);
+  auto* texte = new QHBoxLayout;
+  for (const auto& [titel, feld] :
+       {std::pair{tr("Text davor:"), n_starttext_}, std::pair{tr("Text danach:"), n_stoptext_}}) {
     auto* label = new QLabel(titel, aufbau);
     label->setBuddy(feld);
-    schema->addWidget(label, 0, s);
-    schema->addWidget(feld, 1, s);
-  };
-  spalte(0, tr("Text davor"), n_starttext_);
-  for (std::size_t k = 0; k < n_wahl_.size(); ++k) {
-    const int s = 1 + 2 * static_cast<int>(k);
-    spalte(s, tr("Feld %1").arg(k + 1), n_wahl_[k]);
-    if (k < n_separator_.size()) spalte(s + 1, tr("Trenner"), n_separator_[k]);
+    texte->addWidget(label);
+    texte->addWidget(feld, 1);
   }
-  spalte(8, tr("Text danach"), n_stoptext_);
-  for (int s : {0, 8}) schema->setColumnStretch(s, 1);
   a->addLayout(schema);
   a->addWidget(text(tr("(ist keiner der oben gewählten Einträge vorhanden, wird die Datei "
                        "übersprungen)"),
                     aufbau));
+  a->addLayout(texte);
   inhalt()->addWidget(aufbau);
 
   cbTrennermitLeerzeichen_ = new QCheckBox(this);
