@@ -673,11 +673,122 @@ TEST_F(NamingPages, TagRunWithPreviewThenUndo) {
   EXPECT_EQ(baum(media.path()), before);
 }
 
+// What the user sets on the tag page is what the run writes: each case sets controls with clicks
+// and keys; the file in a disc folder of the album "Gold" has both tags (title "Old", artist
+// "Someone", album "Album", year 2026) before.
+struct RTagfall {
+  const char* name;
+  std::function<void(QWidget& page)> einstellen;
+  // The fields as read back (the advanced tag's where it has them), and the simple tag's title.
+  const char *titel, *artist, *album, *jahr, *genre, *v1titel;
+  bool erweitert;  // an advanced tag is in the file
+};
+
+void PrintTo(const RTagfall& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TagRuns : public NamingPages, public ::testing::WithParamInterface<RTagfall> {};
+
+TEST_P(TagRuns, WriteAsSet) {
+  const RTagfall& c = GetParam();
+  const std::string datei = make("a/Gold/CD2/Waterloo - ABBA-Live.mp3", mitid3v1("Old", "Someone"));
+  {
+    TFileTags tags;
+    ASSERT_TRUE(tags.loadfromfile(datei, true));
+    RAdvancedTags& v2 = tags.advanced().supportedtags();
+    v2.Title = "Old";
+    v2.Artist = "Someone";
+    v2.Album = "Album";
+    v2.Year = "2026";
+    ASSERT_TRUE(tags.savetofile(datei, RTagRegel{}, true));
+  }
+  TMainform main;
+  auto* page = tagsseite_(main);
+  ASSERT_NE(page, nullptr);
+  c.einstellen(*page);
+  ASSERT_TRUE(beginnen(page, tagsstart));
+  EXPECT_TRUE(texte(RKind::warning).empty());
+
+  TFileTags tags;
+  ASSERT_TRUE(tags.loadfromfile(datei, true));
+  EXPECT_EQ(tags.wert(RTagFeld::titel), c.titel);
+  EXPECT_EQ(tags.wert(RTagFeld::interpret), c.artist);
+  EXPECT_EQ(tags.wert(RTagFeld::album), c.album);
+  EXPECT_EQ(tags.wert(RTagFeld::jahr), c.jahr);
+  EXPECT_EQ(tags.wert(RTagFeld::genre), c.genre);
+  EXPECT_EQ(tags.simple().supportedtags().Title, c.v1titel);
+  EXPECT_EQ(tags.present(RTagArt::erweitert), c.erweitert);
+}
+
+void zerlegen(QWidget& page) {
+  boxklick(page.findChild<QCheckBox*>("id3ausdateiname"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagRuns,
+    ::testing::Values(
+        // Text after the second separator goes to a field left empty, and is dropped.
+        RTagfall{"Split", zerlegen, "Waterloo", "ABBA", "Album", "2026", "", "Waterloo", true},
+        RTagfall{"BlankRule",
+                 [](QWidget& page) {
+                   zerlegen(page);
+                   boxklick(page.findChild<QCheckBox*>("cbSeperatorennurgueltigwennLeerzeichen"));
+                 },
+                 "Waterloo", "ABBA-Live", "Album", "2026", "", "Waterloo", true},
+        RTagfall{"NoSeparatorFallback",
+                 [](QWidget& page) {
+                   zerlegen(page);
+                   eintippen(page.findChild<QLineEdit*>("Separator1"), "#");
+                   waehle(page.findChild<QComboBox*>("wahlsonst"), 4);
+                 },
+                 "Old", "Someone", "Waterloo - ABBA-Live", "2026", "", "Old", true},
+        RTagfall{
+            "AlbumFromFolder",
+            [](QWidget& page) { boxklick(page.findChild<QCheckBox*>("verzalsalbumeintragen")); },
+            "Old", "Someone", "Gold", "2026", "", "Old", true},
+        RTagfall{"TypedAlbumWinsGenreYear",
+                 [](QWidget& page) {
+                   boxklick(page.findChild<QCheckBox*>("verzalsalbumeintragen"));
+                   boxklick(page.findChild<QCheckBox*>("album_eintragen"));
+                   eintippen(page.findChild<QLineEdit*>("E_album"), "Arrival");
+                   boxklick(page.findChild<QCheckBox*>("genre_eintragen"));
+                   eintippen(page.findChild<QComboBox*>("E_genre")->lineEdit(), "Disco");
+                   boxklick(page.findChild<QCheckBox*>("Jahr_eintragen"));
+                   eintippen(page.findChild<QLineEdit*>("e_jahr"), "1974");
+                 },
+                 "Old", "Someone", "Arrival", "1974", "Disco", "Old", true},
+        RTagfall{"NoMerge",
+                 [](QWidget& page) {
+                   zerlegen(page);
+                   boxklick(page.findChild<QCheckBox*>("tagmerge"));
+                 },
+                 "Waterloo", "ABBA", "", "", "", "Waterloo", true},
+        // Without an advanced tag written, the one there is removed, as the page offers.
+        RTagfall{"NoAdvancedRemovesIt",
+                 [](QWidget& page) {
+                   zerlegen(page);
+                   boxklick(page.findChild<QCheckBox*>("id3v2erstellen"));
+                 },
+                 "Waterloo", "ABBA", "Album", "2026", "", "Waterloo", false},
+        RTagfall{"NoAdvancedKeepsIt",
+                 [](QWidget& page) {
+                   zerlegen(page);
+                   boxklick(page.findChild<QCheckBox*>("id3v2erstellen"));
+                   boxklick(page.findChild<QCheckBox*>("id3v2loeschen"));
+                 },
+                 "Old", "Someone", "Album", "2026", "", "Waterloo", true}),
+    [](const ::testing::TestParamInfo<RTagfall>& info) { return std::string(info.param.name); });
+
 // The text encoding of the advanced tag follows "UnicodeTagsErzeugen" of the settings.
 struct RUnicode {
   bool unicode;
   char kodierung;  // the encoding byte of the title frame
 };
+
+void PrintTo(const RUnicode& c, std::ostream* out) {
+  *out << (c.unicode ? "unicode" : "ansi");
+}
 
 class TagRunEncoding : public NamingPages, public ::testing::WithParamInterface<RUnicode> {};
 
