@@ -594,6 +594,10 @@
       <translation>The tags of the file could not be read</translation>
     </message>
     <message>
+      <source>Dieser Dateityp kann die gewählten Tags nicht aufnehmen</source>
+      <translation>This file type cannot hold the chosen tags</translation>
+    </message>
+    <message>
       <source>Tag (V2/advanced) löschen</source>
       <translation>Deleting tag (V2/advanced)</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/programvalues.h"
+#include "processing/statusmodel.h"
 #include "support/testsupport.h"
 
 // What the organising tests share: a data folder of their own for the journals, and a picture
@@ -28,6 +29,32 @@ class TJournalUmgebung {
   TTempDir daten_;
   TEnvVar appdata_;
   std::string alt_;
+};
+
+// A status window whose user presses "Abbrechen" as soon as the progress reaches `bei`.
+class TAbbruchBei final : public iStatusView {
+ public:
+  TAbbruchBei(TStatusModel& status, std::int32_t bei) : status_(status), bei_(bei) {
+    status_.setview(this);
+  }
+  ~TAbbruchBei() override { status_.setview(nullptr); }
+  TAbbruchBei(const TAbbruchBei&) = delete;
+  TAbbruchBei& operator=(const TAbbruchBei&) = delete;
+
+  bool visible() const override { return true; }
+  void processmessages() override {}
+  void refresh(const RStatusTexts& texts) override {
+    if (!gedrueckt_ && texts.progresspos >= bei_) {
+      gedrueckt_ = true;
+      status_.closequery();
+    }
+  }
+  void finish(bool) override {}
+
+ private:
+  TStatusModel& status_;
+  std::int32_t bei_;
+  bool gedrueckt_ = false;
 };
 
 // Every entry below `wurzel` by its relative path: a file as its content and mode, a folder as

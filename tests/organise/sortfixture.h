@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/toolbox.h"
@@ -23,8 +24,8 @@
 #include "tags/advancedtag.h"
 #include "tags/simpletag.h"
 
-// A collection in a temporary folder for the tests of the sort engines: MP3 files with tags, the
-// file list the engines read, runs for real and as dry runs, and the tree afterwards.
+// A collection in a temporary folder for the tests of the organising engines: MP3 files with
+// tags, the file list the engines read, runs for real and as dry runs, and the tree afterwards.
 namespace kb::test::sortfixture {
 
 // Fields of the advanced (ID3v2) tag; `v1artist` fills a simple tag's artist as well.
@@ -95,21 +96,30 @@ class TSammlung : public ::testing::Test {
     return result;
   }
 
-  RLaufergebnis tags(const std::vector<std::string>& pfade, const RSortTagsOptionen& o,
-                     bool probelauf) {
+  // A run of an engine over the files, for real or dry: `engine(list, ops, status)`; the status
+  // of the run stays in `status`.
+  template <typename Engine>
+  RLaufergebnis lauf(std::string_view funktion, const std::vector<RLaufeinstellung>& einstellungen,
+                     const std::vector<std::string>& pfade, bool probelauf, Engine engine) {
     const auto grid = liste(pfade);
     status = std::make_unique<TStatusModel>([] { return 0.0; });
-    return organisieren("sort tags", einstellungen(o), probelauf, [&](iDateioperationen& ops) {
-      return sortierenachtags(*grid, o, ops, *status);
-    });
+    return organisieren(funktion, einstellungen, probelauf,
+                        [&](iDateioperationen& ops) { return engine(*grid, ops, *status); });
+  }
+
+  RLaufergebnis tags(const std::vector<std::string>& pfade, const RSortTagsOptionen& o,
+                     bool probelauf) {
+    return lauf("sort tags", einstellungen(o), pfade, probelauf,
+                [&](const TdynGrid& grid, iDateioperationen& ops, TStatusModel& st) {
+                  return sortierenachtags(grid, o, ops, st);
+                });
   }
   RLaufergebnis namen(const std::vector<std::string>& pfade, const RSortNamenOptionen& o,
                       bool probelauf) {
-    const auto grid = liste(pfade);
-    status = std::make_unique<TStatusModel>([] { return 0.0; });
-    return organisieren("sort names", einstellungen(o), probelauf, [&](iDateioperationen& ops) {
-      return sortierenachnamen(*grid, o, ops, *status);
-    });
+    return lauf("sort names", einstellungen(o), pfade, probelauf,
+                [&](const TdynGrid& grid, iDateioperationen& ops, TStatusModel& st) {
+                  return sortierenachnamen(grid, o, ops, st);
+                });
   }
 
   // Runs dry, then for real: the two lists must be equal, operation for operation, and the dry

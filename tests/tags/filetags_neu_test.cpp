@@ -1,5 +1,5 @@
 // Fresh tags in place of the file's (a save writes only what was set) and the removal of one tag
-// as part of a save.
+// within a save.
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"

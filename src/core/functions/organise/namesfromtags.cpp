@@ -145,7 +145,7 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
     debuglog("ID3 automatisch eintragen: " + pfad);
     if (trim(pfad).empty()) continue;
 
-    // Covers play no part in a name: reading them would only cost time.
+    // A name needs no covers: reading them would only cost time.
     if (!tags.loadfromfile(pfad, false) && !tags.fehler().empty())
       status.addlog(pfad, tr("Fehler beim Laden des Tag ") + tags.fehler().back().text);
     status.setaktion(tr("Daten verarbeiten"));

@@ -159,6 +159,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
   status.setaktion(tr("Verarbeitung"));
   TFileTags tags;
   const bool erweitert = optionen.erweitert || optionen.erweiterteweg;
+  const bool wegerweitert = optionen.erweiterteweg && !optionen.erweitert;
   const RTagRegel regel{.einfach = true, .erweitert = erweitert, .nurschreibbare = true};
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
@@ -204,14 +205,16 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
       } else {
         tags.neu(pfad);
       }
-      if (optionen.erweiterteweg && !optionen.erweitert) tags.wegnehmen(RTagArt::erweitert);
+      if (wegerweitert) tags.wegnehmen(RTagArt::erweitert);
 
       felderein(tags, felder);
-      if (optionen.wertung) {
+      // Rating, group and cover exist in the advanced tag alone: without it a cover is not
+      // even read.
+      if (optionen.erweitert && optionen.wertung) {
         tags.advanced().supportedtags().v_rating = std::clamp(*optionen.wertung, 1, 5);
         tags.advanced().supportedtags().v_groups = optionen.gruppe;
       }
-      if (!optionen.cover.empty()) {
+      if (optionen.erweitert && !optionen.cover.empty()) {
         const std::string cover = coverdatei(optionen.cover, pfad);
         if (!cover.empty()) {
           try {
@@ -222,18 +225,23 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         }
       }
 
+      // What this write can do to the file: a tag not read is not written, one its type
+      // cannot carry neither.
       const bool einfachgeht =
           tags.stand(RTagArt::einfach) != RTagStand::unlesbar && tags.schreibbar(RTagArt::einfach);
       const bool erweitertgeht =
-          erweitert && ((optionen.erweiterteweg && !optionen.erweitert) ||
-                        tags.stand(RTagArt::erweitert) != RTagStand::unlesbar);
+          erweitert && tags.schreibbar(RTagArt::erweitert) &&
+          (wegerweitert || tags.stand(RTagArt::erweitert) != RTagStand::unlesbar);
       if (!einfachgeht && !erweitertgeht) {
+        const bool ungelesen = tags.stand(RTagArt::einfach) == RTagStand::unlesbar ||
+                               (erweitert && tags.stand(RTagArt::erweitert) == RTagStand::unlesbar);
         ops.vermerken(ROpArt::skip, pfad, "",
-                      tr("Die Tags der Datei konnten nicht gelesen werden"));
+                      ungelesen ? tr("Die Tags der Datei konnten nicht gelesen werden")
+                                : tr("Dieser Dateityp kann die gewählten Tags nicht aufnehmen"));
         continue;
       }
 
-      if (optionen.erweiterteweg && !optionen.erweitert)
+      if (wegerweitert)
         status.setaktion(tr("Tag (V2/advanced) löschen"));
       else if (optionen.erweitert)
         status.setaktion(tr("Schreibe Tag (V2/advanced)"));
