@@ -1654,12 +1654,24 @@
       <translation>The function is started automatically from the previous step!</translation>
     </message>
     <message>
-      <source>Achtung: Diese Funktion benötigt etwas Zeit, wollen Sie jetzt beginnen ?</source>
-      <translation>Attention: this function takes some time, do you want to start now?</translation>
+      <source>Wollen Sie jetzt wirklich beginnen?</source>
+      <translation>Do you really want to start now?</translation>
     </message>
     <message>
       <source>Fertig!</source>
       <translation>Done!</translation>
+    </message>
+    <message>
+      <source>Achtung: Diese Funktion benötigt etwas Zeit, wollen Sie jetzt beginnen ?</source>
+      <translation>Attention: this function takes some time, do you want to start now?</translation>
+    </message>
+    <message>
+      <source>Die Autocover Funktion übernimmt die erste gefundene Bilddatei im Ordner der Mediendatei als Cover.</source>
+      <translation>The auto cover function takes the first picture file found in the media file's folder as the cover.</translation>
+    </message>
+    <message>
+      <source>Alternativ können Sie auch einen Dateinamen angeben (z.B. Cover.jpg)</source>
+      <translation>Alternatively you can give a file name (e.g. Cover.jpg)</translation>
     </message>
     <message>
       <source>Bitte warten Sie, bis der Verzeichnisscan abgeschlossen ist bevor Sie fortsetzen</source>
@@ -2059,6 +2071,49 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TDI_funktion_dateinamenaustags</name>
+    <message>
+      <source>Diese Funktion gibt allen Dateien einheitliche Dateinamen (benennt sie um) sofern die Mediendateien Tags beinhalten.</source>
+      <translation>This function gives all files uniform file names (renames them) provided the media files contain tags.</translation>
+    </message>
+    <message>
+      <source>Aufbau der neuen Dateinamen:</source>
+      <translation>Structure of the new file names:</translation>
+    </message>
+    <message>
+      <source>Feld %1</source>
+      <translation>Field %1</translation>
+    </message>
+    <message>
+      <source>Trenner</source>
+      <translation>Separator</translation>
+    </message>
+    <message>
+      <source>Text davor:</source>
+      <translation>Text before:</translation>
+    </message>
+    <message>
+      <source>Text danach:</source>
+      <translation>Text after:</translation>
+    </message>
+    <message>
+      <source>(ist keiner der oben gewählten Einträge vorhanden, wird die Datei übersprungen)</source>
+      <translation>(if none of the entries chosen above is present, the file is skipped)</translation>
+    </message>
+    <message>
+      <source>Trenner mit Leerzeichen umschließen (davor und dahinter)</source>
+      <translation>Surround separators with blanks (before and after)</translation>
+    </message>
+    <message>
+      <source>Datei auch dann umbenennen, wenn nicht alle gewählten Informationen in den Mediendateien vorhanden sind</source>
+      <translation>Rename the file even if not all chosen information is present in the media files</translation>
+    </message>
+    <message>
+      <source>Funktion nur ausführen wenn folgendes Zeichen im Dateinamen existiert:</source>
+      <translation>Only run the function if the following character occurs in the file name:</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TDI_funktion_dpdateiinformationen</name>
     <message>
       <source>Diese Funktion liest Dateinamen sowie Tags und alle anderen verfügbaren Daten der Mediendateien aus, wertet diese Informationen aus und sucht nach mehrfach vorhandenen Dateien über Ähnlichkeiten.</source>
@@ -2141,34 +2196,6 @@
   <context>
     <name>kb::gui::TDI_funktion_sortierennachtags</name>
     <message>
-      <source>Track</source>
-      <translation>Track</translation>
-    </message>
-    <message>
-      <source>Titel</source>
-      <translation>Title</translation>
-    </message>
-    <message>
-      <source>Artist</source>
-      <translation>Artist</translation>
-    </message>
-    <message>
-      <source>Album</source>
-      <translation>Album</translation>
-    </message>
-    <message>
-      <source>Jahr</source>
-      <translation>Year</translation>
-    </message>
-    <message>
-      <source>Genre</source>
-      <translation>Genre</translation>
-    </message>
-    <message>
-      <source>Kommentar</source>
-      <translation>Comment</translation>
-    </message>
-    <message>
       <source>Diese Funktion liest das gewählte Feld aus den Tags der Mediendateien aus und prüft auf Übereinstimmungen. Sind mehrere Mediendateien mit dem selben Tags vorhanden wird ein Unterverzeichnis mit diesem Namen erstellt. Die entsprechenden Mediendateien werden dann automatisch in dieses Verzeichnis verschoben.</source>
       <translation>This function reads the chosen field from the tags of the media files and looks for matches. If there are several media files with the same tag, a subfolder with this name is created. The media files concerned are then moved into this folder automatically.</translation>
     </message>
@@ -2179,6 +2206,81 @@
     <message>
       <source>zusätzlich Unterverzeichnis erzeugen</source>
       <translation>also create a subfolder</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_tagsausdateinamen</name>
+    <message>
+      <source>Diese Funktion ermöglicht es den Dateinamen zu zerlegen und in die Tags einzutragen. Zusätzlich können weitere Tags mit festgelegten Werden bestückt werden.</source>
+      <translation>This function splits the file name and enters its parts into the tags. In addition, further tags can be filled with fixed values.</translation>
+    </message>
+    <message>
+      <source>Dateinamen nach folgendem Schema zerlegten Dateinamen und in Tag eintragen:</source>
+      <translation>Split the file name by the following scheme and enter it into the tag:</translation>
+    </message>
+    <message>
+      <source>Seperatoren nur gültig mit Leerzeichen davor und dahinter</source>
+      <translation>Separators only count with a blank before and after them</translation>
+    </message>
+    <message>
+      <source>Wenn überhaupt kein Separator gefunden werden kann, Ergebniss speichern in </source>
+      <translation>If no separator at all can be found, store the result in </translation>
+    </message>
+    <message>
+      <source>letzte Verzeichnisebene als Album eintragen (wenn CDxx / DISCxx dann vorletzte Ebene)</source>
+      <translation>Enter the last folder level as album (for CDxx / DISCxx the level above)</translation>
+    </message>
+    <message>
+      <source>Album eintragen</source>
+      <translation>Enter album</translation>
+    </message>
+    <message>
+      <source>Genre eintragen</source>
+      <translation>Enter genre</translation>
+    </message>
+    <message>
+      <source>Cover eintragen</source>
+      <translation>Enter cover</translation>
+    </message>
+    <message>
+      <source>erste im Ordner</source>
+      <translation>first in folder</translation>
+    </message>
+    <message>
+      <source>wählen</source>
+      <translation>choose</translation>
+    </message>
+    <message>
+      <source>Wertung</source>
+      <translation>Rating</translation>
+    </message>
+    <message>
+      <source>und Gruppe </source>
+      <translation>and group </translation>
+    </message>
+    <message>
+      <source>eintragen</source>
+      <translation>enter</translation>
+    </message>
+    <message>
+      <source>Jahr</source>
+      <translation>Year</translation>
+    </message>
+    <message>
+      <source>neue Informationen mit vorhandenen Tags zusammenführen (nur neue Felder überschreiben)</source>
+      <translation>Merge new information with existing tags (overwrite only new fields)</translation>
+    </message>
+    <message>
+      <source>zusätzlich ID3v2 Tag erzeugen</source>
+      <translation>Also create an ID3v2 tag</translation>
+    </message>
+    <message>
+      <source>ggf. vorhandene ID3v2-Tags entfernen</source>
+      <translation>Remove any existing ID3v2 tags</translation>
+    </message>
+    <message>
+      <source>Coverbild|*.jpg; *.jpeg; *.png; *.bmp|JPEG-Grafikdatei (*.jpg)|*.jpg; *.jpeg|Portable Network Graphics (*.png)|*.png|Bitmaps (*.bmp)|*.bmp</source>
+      <translation>Cover picture|*.jpg; *.jpeg; *.png; *.bmp|JPEG image (*.jpg)|*.jpg; *.jpeg|Portable Network Graphics (*.png)|*.png|Bitmaps (*.bmp)|*.bmp</translation>
     </message>
   </context>
   <context>
@@ -2411,6 +2513,49 @@
     </message>
   </context>
   <context>
+    <name>kb::gui::TOrganisierseite</name>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>Vorschau</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>Zeigt, was der Lauf tun würde, ohne etwas zu verändern</source>
+      <translation>Shows what the run would do, without changing anything</translation>
+    </message>
+    <message>
+      <source>Track</source>
+      <translation>Track</translation>
+    </message>
+    <message>
+      <source>Titel</source>
+      <translation>Title</translation>
+    </message>
+    <message>
+      <source>Artist</source>
+      <translation>Artist</translation>
+    </message>
+    <message>
+      <source>Album</source>
+      <translation>Album</translation>
+    </message>
+    <message>
+      <source>Jahr</source>
+      <translation>Year</translation>
+    </message>
+    <message>
+      <source>Genre</source>
+      <translation>Genre</translation>
+    </message>
+    <message>
+      <source>Kommentar</source>
+      <translation>Comment</translation>
+    </message>
+  </context>
+  <context>
     <name>kb::gui::TRueckgaengigdlg</name>
     <message>
       <source>zurückgenommen</source>
@@ -2498,18 +2643,6 @@
     <message>
       <source>Wählen</source>
       <translation>Choose</translation>
-    </message>
-    <message>
-      <source>Beginnen</source>
-      <translation>Start</translation>
-    </message>
-    <message>
-      <source>Vorschau</source>
-      <translation>Preview</translation>
-    </message>
-    <message>
-      <source>Zeigt, was der Lauf tun würde, ohne etwas zu verändern</source>
-      <translation>Shows what the run would do, without changing anything</translation>
     </message>
   </context>
   <context>

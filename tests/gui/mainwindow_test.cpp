@@ -71,7 +71,7 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
   // Functions without their page yet are offered disabled.
-  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dateinamenaustags");
+  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dateinamentagsbearbeiten");
   ASSERT_NE(inhalt, nullptr);
   EXPECT_FALSE(inhalt->isEnabled());
   EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");

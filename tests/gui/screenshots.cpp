@@ -1,5 +1,6 @@
 // Drives the main program under a display server and saves screenshots of its windows, so that
 // a developer can look at every page without clicking: screenshots OUTDIR MEDIAFOLDER [EN]
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -39,6 +40,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/autoselect.h"
 #include "functions/duplicates/searchsupport.h"
+#include "functions/organise/namesfromtags.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
 #include "functions/organise/undo.h"
@@ -179,6 +181,34 @@ int main(int argc, char** argv) {
     undo.show();
     save(&undo, out + "/undo.png");
     undo.hide();
+  }
+
+  // The two naming pages, the tag page with its fixed values in use, and the preview of file
+  // names from tags over the chosen folder.
+  {
+    assistant::setchosenfunction("TDI_funktion_dateinamenaustags");
+    pagehost::showcontentpage("TDI_funktion_dateinamenaustags");
+    save(main, out + "/step3-names-from-tags.png");
+    assistant::setchosenfunction("TDI_funktion_tagsausdateinamen");
+    TCWPage* tagpage = pagehost::showcontentpage("TDI_funktion_tagsausdateinamen");
+    save(main, out + "/step3-tags-from-names.png");
+    for (const char* box : {"id3ausdateiname", "album_eintragen", "Cover_eintragen",
+                            "gruppewertung_eintragen", "Jahr_eintragen"})
+      if (auto* b = tagpage->findChild<QAbstractButton*>(box)) b->setChecked(true);
+    save(main, out + "/step3-tags-from-names-filled.png");
+    // The sample files carry no tags: the fixed text names them, numbered from the second on.
+    RNamenAusTagsOptionen optionen;
+    optionen.anfang = "Neu";
+    optionen.auchunvollstaendig = true;
+    const RLaufergebnis vorschau =
+        organisieren(lauf_namenaustags, einstellungen(optionen), true, [&](iDateioperationen& ops) {
+          return dateinamenaustags(ar_Dateien(), optionen, ops, statusframe());
+        });
+    statusframewindow().hide();
+    TVorschaudlg dialog(vorschau.operationen, main);
+    dialog.show();
+    save(&dialog, out + "/names-from-tags-preview.png");
+    dialog.hide();
   }
 
   // Step 5 with a saved result, and the result browser on its first group.

@@ -32,6 +32,7 @@
 #include "functions/organise/undo.h"
 #include "gui/assistantsupport.h"
 #include "gui/guisupport.h"
+#include "gui/organisesupport.h"
 #include "pages/sortseite.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
@@ -42,7 +43,6 @@
 namespace kb::gui {
 namespace {
 
-namespace fs = std::filesystem;
 using RKind = TRecordingMessages::RKind;
 
 constexpr const char* tagsseite = "TDI_funktion_sortierennachtags";
@@ -52,139 +52,14 @@ constexpr const char* namensstart = "nachdateinamenvergleichen_start";
 
 // A few MPEG frames with an ID3v1 tag naming the artist: what the tag sort reads.
 std::string mitinterpret(const std::string& artist) {
-  std::string tag = "TAG";
-  const auto feld = [&tag](const std::string& wert, std::size_t laenge) {
-    std::string f = wert.substr(0, laenge);
-    f.resize(laenge, '\0');
-    tag += f;
-  };
-  feld("Title", 30);
-  feld(artist, 30);
-  feld("Album", 30);
-  feld("2026", 4);
-  feld("", 30);
-  tag += '\xFF';
-  return test::mpegframes(4) + tag;
+  return mitid3v1("Title", artist);
 }
 
-// Every file and folder below `root` with the content of the files ("/" for a folder).
-std::map<std::string, std::string> baum(const std::string& root) {
-  std::map<std::string, std::string> result;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string path = entry.path().string();
-    result[path] = entry.is_directory() ? "/" : test::readfile(path);
-  }
-  return result;
-}
-
-// Acts on the modal window of type T once it shows. The window runs its own event loop inside
-// the click that opens it, so the act is queued before that click.
-template <class T>
-class TModal {
- public:
-  explicit TModal(std::function<void(T&)> act) : act_(std::move(act)) {
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (done_ || window == nullptr || !window->isVisible()) return;
-      done_ = true;
-      poll_.stop();
-      act_(*window);
-    });
-    poll_.start(10);
-  }
-  bool done() const { return done_; }
-
- private:
-  QTimer poll_;
-  bool done_ = false;
-  std::function<void(T&)> act_;
-};
-
-// A click where the user clicks a check box or radio button: on its box at the left.
-void boxklick(QAbstractButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-// Replaces the text of an edit as the user does: select all, type.
-void eintippen(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty())
-    QTest::keyClick(edit, Qt::Key_Delete);
-  else
-    QTest::keyClicks(edit, text);
-}
-
-struct RZeile {
-  QString vorgang, von, nach, letzte;
-  bool operator==(const RZeile&) const = default;
-};
-
-std::vector<RZeile> zeilen(const QTableWidget* table) {
-  std::vector<RZeile> result;
-  for (int r = 0; r < table->rowCount(); ++r)
-    result.push_back({table->item(r, 0)->text(), table->item(r, 1)->text(),
-                      table->item(r, 2)->text(), table->item(r, 3)->text()});
-  return result;
-}
-
-bool veraendert(ROpArt art) {
-  return art != ROpArt::defer && art != ROpArt::skip;
-}
-
-class SortPages : public ::testing::Test {
+class SortPages : public TOrganisierTest {
  protected:
-  void SetUp() override {
-    setuidispatcher(std::make_shared<TQtDispatcher>());
-    ASSERT_TRUE(programstart());
-    registerallpages();
-    freshsession();
-  }
-  void TearDown() override {
-    statusframewindow().hide();
-    setuidispatcher(nullptr);
-  }
-
-  std::string make(const std::string& name, const std::string& content) {
-    const std::string path = media.file(name);
-    forcefolder(ordnervon(path));
-    test::writefile(path, content);
-    return path;
-  }
-  // The main window on the page of `funktion` with the folder "a" chosen.
   TSortseite* seite(TMainform& main, const char* funktion, const char* start) {
-    main.show();
-    if (funktionsseite(main, funktion, start, media.file("a")) == nullptr) return nullptr;
-    return dynamic_cast<TSortseite*>(pagehost::currentpage(funktion));
+    return organisierseite<TSortseite>(main, funktion, start);
   }
-  template <class T>
-  T* kind(QWidget* parent, const char* name) {
-    auto* child = parent->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
-  void klick(QWidget* parent, const char* name) {
-    auto* button = kind<QPushButton>(parent, name);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled()) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-  // Programm > "Letzten Vorgang rückgängig machen", by mouse.
-  void rueckgaengigmenue(TMainform& main) {
-    QMenuBar* bar = main.menuBar();
-    QAction* programm = bar->actions().at(0);
-    QMenu* menu = programm->menu();
-    auto* entry = main.findChild<QAction*>("actRueckgaengig");
-    ASSERT_NE(entry, nullptr);
-    // Before "Beenden", the last entry.
-    const auto entries = menu->actions();
-    ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.at(entries.size() - 2), entry);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(programm).center());
-    ASSERT_TRUE(pollfor([&] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-  }
-  std::vector<std::string> texte(RKind kind) { return recorder->texts(kind); }
   // The two files of the group "Abba" in folder "a", sorted by names through the page
   // ("Beginnen", then "Ja"): where the undo tests start. False unless it ended with "Fertig!".
   bool abbasortiert(TMainform& main) {
@@ -196,14 +71,6 @@ class SortPages : public ::testing::Test {
     klick(page, namensstart);
     return !texte(RKind::information).empty() && texte(RKind::information).back() == "Fertig!";
   }
-  std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
-
-  test::TTempDir data;
-  test::TTempDir media;
-  test::TTempDir target;
-  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
-  test::TEnvVar config{"XDG_CONFIG_HOME", data.path().c_str()};
-  test::TRecorder recorder;
 };
 
 // What both pages share: the two choices of when to move, the target folder greyed while each

@@ -27,8 +27,10 @@
 #include "pages/dpinhalt.h"
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
+#include "pages/namenaustags.h"
 #include "pages/sortnachnamen.h"
 #include "pages/sortnachtags.h"
+#include "pages/tagsausnamen.h"
 #include "pages/verzeichniswahlpage.h"
 #include "platform/singleinstance.h"
 #include "processing/executer.h"
@@ -46,6 +48,8 @@ void registerallpages() {
   registerdpauswerten();
   registersortierennachtags();
   registersortierennachdateinamen();
+  registerdateinamenaustags();
+  registertagsausdateinamen();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {

@@ -140,7 +140,9 @@ QString funktionstitel(const char* seite) {
 QString lauftitel(const std::string& funktion) {
   static const std::pair<const char*, const char*> seiten[] = {
       {lauf_sorttags, "TDI_funktion_sortierennachtags"},
-      {lauf_sortnamen, "TDI_funktion_sortierennachdateinamen"}};
+      {lauf_sortnamen, "TDI_funktion_sortierennachdateinamen"},
+      {lauf_namenaustags, "TDI_funktion_dateinamenaustags"},
+      {lauf_tagsausnamen, "TDI_funktion_tagsausdateinamen"}};
   for (const auto& [lauf, seite] : seiten)
     if (funktion == lauf) return funktionstitel(seite);
   return QString::fromStdString(funktion);

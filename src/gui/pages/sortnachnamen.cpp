@@ -15,20 +15,6 @@
 
 namespace kb::gui {
 
-namespace {
-
-// An edit for one character, as narrow as that.
-QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* parent) {
-  auto* feld = new QLineEdit(vorgabe, parent);
-  feld->setObjectName(name);
-  feld->setMaxLength(1);
-  feld->setAlignment(Qt::AlignCenter);
-  feld->setFixedWidth(feld->fontMetrics().horizontalAdvance("WW") + 16);
-  return feld;
-}
-
-}  // namespace
-
 TDI_funktion_sortierennachdateinamen::TDI_funktion_sortierennachdateinamen(QWidget* parent)
     : TSortseite("TDI_funktion_sortierennachdateinamen", 2, parent) {
   setWindowTitle(funktionstitel("TDI_funktion_sortierennachdateinamen"));
@@ -89,10 +75,10 @@ std::string TDI_funktion_sortierennachdateinamen::startfrage() const {
 
 RLaufergebnis TDI_funktion_sortierennachdateinamen::ausfuehren(bool probelauf) {
   const RSortNamenOptionen optionen = optionen_;
-  return sortlauf(lauf_sortnamen, einstellungen(optionen), probelauf,
-                  [&optionen](iDateioperationen& ops, TStatusModel& status) {
-                    return sortierenachnamen(ar_Dateien(), optionen, ops, status);
-                  });
+  return organisierlauf(lauf_sortnamen, einstellungen(optionen), probelauf,
+                        [&optionen](iDateioperationen& ops, TStatusModel& status) {
+                          return sortierenachnamen(ar_Dateien(), optionen, ops, status);
+                        });
 }
 
 void registersortierennachdateinamen() {

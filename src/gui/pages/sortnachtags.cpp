@@ -13,28 +13,6 @@
 
 namespace kb::gui {
 
-namespace {
-
-// The fields of the three lists, by their index (RSortFeld).
-QComboBox* feldliste(const char* name, int vorgabe, QWidget* parent) {
-  auto* liste = new QComboBox(parent);
-  liste->setObjectName(name);
-  liste->addItems(
-      {QString(), TDI_funktion_sortierennachtags::tr("Track"),
-       TDI_funktion_sortierennachtags::tr("Titel"), TDI_funktion_sortierennachtags::tr("Artist"),
-       TDI_funktion_sortierennachtags::tr("Album"), TDI_funktion_sortierennachtags::tr("Jahr"),
-       TDI_funktion_sortierennachtags::tr("Genre"),
-       TDI_funktion_sortierennachtags::tr("Kommentar")});
-  liste->setCurrentIndex(vorgabe);
-  return liste;
-}
-
-RSortFeld feld(const QComboBox* liste) {
-  return static_cast<RSortFeld>(liste->currentIndex());
-}
-
-}  // namespace
-
 TDI_funktion_sortierennachtags::TDI_funktion_sortierennachtags(QWidget* parent)
     : TSortseite("TDI_funktion_sortierennachtags", 1, parent) {
   setWindowTitle(funktionstitel("TDI_funktion_sortierennachtags"));
@@ -46,15 +24,15 @@ TDI_funktion_sortierennachtags::TDI_funktion_sortierennachtags(QWidget* parent)
            this));
   auto* felder = new QGridLayout;
   auto* sortieren = new QLabel(tr("Sortieren nach:"), this);
-  ID3_sort1_ = feldliste("ID3_sort1", static_cast<int>(RSortFeld::artist), this);
+  ID3_sort1_ = feldliste("ID3_sort1", RSortFeld::artist, this);
   sortieren->setBuddy(ID3_sort1_);
-  ID3_sort2_ = feldliste("ID3_sort2", 0, this);
+  ID3_sort2_ = feldliste("ID3_sort2", RSortFeld::keins, this);
   felder->addWidget(sortieren, 0, 0);
   felder->addWidget(ID3_sort1_, 0, 1);
   felder->addWidget(new QLabel(" - ", this), 0, 2);
   felder->addWidget(ID3_sort2_, 0, 3);
   auto* unterverz = new QLabel(tr("zusätzlich Unterverzeichnis erzeugen"), this);
-  ID3_sort_unterverz_ = feldliste("ID3_sort_unterverz", 0, this);
+  ID3_sort_unterverz_ = feldliste("ID3_sort_unterverz", RSortFeld::keins, this);
   unterverz->setBuddy(ID3_sort_unterverz_);
   felder->addWidget(unterverz, 1, 0);
   felder->addWidget(ID3_sort_unterverz_, 1, 1);
@@ -82,10 +60,10 @@ std::string TDI_funktion_sortierennachtags::startfrage() const {
 
 RLaufergebnis TDI_funktion_sortierennachtags::ausfuehren(bool probelauf) {
   const RSortTagsOptionen optionen = optionen_;
-  return sortlauf(lauf_sorttags, einstellungen(optionen), probelauf,
-                  [&optionen](iDateioperationen& ops, TStatusModel& status) {
-                    return sortierenachtags(ar_Dateien(), optionen, ops, status);
-                  });
+  return organisierlauf(lauf_sorttags, einstellungen(optionen), probelauf,
+                        [&optionen](iDateioperationen& ops, TStatusModel& status) {
+                          return sortierenachtags(ar_Dateien(), optionen, ops, status);
+                        });
 }
 
 void registersortierennachtags() {

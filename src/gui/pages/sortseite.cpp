@@ -5,67 +5,33 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "common/qtbridge.h"
-#include "common/statusframe.h"
 #include "dialogs/dateiwahl.h"
-#include "dialogs/vorgangsliste.h"
-#include "foundation/messages.h"
 #include "foundation/texts.h"
-#include "processing/statusmodel.h"
-#include "tables/workinglists.h"
 
 namespace kb::gui {
 
 namespace {
 
-// The text of a radio button that wraps: the long choices of the sort pages would otherwise make
-// the page wider than the main window. A click on the text chooses the button, as on its own text.
-class TWahltext : public QLabel {
- public:
-  TWahltext(const QString& text, QRadioButton* knopf, QWidget* parent)
-      : QLabel(text, parent), knopf_(knopf) {
-    setWordWrap(true);
-    setObjectName(knopf->objectName() + "_text");
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && knopf_->isEnabled()) knopf_->click();
-    QLabel::mouseReleaseEvent(event);
-  }
-
- private:
-  QRadioButton* knopf_;
-};
-
 QRadioButton* wahlknopf(const QString& text, const char* name, QWidget* parent,
                         QBoxLayout* layout) {
-  auto* zeile = new QHBoxLayout;
   auto* knopf = new QRadioButton(parent);
   knopf->setObjectName(name);
-  knopf->setAccessibleName(text);
-  zeile->addWidget(knopf, 0, Qt::AlignTop);
-  zeile->addWidget(new TWahltext(text, knopf, parent), 1);
-  layout->addLayout(zeile);
+  umbruchzeile(knopf, text, layout);
   return knopf;
 }
 
 }  // namespace
 
 TSortseite::TSortseite(const char* pageclass, int nummer, QWidget* parent)
-    : TCWPage(pageclass, parent), layout_(new QVBoxLayout(this)), nummer_(nummer) {
+    : TOrganisierseite(pageclass, parent), nummer_(nummer) {
   ordnerwaehlen = [](QWidget* parent, const QString& start) {
     QString folder = start;
     return waehleverzeichnis(folder, parent) ? folder : QString();
   };
-}
-
-TSortseite::~TSortseite() {
-  if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
 }
 
 void TSortseite::finish(const char* startname) {
@@ -80,7 +46,7 @@ void TSortseite::finish(const char* startname) {
          "das Zielverzeichnis bereits existiert."),
       "c_einzeldateiennichtsortieren", wahl, w);
   c_einzeldateiennichtsortieren_->setChecked(true);
-  layout_->addWidget(wahl);
+  inhalt()->addWidget(wahl);
 
   auto* ziel = new QGroupBox(tr("Zielverzeichnisse erzeugen in:"), this);
   auto* z = new QVBoxLayout(ziel);
@@ -99,26 +65,12 @@ void TSortseite::finish(const char* startname) {
   zielpfadwaehlen_->setObjectName(QString("zielpfadwaehlen%1").arg(nummer_));
   zeile->addWidget(zielpfadwaehlen_);
   z->addLayout(zeile);
-  layout_->addWidget(ziel);
+  inhalt()->addWidget(ziel);
   connect(usequell_check_, &QCheckBox::toggled, this, [this] { quellumschalten(); });
   connect(zielpfadwaehlen_, &QPushButton::clicked, this, [this] { zielpfadwaehlenClick(); });
   quellumschalten();
 
-  auto* knoepfe = new QHBoxLayout;
-  auto* beginnen = new QPushButton(tr("Beginnen"), this);
-  beginnen->setObjectName(startname);
-  auto* vorschau = new QPushButton(tr("Vorschau"), this);
-  vorschau->setObjectName("vorschau");
-  vorschau->setToolTip(tr("Zeigt, was der Lauf tun würde, ohne etwas zu verändern"));
-  knoepfe->addWidget(beginnen);
-  knoepfe->addWidget(vorschau);
-  knoepfe->addStretch();
-  layout_->addLayout(knoepfe);
-  layout_->addStretch();
-  connect(beginnen, &QPushButton::clicked, this, [this] { beginnenClick(); });
-  connect(vorschau, &QPushButton::clicked, this, [this] { vorschauClick(); });
-  statusframewindow();
-  pagehost::refreshall();
+  knoepfe(startname);
 }
 
 bool TSortseite::einzeln() const {
@@ -145,71 +97,12 @@ void TSortseite::zielpfadwaehlenClick() {
   if (!folder.isEmpty()) zielverzeingabe_->setText(folder);
 }
 
-bool TSortseite::geprueft() {
-  std::optional<RStartfehler> fehler = pruefen();
+std::optional<RStartfehler> TSortseite::nachpruefen() {
   // An empty base folder means each file's own folder to the check; here the user chose another
   // one and gave none. The folder is the last check of both pages, so the order stays.
-  if (!fehler && !usequell_check_->isChecked() && zielverzeingabe_->text().isEmpty())
-    fehler =
-        RStartfehler{kb::tr("Das von Ihnen angegebene Zielverzeichnis existiert nicht!"), true};
-  if (!fehler) return true;
-  if (fehler->warnung)
-    messages().warning(fehler->text);
-  else
-    messages().information(fehler->text);
-  return false;
-}
-
-void TSortseite::beginnenClick() {
-  if (!geprueft()) return;
-  if (!messages().confirmation(startfrage())) return;
-  pagehost::functionstarted();
-  pagehost::refreshall();
-  speicherfreigabe(false, "Funktionsstart");
-  RLaufergebnis ergebnis;
-  try {
-    ergebnis = ausfuehren(false);
-  } catch (const std::exception& e) {
-    messages().warning("Exception: " + std::string(LFCR) + e.what());
-  }
-  pagehost::functionended();
-  speicherfreigabe(false, "Funktionsende");
-  // Closing frees the page once the events are processed: nothing of it is used after this.
-  pagehost::closecontentpage();
-  if (ergebnis.gestartet())
-    messages().information(kb::tr("Fertig!"));
-  else
-    messages().warning(ergebnis.fehlertext);
-}
-
-void TSortseite::vorschauClick() {
-  if (!geprueft()) return;
-  // A preview is no run: the steps and the working lists of other functions (a duplicate result)
-  // stay as they are. It runs here with the status frame processing events, so nothing else may
-  // start meanwhile.
-  pagehost::busystarted();
-  pagehost::refreshall();
-  RLaufergebnis ergebnis;
-  try {
-    ergebnis = ausfuehren(true);
-  } catch (const std::exception& e) {
-    messages().warning("Exception: " + std::string(LFCR) + e.what());
-  }
-  pagehost::busyended();
-  pagehost::refreshall();
-  if (!ergebnis.gestartet()) {
-    messages().warning(ergebnis.fehlertext);
-    return;
-  }
-  TVorschaudlg(ergebnis.operationen, this).exec();
-}
-
-RLaufergebnis sortlauf(const char* funktion, const std::vector<RLaufeinstellung>& einstellungen,
-                       bool probelauf,
-                       const std::function<bool(iDateioperationen&, TStatusModel&)>& engine) {
-  statusframewindow();
-  return organisieren(funktion, einstellungen, probelauf,
-                      [&](iDateioperationen& ops) { return engine(ops, statusframe()); });
+  if (!usequell_check_->isChecked() && zielverzeingabe_->text().isEmpty())
+    return RStartfehler{kb::tr("Das von Ihnen angegebene Zielverzeichnis existiert nicht!"), true};
+  return std::nullopt;
 }
 
 }  // namespace kb::gui

@@ -1,0 +1,194 @@
+#pragma once
+
+// What the tests of the organising pages share: the fixture with its temporary folders and
+// recorded messages, the way to a function's page, the undo menu entry, and the user's clicks and
+// keys on check boxes, edits and modal windows.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/mainform.h"
+#include "app/mainprogram.h"
+#include "common/pagehost.h"
+#include "common/qtbridge.h"
+#include "common/qtseams.h"
+#include "common/statusframe.h"
+#include "foundation/dispatcher.h"
+#include "foundation/fileprimitives.h"
+#include "foundation/programvalues.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/operations.h"
+#include "gui/assistantsupport.h"
+#include "gui/guisupport.h"
+#include "processing/programstart.h"
+#include "support/testsupport.h"
+
+namespace kb::gui {
+
+// A few MPEG frames with an ID3v1.1 tag (album "Album", year 2026); track 0 leaves the track out.
+inline std::string mitid3v1(const std::string& title, const std::string& artist, int track = 0) {
+  std::string tag = "TAG";
+  const auto feld = [&tag](const std::string& wert, std::size_t laenge) {
+    std::string f = wert.substr(0, laenge);
+    f.resize(laenge, '\0');
+    tag += f;
+  };
+  feld(title, 30);
+  feld(artist, 30);
+  feld("Album", 30);
+  feld("2026", 4);
+  feld("", track > 0 ? 29 : 30);
+  if (track > 0) tag += static_cast<char>(track);
+  tag += '\xFF';
+  return test::mpegframes(4) + tag;
+}
+
+// Every file and folder below `root` with the content of the files ("/" for a folder).
+inline std::map<std::string, std::string> baum(const std::string& root) {
+  std::map<std::string, std::string> result;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string();
+    result[path] = entry.is_directory() ? "/" : test::readfile(path);
+  }
+  return result;
+}
+
+// Acts on the modal window of type T once it shows. The window runs its own event loop inside
+// the click that opens it, so the act is queued before that click.
+template <class T>
+class TModal {
+ public:
+  explicit TModal(std::function<void(T&)> act) : act_(std::move(act)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (done_ || window == nullptr || !window->isVisible()) return;
+      done_ = true;
+      poll_.stop();
+      act_(*window);
+    });
+    poll_.start(10);
+  }
+  bool done() const { return done_; }
+
+ private:
+  QTimer poll_;
+  bool done_ = false;
+  std::function<void(T&)> act_;
+};
+
+// A click where the user clicks a check box or radio button: on its box at the left.
+inline void boxklick(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Replaces the text of an edit as the user does: select all, type.
+inline void eintippen(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(edit, Qt::Key_Delete);
+  else
+    QTest::keyClicks(edit, text);
+}
+
+// A row of an operations table: kind, from, to and the last column.
+struct RZeile {
+  QString vorgang, von, nach, letzte;
+  bool operator==(const RZeile&) const = default;
+};
+
+inline std::vector<RZeile> zeilen(const QTableWidget* table) {
+  std::vector<RZeile> result;
+  for (int r = 0; r < table->rowCount(); ++r)
+    result.push_back({table->item(r, 0)->text(), table->item(r, 1)->text(),
+                      table->item(r, 2)->text(), table->item(r, 3)->text()});
+  return result;
+}
+
+// An operation that changes something (not one deferred or skipped).
+inline bool veraendert(ROpArt art) {
+  return art != ROpArt::defer && art != ROpArt::skip;
+}
+
+class TOrganisierTest : public ::testing::Test {
+ protected:
+  using RKind = TRecordingMessages::RKind;
+
+  void SetUp() override {
+    setuidispatcher(std::make_shared<TQtDispatcher>());
+    ASSERT_TRUE(programstart());
+    registerallpages();
+    freshsession();
+  }
+  void TearDown() override {
+    statusframewindow().hide();
+    setuidispatcher(nullptr);
+  }
+
+  std::string make(const std::string& name, const std::string& content) {
+    const std::string path = media.file(name);
+    forcefolder(ordnervon(path));
+    test::writefile(path, content);
+    return path;
+  }
+  // The main window on the page of `funktion` with the folder "a" chosen.
+  template <class T>
+  T* organisierseite(TMainform& main, const char* funktion, const char* start) {
+    main.show();
+    if (funktionsseite(main, funktion, start, media.file("a")) == nullptr) return nullptr;
+    return dynamic_cast<T*>(pagehost::currentpage(funktion));
+  }
+  template <class T>
+  T* kind(QWidget* parent, const char* name) {
+    auto* child = parent->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  void klick(QWidget* parent, const char* name) {
+    auto* button = kind<QPushButton>(parent, name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // Programm > "Letzten Vorgang rückgängig machen", by mouse.
+  void rueckgaengigmenue(TMainform& main) {
+    QMenuBar* bar = main.menuBar();
+    QAction* programm = bar->actions().at(0);
+    QMenu* menu = programm->menu();
+    auto* entry = main.findChild<QAction*>("actRueckgaengig");
+    ASSERT_NE(entry, nullptr);
+    // Before "Beenden", the last entry.
+    const auto entries = menu->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.at(entries.size() - 2), entry);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(programm).center());
+    ASSERT_TRUE(pollfor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+  }
+  std::vector<std::string> texte(RKind kind) { return recorder->texts(kind); }
+  std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
+
+  test::TTempDir data;
+  test::TTempDir media;
+  test::TTempDir target;
+  test::TEnvVar appdata{"APPDATA", data.path().c_str()};
+  test::TEnvVar config{"XDG_CONFIG_HOME", data.path().c_str()};
+  test::TRecorder recorder;
+};
+
+}  // namespace kb::gui
