@@ -1,7 +1,5 @@
 #include "functions/organise/namesfromtags.h"
 
-#include <chrono>
-#include <thread>
 #include <unordered_map>
 
 #include "foundation/debuglog.h"
@@ -13,43 +11,11 @@ namespace kb {
 
 namespace {
 
-constexpr std::array<const char*, 8> feldnamen{"",      "Track", "Titel", "Artist",
-                                               "Album", "Jahr",  "Genre", "Kommentar"};
-
-// Characters, not bytes: a UTF-8 continuation byte starts none.
-std::size_t zeichen(std::string_view text) {
-  std::size_t n = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-RTagFeld tagfeld(RSortFeld feld) {
-  switch (feld) {
-    case RSortFeld::track:
-      return RTagFeld::track;
-    case RSortFeld::titel:
-      return RTagFeld::titel;
-    case RSortFeld::artist:
-      return RTagFeld::interpret;
-    case RSortFeld::album:
-      return RTagFeld::album;
-    case RSortFeld::jahr:
-      return RTagFeld::jahr;
-    case RSortFeld::genre:
-      return RTagFeld::genre;
-    case RSortFeld::kommentar:
-    case RSortFeld::keins:
-      break;
-  }
-  return RTagFeld::kommentar;
-}
-
 // A field's value as a name takes it: trimmed, a track number given at least two digits.
-std::string feldwert(const TFileTags& tags, RSortFeld feld) {
-  std::string wert = trim(tags.wert(tagfeld(feld)));
+std::string namensteil(const TFileTags& tags, RSortFeld feld) {
+  std::string wert = trim(feldwert(tags, feld));
   if (feld == RSortFeld::track && !wert.empty())
-    while (zeichen(wert) < 2) wert.insert(0, "0");
+    while (zeichenzahl(wert) < 2) wert.insert(0, "0");
   return wert;
 }
 
@@ -87,13 +53,11 @@ std::int64_t zaehlervon(const std::string& eigenername, const std::string& name,
 std::optional<RStartfehler> pruefenamenaustags(const TdynGrid& dateien,
                                                const RNamenAusTagsOptionen& optionen,
                                                bool nurmitzeichenaktiv) {
-  if (dateien.rowcount() < 1 || zeichen(dateien.getcellRaw(0, 0)) <= 1)
-    return RStartfehler{tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"),
-                        false};
+  if (auto fehler = pruefedateiliste(dateien)) return fehler;
   for (std::size_t k = 1; k < optionen.felder.size(); ++k)
     if (optionen.felder[k] != RSortFeld::keins && optionen.trenner[k - 1].empty())
       return RStartfehler{tr("Einer der benötigten Separatoren wurde nicht angegeben !"), true};
-  if (nurmitzeichenaktiv && zeichen(optionen.nurmitzeichen) != 1)
+  if (nurmitzeichenaktiv && zeichenzahl(optionen.nurmitzeichen) != 1)
     return RStartfehler{
         tr("Für die Option \"Nur Dateinamensreparatur\" müssen Sie genau ein Zeichen wählen!"),
         true};
@@ -108,7 +72,7 @@ std::string namenaustags(const TFileTags& tags, const RNamenAusTagsOptionen& opt
     if (optionen.felder[k] == RSortFeld::keins) break;
     std::string trenner = k == 0 ? std::string() : optionen.trenner[k - 1];
     if (k > 0 && optionen.mitleerzeichen) trenner = " " + trenner + " ";
-    const std::string wert = feldwert(tags, optionen.felder[k]);
+    const std::string wert = namensteil(tags, optionen.felder[k]);
     if (wert.empty())
       vollstaendig = false;
     else
@@ -130,15 +94,7 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
     const std::string pfad = dateien.getcell(0, i);
-    if (!status.pos(i + 1, rows, pfad, false, true)) {
-      status.closeframe();
-      return false;
-    }
-    while (status.checkpaused() && !status.checkabbruch()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (status.view() != nullptr) status.view()->processmessages();
-    }
-    if (status.checkabbruch()) {
+    if (!naechstedatei(status, i, rows, pfad)) {
       status.closeframe();
       return false;
     }
@@ -214,8 +170,7 @@ std::vector<RLaufeinstellung> einstellungen(const RNamenAusTagsOptionen& optione
   std::vector<RLaufeinstellung> result;
   result.emplace_back("anfang", optionen.anfang);
   for (std::size_t k = 0; k < optionen.felder.size(); ++k) {
-    result.emplace_back("feld" + std::to_string(k + 1),
-                        feldnamen[static_cast<std::size_t>(optionen.felder[k])]);
+    result.emplace_back("feld" + std::to_string(k + 1), feldname(optionen.felder[k]));
     if (k < optionen.trenner.size())
       result.emplace_back("trenner" + std::to_string(k + 1), optionen.trenner[k]);
   }

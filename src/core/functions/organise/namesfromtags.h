@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "functions/organise/laufhilfen.h"
 #include "functions/organise/operations.h"
 #include "functions/organise/organiserun.h"
-#include "functions/organise/sortfolders.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"
 #include "tags/filetags.h"

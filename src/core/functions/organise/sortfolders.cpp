@@ -1,7 +1,5 @@
 #include "functions/organise/sortfolders.h"
 
-#include <chrono>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,35 +17,6 @@ namespace kb {
 
 namespace {
 
-// The items of the drop-down lists, by index, as the journal names them.
-constexpr std::array<const char*, 8> feldnamen{"",      "Track", "Titel", "Artist",
-                                               "Album", "Jahr",  "Genre", "Kommentar"};
-
-std::string feldname(RSortFeld feld) {
-  return feldnamen[static_cast<std::size_t>(feld)];
-}
-
-// Characters, not bytes: a UTF-8 continuation byte starts none.
-std::size_t zeichen(std::string_view text) {
-  std::size_t n = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The characters of a UTF-8 text, each as its bytes.
-std::vector<std::string_view> zeichenfolge(std::string_view text) {
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      result.push_back(text.substr(start, i - start));
-      start = i;
-    }
-  }
-  return result;
-}
-
 std::string grossgetrimmt(std::string_view text) {
   return trim(uppercasede(text));
 }
@@ -64,14 +33,8 @@ std::string darueber(const std::string& ordner) {
   return pos == std::string::npos || pos == 0 ? std::string() : o.substr(0, pos);
 }
 
-// The checks shared by both functions: a file list, and a common base folder that exists
-// (trimmed and given its trailing separator, as the page writes it back).
-std::optional<RStartfehler> pruefedateien(const TdynGrid& dateien) {
-  if (dateien.rowcount() < 1 || zeichen(dateien.getcellRaw(0, 0)) <= 1)
-    return RStartfehler{tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"),
-                        false};
-  return std::nullopt;
-}
+// A common base folder that exists (trimmed and given its trailing separator, as the page
+// writes it back).
 std::optional<RStartfehler> pruefebasis(std::string& basis) {
   if (basis.empty()) return std::nullopt;
   const std::string ordner = trim(basis);
@@ -100,12 +63,7 @@ class TSortlauf {
 
   // Progress for row `i`, then waits while paused; false when the user aborted.
   bool weiter(std::int32_t i, std::int32_t rows, const std::string& pfad) {
-    if (!status_.pos(i + 1, rows, pfad, false, true)) return false;
-    while (status_.checkpaused() && !status_.checkabbruch()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (status_.view() != nullptr) status_.view()->processmessages();
-    }
-    return !status_.checkabbruch();
+    return naechstedatei(status_, i, rows, pfad);
   }
 
   void ueberspringen(const std::string& pfad, const std::string& grund) {
@@ -187,42 +145,17 @@ class TSortlauf {
   std::unordered_set<std::string> vorhanden_;
 };
 
-RTagFeld tagfeld(RSortFeld feld) {
-  switch (feld) {
-    case RSortFeld::track:
-      return RTagFeld::track;
-    case RSortFeld::titel:
-      return RTagFeld::titel;
-    case RSortFeld::artist:
-      return RTagFeld::interpret;
-    case RSortFeld::album:
-      return RTagFeld::album;
-    case RSortFeld::jahr:
-      return RTagFeld::jahr;
-    case RSortFeld::genre:
-      return RTagFeld::genre;
-    case RSortFeld::kommentar:
-    case RSortFeld::keins:
-      break;
-  }
-  return RTagFeld::kommentar;
-}
-
-std::string feldwert(const TFileTags& tags, RSortFeld feld) {
-  return feld == RSortFeld::keins ? std::string() : tags.wert(tagfeld(feld));
-}
-
 }  // namespace
 
 std::optional<RStartfehler> pruefesorttags(const TdynGrid& dateien, RSortTagsOptionen& optionen) {
-  if (auto fehler = pruefedateien(dateien)) return fehler;
+  if (auto fehler = pruefedateiliste(dateien)) return fehler;
   if (optionen.feld1 == RSortFeld::keins)
     return RStartfehler{tr("Es muss mindestens ein Sortierfeld angegeben werden!"), false};
   return pruefebasis(optionen.basis);
 }
 
 std::optional<RStartfehler> pruefesortnamen(const TdynGrid& dateien, RSortNamenOptionen& optionen) {
-  if (auto fehler = pruefedateien(dateien)) return fehler;
+  if (auto fehler = pruefedateiliste(dateien)) return fehler;
   bool trenner = false;
   for (const auto& t : optionen.trenner) trenner = trenner || !t.empty();
   if (!trenner)
@@ -236,7 +169,7 @@ std::optional<RStartfehler> pruefesortnamen(const TdynGrid& dateien, RSortNamenO
 std::string gruppenname(std::string_view dateiname, const RSortNamenOptionen& optionen) {
   const std::string name = trim(dateiname);
   const std::int64_t m = parseint64(trim(optionen.mindestzeichen)).value_or(0);
-  const std::vector<std::string_view> z = zeichenfolge(name);
+  const std::vector<std::string_view> z = zeichenliste(name);
   std::string prefix;
   for (std::size_t i = 0; i < z.size(); ++i) {
     bool trenner = false;
@@ -275,7 +208,7 @@ bool sortierenachtags(const TdynGrid& dateien, const RSortTagsOptionen& optionen
     }
     std::string subname = dateinamenteil(feldwert(tags, optionen.unterfeld), optionen.ersatz);
     name = dateinamenteil(name, optionen.ersatz);
-    if (zeichen(name) < 2) {
+    if (zeichenzahl(name) < 2) {
       lauf.ueberspringen(
           pfad, name.empty() ? tr("Das Feld ist leer") : tr("Ordnername kürzer als 2 Zeichen"));
       continue;
@@ -333,7 +266,7 @@ bool sortierenachnamen(const TdynGrid& dateien, const RSortNamenOptionen& option
     }
 
     std::string gruppe = gruppenname(dateinamevon(pfad), optionen);
-    if (zeichen(pfad) < 2 || zeichen(gruppe) < 2) {
+    if (zeichenzahl(pfad) < 2 || zeichenzahl(gruppe) < 2) {
       lauf.ueberspringen(pfad, gruppe.empty() ? tr("Kein Name vor einem Trennzeichen")
                                               : tr("Ordnername kürzer als 2 Zeichen"));
       continue;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/organise/laufhilfen.h"
 #include "functions/organise/operations.h"
 #include "functions/organise/organiserun.h"
 #include "processing/statusmodel.h"
@@ -17,9 +18,6 @@
 // for it arrives (or move at once with `einzeln`), never replace a file and leave a file alone
 // that already sits in the folder it would go to.
 namespace kb {
-
-// The fields of the drop-down lists, by their index there.
-enum class RSortFeld { keins = 0, track, titel, artist, album, jahr, genre, kommentar };
 
 struct RSortTagsOptionen {
   RSortFeld feld1 = RSortFeld::artist;
@@ -37,12 +35,6 @@ struct RSortNamenOptionen {
   bool einzeln = false;
   std::string basis;
   std::string ersatz = " ";
-};
-
-// A refused start: the text of the message and whether it is a warning (else an information).
-struct RStartfehler {
-  std::string text;
-  bool warnung = false;
 };
 
 // The start checks of each function, before any question: the file list, the options and the

@@ -1,9 +1,7 @@
 #include "functions/organise/tagsfromnames.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "foundation/debuglog.h"
 #include "foundation/texts.h"
@@ -15,35 +13,8 @@ namespace kb {
 
 namespace {
 
-constexpr std::array<const char*, 8> feldnamen{"",      "Track", "Titel", "Artist",
-                                               "Album", "Jahr",  "Genre", "Kommentar"};
-
-std::string feldname(RSortFeld feld) {
-  return feldnamen[static_cast<std::size_t>(feld)];
-}
-
-std::size_t zeichen(std::string_view text) {
-  std::size_t n = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The characters of a UTF-8 text, each as its bytes.
-std::vector<std::string_view> zeichenfolge(std::string_view text) {
-  std::vector<std::string_view> result;
-  std::size_t start = 0;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      result.push_back(text.substr(start, i - start));
-      start = i;
-    }
-  }
-  return result;
-}
-
 std::string_view erstes(std::string_view text) {
-  const auto z = zeichenfolge(text);
+  const auto z = zeichenliste(text);
   return z.empty() ? std::string_view() : z.front();
 }
 
@@ -110,9 +81,7 @@ bool gleich(const std::vector<RTagFehler>& a, const std::vector<RTagFehler>& b) 
 
 std::optional<RStartfehler> pruefetagsausnamen(const TdynGrid& dateien,
                                                const RTagsAusNamenOptionen& optionen) {
-  if (dateien.rowcount() < 1 || zeichen(dateien.getcellRaw(0, 0)) <= 1)
-    return RStartfehler{tr("Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"),
-                        false};
+  if (auto fehler = pruefedateiliste(dateien)) return fehler;
   for (std::size_t k = 1; k < optionen.felder.size(); ++k)
     if (optionen.felder[k] != RSortFeld::keins && optionen.trenner[k - 1].empty())
       return RStartfehler{tr("Einer der benötigten Separatoren wurde nicht angegeben !"), true};
@@ -122,7 +91,7 @@ std::optional<RStartfehler> pruefetagsausnamen(const TdynGrid& dateien,
 RFelder dateinamezerlegen(std::string_view name, const RTagsAusNamenOptionen& optionen) {
   RFelder felder;
   const std::string getrimmt = trim(name);
-  const std::vector<std::string_view> z = zeichenfolge(getrimmt);
+  const std::vector<std::string_view> z = zeichenliste(getrimmt);
   std::size_t k = 1;
   std::string puffer;
   for (std::size_t p = 0; p < z.size(); ++p) {
@@ -164,15 +133,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
     const std::string pfad = dateien.getcell(0, i);
-    if (!status.pos(i + 1, rows, pfad, false, true)) {
-      status.closeframe();
-      return false;
-    }
-    while (status.checkpaused() && !status.checkabbruch()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (status.view() != nullptr) status.view()->processmessages();
-    }
-    if (status.checkabbruch()) {
+    if (!naechstedatei(status, i, rows, pfad)) {
       status.closeframe();
       return false;
     }

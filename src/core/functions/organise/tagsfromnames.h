@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/organise/laufhilfen.h"
 #include "functions/organise/operations.h"
 #include "functions/organise/organiserun.h"
-#include "functions/organise/sortfolders.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"
 
