@@ -570,12 +570,20 @@
       <translation>Creating folder</translation>
     </message>
     <message>
+      <source>Die Datei existiert nicht oder ist keine Datei</source>
+      <translation>The file does not exist or is not a file</translation>
+    </message>
+    <message>
       <source>Tags nachtragen</source>
       <translation>Filling in tags</translation>
     </message>
     <message>
       <source>Verarbeitung</source>
       <translation>Processing</translation>
+    </message>
+    <message>
+      <source>Die Tracknummer "%s" ist keine Zahl</source>
+      <translation>The track number "%s" is not a number</translation>
     </message>
     <message>
       <source>Lese Tag (V2/advanced)</source>

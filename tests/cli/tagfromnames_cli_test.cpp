@@ -274,8 +274,8 @@ TEST_F(TagFromNamesCli, CoversComeFromTheFolderAndAFailedOneIsLogged) {
   EXPECT_TRUE(contains(result.err, media.file("one/front.jpg"))) << result.err;
   EXPECT_EQ(countlines(result.err, b), 0u) << result.err;
 
-  // No file has the picture: each file is told, and each still gets its fields.
-  result = run({"--split", "artist,title", "--cover", media.file("missing.jpg")});
+  // No folder has the picture: each file is told, and each still gets its fields.
+  result = run({"--split", "artist,title", "--cover", "missing.jpg"});
   ASSERT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(countlines(result.err, a), 1u) << result.err;
   EXPECT_EQ(countlines(result.err, b), 1u) << result.err;
@@ -384,6 +384,8 @@ TEST_F(TagFromNamesCli, WrongUsageExitsWith2AndReadsNothing) {
       {{"--rating", "3", "--kill-advanced", "--yes", m}, "--rating needs the advanced tag"},
       {{"--groups", "Party", "--yes", m}, "--groups goes with --rating"},
       {{"--cover", "", "--yes", m}, "--cover takes a picture file or auto"},
+      {{"--cover", "auto", "--no-advanced", "--yes", m}, "--cover needs the advanced tag"},
+      {{"--cover", "/nowhere/front.jpg", "--yes", m}, "no such picture file: /nowhere/front.jpg"},
       {{"--dry-run", "--yes", m}, "not both"},
       {{"--yes"}, "at least one folder"},
       {{"--yes", file}, "not a folder: "},

@@ -344,6 +344,13 @@ TEST_F(TagsFromNames, TheCoverReplacesTheFrontCover) {
   o.cover = pfad("named/other.png");
   beide({b}, o);
   EXPECT_EQ(mutagen(b).substr(0, 44), "APIC 3 image/png 800 | APIC 4 image/png 300 ");
+  // A picture too small to be read back as a cover is still replaced, not added once more.
+  const std::string c = reich("tiny/Fernando - ABBA.mp3");
+  bild("tiny/cover.jpg", 60);
+  o.cover = "cover.jpg";
+  beide({c}, o);
+  beide({c}, o);
+  EXPECT_EQ(mutagen(c).substr(0, 43), "APIC 3 image/jpeg 60 | APIC 4 image/png 300");
   EXPECT_TRUE(log().empty());
 }
 
@@ -398,22 +405,19 @@ TEST_F(TagsFromNames, ATagThatFailedToLoadIsNotSaved) {
   EXPECT_TRUE(readfile(g) == gvorher);
 }
 
-// A write that fails is logged with the message of the tag that failed and its reason; the file
-// is left as it was (a dry run cannot know this failure in advance).
-TEST_F(TagsFromNames, AFailedWriteIsLoggedAndLeavesTheFile) {
+// A track number the simple tag cannot hold would fail the write after the advanced tag was
+// rewritten: the file is passed over with the reason before anything is written, in the dry run
+// as in the real one.
+TEST_F(TagsFromNames, ATrackThatIsNoNumberPassesTheFileOver) {
   const std::string f = reich("x - Waterloo.mp3");
   const std::string vorher = readfile(f);
   RTagsAusNamenOptionen o = zerlegend();
   o.felder = {RSortFeld::track, RSortFeld::titel, RSortFeld::keins, RSortFeld::keins};
-  const RLaufergebnis r = eintragen({f}, o, false);
-  EXPECT_EQ(r.fehler, 1);
+  const RLaufergebnis r = beide({f}, o);
+  EXPECT_EQ(r.fehler, 0);
   ASSERT_EQ(r.operationen.size(), 1u);
-  EXPECT_FALSE(r.operationen[0].ok);
-  EXPECT_EQ(log(), (std::vector<std::string>{
-                       f,
-                       ">Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:\r "
-                       "('x' is not a valid integer value (savetofile))",
-                       ""}));
+  EXPECT_EQ(r.operationen[0].art, ROpArt::skip);
+  EXPECT_EQ(r.operationen[0].grund, "Die Tracknummer \"x\" ist keine Zahl");
   EXPECT_TRUE(readfile(f) == vorher);
 }
 

@@ -122,7 +122,8 @@ TEST_F(FreshTags, ARemovedTagGoesWhileTheOtherIsWritten) {
     std::vector<RTagArt> steps;
     ASSERT_TRUE(
         tags.savetofile(f, c.regel, true, nullptr, [&](RTagArt art) { steps.push_back(art); }));
-    EXPECT_EQ(steps, (std::vector<RTagArt>{RTagArt::einfach, RTagArt::erweitert}));
+    // The advanced tag goes first: a file rewrite that fails leaves the simple tag unwritten.
+    EXPECT_EQ(steps, (std::vector<RTagArt>{RTagArt::erweitert, RTagArt::einfach}));
     EXPECT_EQ(v2title(f), none);
     EXPECT_EQ(v1title(f), "New1");
     EXPECT_NE(test::readfile(f).find(test::mpegframes(10, 'a')), std::string::npos);

@@ -1,6 +1,7 @@
 #include "fromnamescommand.h"
 
 #include "clicommon.h"
+#include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "functions/organise/tagsfromnames.h"
@@ -16,8 +17,8 @@ constexpr std::string_view command = "tag from-names";
 // The page's genre box holds this many characters.
 constexpr std::size_t genrelength = 25;
 
-bool refuse(const char* text, std::FILE* err) {
-  std::fprintf(err, "kestrelbox-cli tag from-names: %s\n", text);
+bool refuse(const std::string& text, std::FILE* err) {
+  std::fprintf(err, "kestrelbox-cli tag from-names: %s\n", text.c_str());
   return false;
 }
 
@@ -54,6 +55,13 @@ bool readoptions(const RArgs& args, RTagsAusNamenOptionen& options, std::FILE* e
   }
   if (const auto cover = args.value("--cover")) {
     if (cover->empty()) return refuse("--cover takes a picture file or auto", err);
+    if (!options.erweitert)
+      return refuse("--cover needs the advanced tag (not with --no-advanced or --kill-advanced)",
+                    err);
+    // A full path names one picture for every file: one that is not there is a typing error,
+    // told before any file is read. A relative name is looked for beside each media file.
+    if (cover->front() == '/' && !fileexists(*cover))
+      return refuse("--cover: no such picture file: " + *cover, err);
     options.cover = *cover == "auto" ? std::string(erstesbildimordner) : *cover;
   }
   return true;

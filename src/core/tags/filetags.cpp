@@ -106,7 +106,23 @@ bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, 
         return false;
       }
   }
-  for (const RTagArt art : {RTagArt::einfach, RTagArt::erweitert}) {
+  // Fields the simple tag cannot hold fail before anything is written (in a file that takes the
+  // simple tag at all).
+  bool einfachfehlt = false;
+  bool liest = false;
+  bool schreibt = false;
+  TSimpleTag::tagsupport(filename, liest, schreibt);
+  if (schreibt && teil(RTagArt::einfach) && !weg(RTagArt::einfach) &&
+      stand(RTagArt::einfach) != RTagStand::unlesbar && !simple_.writable()) {
+    fehlschlag(RTagArt::einfach);
+    if (regel.abbruch) return false;
+    einfachfehlt = true;
+  }
+  // The advanced tag first: its writer rewrites the file through a complete temporary file, so
+  // when it fails nothing has changed yet. The simple tag is written in place afterwards, into
+  // the new file.
+  for (const RTagArt art : {RTagArt::erweitert, RTagArt::einfach}) {
+    if (art == RTagArt::einfach && einfachfehlt) continue;
     // A removal loses nothing the user did not ask to lose: whether the tag could be read does
     // not matter for it.
     if (weg(art)) {

@@ -132,6 +132,31 @@ bool TSimpleTag::preparewrite(const std::string& filename) {
   return true;
 }
 
+namespace {
+
+// The track byte of the block; throws for a text that is no number.
+std::uint8_t tracknumber(const std::string& text) {
+  const std::string tracktext = trim(text);
+  if (tracktext.empty()) return 0;
+  // "3/12" (track of total, as the advanced tags carry it) counts as track 3.
+  const std::string number = tracktext.substr(0, tracktext.find('/'));
+  const auto value = parseint32(trim(number));
+  if (!value) throw std::runtime_error("'" + tracktext + "' is not a valid integer value");
+  return *value > 255 ? 0 : static_cast<std::uint8_t>(*value & 0xFF);
+}
+
+}  // namespace
+
+bool TSimpleTag::writable() {
+  try {
+    tracknumber(fTags.Track);
+    return true;
+  } catch (const std::exception& e) {
+    fError = std::string(e.what()) + " (savetofile)";
+    return false;
+  }
+}
+
 bool TSimpleTag::savetofile(const std::string& filename) {
   if (!preparewrite(filename)) return false;
   try {
@@ -143,15 +168,7 @@ bool TSimpleTag::savetofile(const std::string& filename) {
     const bool empty = std::all_of(last.begin(), last.end(), [](std::uint8_t b) { return b == 0; });
     const std::int64_t position = (replace || empty) ? size - tagsize : size;
 
-    std::uint8_t track = 0;
-    const std::string tracktext = trim(fTags.Track);
-    if (!tracktext.empty()) {
-      // "3/12" (track of total, as the advanced tags carry it) counts as track 3.
-      const std::string number = tracktext.substr(0, tracktext.find('/'));
-      const auto value = parseint32(trim(number));
-      if (!value) throw std::runtime_error("'" + tracktext + "' is not a valid integer value");
-      track = *value > 255 ? 0 : static_cast<std::uint8_t>(*value & 0xFF);
-    }
+    const std::uint8_t track = tracknumber(fTags.Track);
     const std::uint8_t genre = genreindex(fTags.genre);
 
     std::array<std::uint8_t, tagsize> block{};

@@ -36,6 +36,9 @@ class TSimpleTag : public TSimpleBaseTag {
 
   bool loadfromfile(const std::string& filename);
   bool savetofile(const std::string& filename);
+  // Whether `savetofile` can put the fields into a block (a track number must be a number);
+  // false with the error it would give.
+  bool writable();
   bool kill(const std::string& filename);
   // Cuts the tag block off the end of the file, where `kill` only blanks it; true also when the
   // file has none.

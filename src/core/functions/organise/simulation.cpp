@@ -115,11 +115,18 @@ bool TSimulation::kopieren(const std::string& von, const std::string& nach, std:
   return true;
 }
 
-bool TSimulation::tagsschreiben(const std::string& datei, TFileTags&, const RTagRegel&, bool,
-                                std::string& fehler) {
+bool TSimulation::tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
+                                bool, std::string& fehler) {
   fehler.clear();
   if (!dateiexistiert(datei))
     return scheitern(organise::operation(ROpArt::tags, datei), ENOENT, fehler);
+  // The advanced tag is rewritten through a new file beside the old one, and only into a file
+  // the user may write: what its writer refuses is refused here.
+  if (regel.erweitert && tags.schreibbar(RTagArt::erweitert) && !neuedateien_.contains(datei)) {
+    const std::string ordner = organise::elternordner(datei);
+    if (::access(datei.c_str(), W_OK) != 0 || ::access(ordner.c_str(), W_OK | X_OK) != 0)
+      return scheitern(organise::operation(ROpArt::tags, datei), errno, fehler);
+  }
   aufnehmen(organise::operation(ROpArt::tags, datei));
   return true;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "foundation/debuglog.h"
+#include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/opsupport.h"
@@ -62,12 +64,32 @@ std::string coverdatei(const std::string& quelle, const std::string& pfad) {
 // Puts the picture in place of the front cover; the covers of other types stay. The old front
 // cover goes only once the new one has been read. Throws when the picture cannot be read.
 void vordercover(TAdvancedTag& tag, const std::string& datei) {
+  // Only a file: a pipe would keep the run waiting, a folder reads as garbage.
+  if (!fileexists(datei))
+    throw std::runtime_error(datei + ": " + tr("Die Datei existiert nicht oder ist keine Datei"));
   tag.SetCoverFromFile(datei, vorderseite);
   RCovers& covers = tag.Covers();
   RCover neu = std::move(covers.back());
   covers.pop_back();
   std::erase_if(covers, [](const RCover& c) { return c.CoverType == vorderseite; });
   covers.push_back(std::move(neu));
+  // A picture frame too small to count as a cover is kept as a frame of its own; a front cover
+  // among those goes as well, or every run would add one more.
+  std::erase_if(tag.moretags(), [](const RAdvancedRawTag& f) {
+    if (f.frametype != RTagtyp::tt_id3v2 || f.frameiscompressedorencryped) return false;
+    const Tbytes& b = f.framewertraw;
+    std::size_t p = 0;
+    if (f.framename == "PIC") {
+      p = 4;  // encoding, three letters of the image format
+    } else if (f.framename == "APIC") {
+      p = 1;
+      while (p < b.size() && b[p] != 0) ++p;  // the MIME type
+      ++p;
+    } else {
+      return false;
+    }
+    return p < b.size() && b[p] == vorderseite;
+  });
 }
 
 bool gleich(const std::vector<RTagFehler>& a, const std::vector<RTagFehler>& b) {
@@ -129,7 +151,6 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
   TFileTags tags;
   const bool erweitert = optionen.erweitert || optionen.erweiterteweg;
   const bool wegerweitert = optionen.erweiterteweg && !optionen.erweitert;
-  const RTagRegel regel{.einfach = true, .erweitert = erweitert, .nurschreibbare = true};
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
     const std::string pfad = dateien.getcell(0, i);
@@ -152,6 +173,15 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         felder[static_cast<std::size_t>(RSortFeld::jahr)] = *optionen.jahr;
       if (optionen.genre && !optionen.genre->empty())
         felder[static_cast<std::size_t>(RSortFeld::genre)] = *optionen.genre;
+
+      // The simple tag holds a track number only: a text that is none would fail the write after
+      // the advanced tag was written, and the preview could not tell.
+      const std::string& track = felder[static_cast<std::size_t>(RSortFeld::track)];
+      if (!track.empty() && !parseint32(trim(track.substr(0, track.find('/'))))) {
+        ops.vermerken(ROpArt::skip, pfad, "",
+                      formattext(tr("Die Tracknummer \"%s\" ist keine Zahl"), {track}));
+        continue;
+      }
 
       std::vector<RTagFehler> ladefehler;
       if (optionen.zusammenfuehren) {
@@ -208,7 +238,13 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         status.setaktion(tr("Schreibe Tag (V2/advanced)"));
       else
         status.setaktion(tr("Schreibe Tag (V1/simple)"));
-      // One write per file: one rewrite, one entry in the journal, one step to undo.
+      // One write per file: one rewrite, one entry in the journal, one step to undo. All or
+      // nothing: the advanced tag is rewritten first, and when that fails the simple tag is not
+      // written either, so a failed write leaves the file as it was.
+      const RTagRegel regel{.einfach = einfachgeht,
+                            .erweitert = erweitertgeht,
+                            .nurschreibbare = true,
+                            .abbruch = true};
       std::string fehler;
       const bool ok = ops.tagsschreiben(pfad, tags, regel, optionen.unicode, fehler);
       if (!tags.schreibbar(RTagArt::einfach))
