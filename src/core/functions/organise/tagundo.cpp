@@ -326,6 +326,7 @@ bool TTagSicherung::vorher(const std::string& datei, const std::string& seitenda
   seite_ = seitendatei;
   alt_.reset();
   vorlaeufig_ = false;
+  ganz_ = false;
   TUniqueFd von(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   if (!von.valid() || ::fstat(von.get(), &st) != 0) {
@@ -394,6 +395,7 @@ bool TTagSicherung::vorher(const std::string& datei, const std::string& seitenda
     alt_ = std::move(von);
     vorlaeufig_ = true;
   }
+  ganz_ = !k.vorlaeufig;
   return true;
 }
 
@@ -462,6 +464,7 @@ bool TTagSicherung::ganzbehalten() {
     return false;
   }
   vorlaeufig_ = false;
+  ganz_ = true;
   alt_.reset();
   return true;
 }
@@ -595,11 +598,11 @@ bool TTagSicherung::verdichten(const std::string& datei) {
 
 std::string TTagSicherung::nachher(const std::string& datei) {
   std::optional<RGroesseCrc> neu;
-  const bool knapp = vorlaeufig_;
   abschliessen(datei, &neu);
   if (!neu) neu = groesseundcrc(datei);
   if (!neu) return std::string();
-  if (!knapp) verdichten(datei);
+  // A whole copy (kept before the write, or from the old file after it) is narrowed now.
+  if (ganz_) verdichten(datei);
   return std::to_string(neu->first) + ":" + std::to_string(neu->second);
 }
 

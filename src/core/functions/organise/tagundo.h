@@ -48,8 +48,9 @@ class TTagSicherung {
   bool verdichten(const std::string& datei);
 
   std::string seite_;
-  TUniqueFd alt_;  // the old file while only its head and tail are kept
-  bool vorlaeufig_ = false;
+  TUniqueFd alt_;            // the old file while only its head and tail are kept
+  bool vorlaeufig_ = false;  // head and tail kept, their offset in the new file not yet known
+  bool ganz_ = false;        // the whole old file kept
 };
 
 // Whether `datei` is exactly what the write recorded in `extra` left.
