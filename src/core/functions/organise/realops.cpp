@@ -126,11 +126,12 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
 namespace {
 
 // What a tag write can change of the file: a writer that puts its tag in front rewrites the old
-// tag (with its padding, and a margin for what the reader left unread) and changes the
-// 128-byte block at the end in place; any other writer anything.
+// tag and changes the 128-byte block at the end in place; any other writer anything. The
+// margins are kept bytes written for every file, so they stay small: a tag reaching beyond
+// (a 2.4 footer, a tag that was not read) only makes the old file be kept whole after the write.
 organise::RTagRahmen tagrahmen(const std::string& datei, TFileTags& tags) {
   if (!TAdvancedTag::tagvorne(datei)) return {};
-  constexpr std::int64_t rand = 1 << 16;
+  constexpr std::int64_t rand = 1 << 13;
   return {std::max<std::int64_t>(0, tags.advanced().tagSize()) + rand, rand};
 }
 

@@ -249,7 +249,7 @@ std::optional<std::int64_t> mittesuchen(
   if (bis - von < static_cast<std::int64_t>(p)) return std::nullopt;
   std::vector<char> fenster(static_cast<std::size_t>(bis - von));
   if (!lesen(neu, fenster.data(), fenster.size(), von)) return std::nullopt;
-  // Audio that repeats itself matches often; the candidates nearest the start come first.
+  // Audio that repeats itself matches in many places: only the first few are tried.
   int fundstellen = 0;
   for (auto it = fenster.begin();; ++it) {
     it = std::search(it, fenster.end(), kopfende.begin(), kopfende.end());
