@@ -175,9 +175,45 @@ bool wirdersetzt(const struct stat& st) {
   return n > 0 && std::find(gruppen.begin(), gruppen.begin() + n, st.st_gid) != gruppen.begin() + n;
 }
 
+// CRC-32 arithmetic modulo the (reflected) polynomial: the CRC of two pieces joined follows
+// from theirs, so the bytes a check shares with another are read and summed once.
+std::uint32_t malmodp(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t produkt = 0;
+  // Bit 31 stands for x^0; b runs through b * x^i as a is walked term by term.
+  for (std::uint32_t m = 1u << 31; m != 0; m >>= 1) {
+    if ((a & m) != 0) produkt ^= b;
+    b = (b & 1) != 0 ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+  }
+  return produkt;
+}
+
+// x^(8n) modulo the polynomial: n zero bytes appended.
+std::uint32_t xhoch8n(std::int64_t n) {
+  std::uint32_t ergebnis = 1u << 31;
+  std::uint32_t quadrat = 1u << 23;  // x^8
+  for (; n > 0; n >>= 1) {
+    if ((n & 1) != 0) ergebnis = malmodp(quadrat, ergebnis);
+    quadrat = malmodp(quadrat, quadrat);
+  }
+  return ergebnis;
+}
+
+// The CRC-32 of piece a followed by piece b of `laengeb` bytes.
+std::uint32_t crcverbunden(std::uint32_t crca, std::uint32_t crcb, std::int64_t laengeb) {
+  return malmodp(xhoch8n(laengeb), crca) ^ crcb;
+}
+
+// The CRC-32 of `anzahl` bytes of `fd` from `ab`; nullopt when they cannot be read.
+std::optional<std::uint32_t> crcvon(int fd, std::int64_t ab, std::int64_t anzahl,
+                                    std::vector<char>& buffer) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  if (!crcdazu(fd, ab, anzahl, crc, buffer)) return std::nullopt;
+  return ~crc;
+}
+
 // Whether the kept head and tail in `seite` with the new file's bytes from `kopf + d` give the
-// old file again (by its CRC). With `ganz` the whole new file is read in the same pass and its
-// size and CRC are left there.
+// old file again (by its CRC). With `ganz` the rest of the new file is read too and its size
+// and CRC are left there.
 bool ergibtalt(int seite, const RSicherungskopf& k, int neu, std::int64_t neugroesse,
                std::int64_t d, std::optional<std::pair<std::int64_t, std::uint32_t>>* ganz) {
   const std::int64_t von = k.kopf + d;
@@ -185,23 +221,18 @@ bool ergibtalt(int seite, const RSicherungskopf& k, int neu, std::int64_t neugro
   if (von < 0 || bis > neugroesse) return false;
   const auto basis = static_cast<std::int64_t>(k.laenge);
   std::vector<char> buffer(block);
-  std::uint32_t alt = 0xFFFFFFFFu;
-  if (!crcdazu(seite, basis, k.kopf, alt, buffer)) return false;
-  std::uint32_t alles = 0xFFFFFFFFu;
-  const bool ganzlesen = ganz != nullptr && !ganz->has_value();
-  std::int64_t pos = ganzlesen ? 0 : von;
-  const std::int64_t schluss = ganzlesen ? neugroesse : bis;
-  while (pos < schluss) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(schluss - pos, block));
-    if (!lesen(neu, buffer.data(), n, pos)) return false;
-    if (ganzlesen) alles = crc32update(alles, buffer.data(), n);
-    const std::int64_t a = std::max(pos, von);
-    const std::int64_t e = std::min(pos + static_cast<std::int64_t>(n), bis);
-    if (a < e) alt = crc32update(alt, buffer.data() + (a - pos), static_cast<std::size_t>(e - a));
-    pos += static_cast<std::int64_t>(n);
+  const auto kopf = crcvon(seite, basis, k.kopf, buffer);
+  const auto ende = crcvon(seite, basis + k.kopf, k.ende, buffer);
+  const auto mitte = crcvon(neu, von, bis - von, buffer);
+  if (!kopf || !ende || !mitte) return false;
+  if (ganz != nullptr && !ganz->has_value()) {
+    const auto vorn = crcvon(neu, 0, von, buffer);
+    const auto hinten = crcvon(neu, bis, neugroesse - bis, buffer);
+    if (vorn && hinten)
+      *ganz = std::make_pair(neugroesse, crcverbunden(crcverbunden(*vorn, *mitte, bis - von),
+                                                      *hinten, neugroesse - bis));
   }
-  if (ganzlesen) *ganz = std::make_pair(neugroesse, ~alles);
-  return crcdazu(seite, basis + k.kopf, k.ende, alt, buffer) && ~alt == k.altcrc;
+  return crcverbunden(crcverbunden(*kopf, *mitte, bis - von), *ende, k.ende) == k.altcrc;
 }
 
 // Where the old middle lies in the new file when only the old head and tail are kept: at the
