@@ -292,7 +292,8 @@ std::optional<std::int64_t> mittesuchen(
 
 // The kept head and tail of a verified side file narrowed to what differs from the new file
 // (the old bytes up to where the shared middle begins and from where it ends), written beside
-// it and put in its place. False leaves the side file as it was.
+// it and put in its place. False leaves the side file as it was (also when little would be
+// saved).
 bool eingrenzen(const std::string& seitendatei, int seite, const RSicherungskopf& k, int neu,
                 std::int64_t neugroesse) {
   const auto basis = static_cast<std::int64_t>(k.laenge);
@@ -324,6 +325,8 @@ bool eingrenzen(const std::string& seitendatei, int seite, const RSicherungskopf
     e += static_cast<std::int64_t>(gleich);
     if (gleich < n) break;
   }
+  // A side file written anew costs more than a few kept bytes too many.
+  if ((k.kopf - a) + (e - mitteende) < static_cast<std::int64_t>(block)) return false;
   RSicherungskopf knapp = k;
   knapp.kopf = a;
   knapp.ende = k.altgroesse - e;
