@@ -20,10 +20,15 @@
 namespace kb {
 namespace {
 
-// Gives both tags of the file the title and saves them as the tag editor does.
-bool betitle(iDateioperationen& ops, const std::string& datei, const std::string& titel) {
+// Gives both tags of the file the title and saves them as the tag editor does; with `anew` over
+// tags made anew instead of read from the file.
+bool betitle(iDateioperationen& ops, const std::string& datei, const std::string& titel,
+             bool anew = false) {
   TFileTags tags;
-  if (!tags.loadfromfile(datei, true)) return false;
+  if (anew)
+    tags.neu(datei);
+  else if (!tags.loadfromfile(datei, true))
+    return false;
   tags.advanced().supportedtags().Title = titel;
   tags.simple().supportedtags().Title = titel.substr(0, 30);
   std::string fehler;
@@ -61,6 +66,7 @@ TEST(TagUndo, RestoresTheFileByteForByteKeepingOnlyWhatDiffers) {
     std::string vorher;  // title written before the run; empty: no tags
     std::string titel;   // written by the run
     bool knapp;          // only head and tail kept
+    bool anew = false;   // the run's tags made anew: the size of the old tag unknown to it
   } faelle[] = {
       {"tags made", "song.mp3", test::mpegframes(400), "", "Made", true},
       {"head tag grows", "song.mp3", test::mpegframes(400), "Old", std::string(5000, 'L'), true},
@@ -69,6 +75,8 @@ TEST(TagUndo, RestoresTheFileByteForByteKeepingOnlyWhatDiffers) {
       // Larger than what is kept beyond the old tag's size.
       {"head tag larger than the margin", "song.mp3", test::mpegframes(3000),
        std::string(40000, 'B'), "S", true},
+      {"head tag of a size unknown to the run", "song.mp3", test::mpegframes(3000),
+       std::string(40000, 'B'), "S", true, true},
       {"FLAC", "song.flac", flac("Old", 1000), "", "New", false},
   };
   for (const auto& f : faelle) {
@@ -85,8 +93,9 @@ TEST(TagUndo, RestoresTheFileByteForByteKeepingOnlyWhatDiffers) {
     const std::string alt = test::readfile(datei);
     const auto altstand = organise::dateistand(datei);
 
-    const RLaufergebnis lauf = organisieren(
-        "tags", {}, false, [&](iDateioperationen& ops) { return betitle(ops, datei, f.titel); });
+    const RLaufergebnis lauf = organisieren("tags", {}, false, [&](iDateioperationen& ops) {
+      return betitle(ops, datei, f.titel, f.anew);
+    });
     ASSERT_EQ(lauf.fehler, 0);
     const std::string neu = test::readfile(datei);
     ASSERT_NE(neu, alt);
