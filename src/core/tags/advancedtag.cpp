@@ -74,6 +74,10 @@ void TAdvancedTag::tagsupport(const std::string& filename, bool& supportread, bo
   }
 }
 
+bool TAdvancedTag::tagvorne(const std::string& filename) {
+  return formatof(filename) == RFormat::id3v2;
+}
+
 void TAdvancedTag::cleanup(bool keepmoretags) {
   TAdvancedDatahandler& h = fDataHandler;
   h.fError.clear();

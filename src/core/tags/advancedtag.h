@@ -25,6 +25,10 @@ class TAdvancedTag {
   static void tagsupport(const std::string& filename, bool& supportread, bool& supportwrite,
                          bool& supportcover, bool& supportrating);
 
+  // Whether the writer of this type rewrites only a tag in front of the data, taking the rest
+  // over unchanged.
+  static bool tagvorne(const std::string& filename);
+
   bool loadfromfile(const std::string& filename, bool readbinaryobjects);
   bool savetofile(const std::string& filename, const PcbTagUserProcess& userprocesspointer,
                   bool writeunicode);

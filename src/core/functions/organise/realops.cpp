@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "foundation/fileprimitives.h"
@@ -12,6 +13,8 @@
 #include "functions/organise/opsupport.h"
 #include "functions/organise/tagundo.h"
 #include "platform/fileops.h"
+#include "tags/advancedtag.h"
+#include "tags/filetags.h"
 
 namespace kb {
 
@@ -120,6 +123,20 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
   return gescheitert(std::move(op), nummer, fehler);
 }
 
+namespace {
+
+// What a tag write can change of the file: a writer that puts its tag in front rewrites the old
+// tag and changes the 128-byte block at the end in place; any other writer anything. The
+// margins are kept bytes written for every file, so they stay small: a tag reaching beyond
+// (a 2.4 footer, a tag that was not read) only makes the old file be kept whole after the write.
+organise::RTagRahmen tagrahmen(const std::string& datei, TFileTags& tags) {
+  if (!TAdvancedTag::tagvorne(datei)) return {};
+  constexpr std::int64_t rand = 1 << 13;
+  return {std::max<std::int64_t>(0, tags.advanced().tagSize()) + rand, rand};
+}
+
+}  // namespace
+
 bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
                                       const RTagRegel& regel, bool writeunicode,
                                       std::string& fehler) {
@@ -135,8 +152,9 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
     // The old bytes are kept before the write, so that even a run killed during it can be
     // taken back; what of them undo needs is settled after it.
     organise::TTagSicherung sicherung;
-    const bool gesichert = journal_ == nullptr ||
-                           sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"), fehler);
+    const bool gesichert =
+        journal_ == nullptr || sicherung.vorher(datei, journal_->seitendatei(nummer, "alt"),
+                                                tagrahmen(datei, tags), fehler);
     if (gesichert) {
       ok = tags.savetofile(datei, regel, writeunicode);
       if (!ok) {
@@ -151,9 +169,12 @@ bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
         // a failed change leaves the disk as it was. Should that fail too, the old bytes stay
         // kept beside the journal.
         std::string rest;
-        if (organise::dateistand(datei) == vorher ||
-            organise::tagszurueck(datei, sicherung.seite(), rest))
+        if (organise::dateistand(datei) == vorher) {
           sicherung.verwerfen();
+        } else {
+          sicherung.festmachen(datei);
+          if (organise::tagszurueck(datei, sicherung.seite(), rest)) sicherung.verwerfen();
+        }
       }
     }
   }
