@@ -489,5 +489,36 @@ TEST_F(TagsFromNames, UndoRestoresTheFilesByteForByte) {
   EXPECT_EQ(baum(), vorher);
 }
 
+// Two runs over the same files taken back newest first: undoing the second gives each file a new
+// inode, and the first is still undone. A file with a second name gets the old bytes back in its
+// own inode, so the other name sees them too.
+TEST_F(TagsFromNames, UndoOfTwoRunsKeepsLinksAndTakesBothBack) {
+  const std::vector<std::string> files = {reich("a/Waterloo - ABBA.mp3"),
+                                          reich("a/SOS - ABBA.mp3")};
+  const std::string link = pfad("other/link.mp3");
+  std::filesystem::create_directories(pfad("other"));
+  std::filesystem::create_hard_link(files[1], link);
+  const std::string original = readfile(files[1]);
+  ASSERT_EQ(std::filesystem::hard_link_count(files[1]), 2u);
+  const auto vorher = baum();
+  RTagsAusNamenOptionen o = zerlegend();
+  beide(files, o);
+  o.zusammenfuehren = false;
+  o.genre = "Pop";
+  beide(files, o);
+  ASSERT_NE(baum(), vorher);
+  for (int lauf = 0; lauf < 2; ++lauf) {
+    SCOPED_TRACE(lauf);
+    RRueckplan plan;
+    std::string fehler;
+    ASSERT_TRUE(rueckgaengig(letzterlauf()->id, plan, fehler)) << fehler;
+    ASSERT_EQ(plan.schritte.size(), 2u);
+    for (const auto& s : plan.schritte) EXPECT_EQ(s.stand, RRueckStand::offen) << s.grund;
+  }
+  EXPECT_EQ(baum(), vorher);
+  EXPECT_EQ(std::filesystem::hard_link_count(files[1]), 2u);
+  EXPECT_TRUE(readfile(link) == original);
+}
+
 }  // namespace
 }  // namespace kb

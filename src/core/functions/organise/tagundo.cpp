@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "foundation/fileprimitives.h"
-#include "foundation/replacingfile.h"
 #include "foundation/texts.h"
 #include "foundation/uniquefd.h"
 #include "functions/duplicates/crc32.h"
+#include "tags/datahandler.h"
 
 namespace kb::organise {
 
@@ -681,41 +681,41 @@ bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::
     }
     k->verschiebung = *d;
   }
-  TReplacingFile ziel;
-  if (!ziel.open(datei)) {
-    fehler = errortext(ziel.error());
-    return false;
-  }
-  std::vector<char> buffer(block);
-  std::uint32_t crc = 0xFFFFFFFFu;
-  auto kopiere = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
-    while (anzahl > 0) {
-      const auto stueck = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-      if (!lesen(fd, buffer.data(), stueck, ab)) return false;
-      crc = crc32update(crc, buffer.data(), stueck);
-      if (!ziel.write(std::string_view(buffer.data(), stueck))) return false;
-      ab += static_cast<std::int64_t>(stueck);
-      anzahl -= static_cast<std::int64_t>(stueck);
+  // Through the temporary file of the tag writers: a file with several names gets the old bytes
+  // back into its own inode (every name sees them again), owner, mode and extended attributes
+  // stay, and a link is followed to its target.
+  try {
+    TTempFile ziel;
+    ziel.create(TAdvancedDatahandler::FIO_createtmpfilename(datei));
+    std::vector<char> buffer(block);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    auto kopiere = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
+      while (anzahl > 0) {
+        const auto stueck = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
+        if (!lesen(fd, buffer.data(), stueck, ab)) return false;
+        crc = crc32update(crc, buffer.data(), stueck);
+        ziel.write(reinterpret_cast<const std::uint8_t*>(buffer.data()), stueck);
+        ab += static_cast<std::int64_t>(stueck);
+        anzahl -= static_cast<std::int64_t>(stueck);
+      }
+      return true;
+    };
+    const std::int64_t mitte = k->altgroesse - k->kopf - k->ende;
+    const auto basis = static_cast<std::int64_t>(k->laenge);
+    if (!kopiere(seite.get(), basis, k->kopf) ||
+        !kopiere(jetzt.get(), k->kopf + k->verschiebung, mitte) ||
+        !kopiere(seite.get(), basis + k->kopf, k->ende)) {
+      fehler = errortext(EIO);
+      return false;
     }
-    return true;
-  };
-  const std::int64_t mitte = k->altgroesse - k->kopf - k->ende;
-  const auto basis = static_cast<std::int64_t>(k->laenge);
-  bool ok = kopiere(seite.get(), basis, k->kopf) &&
-            kopiere(jetzt.get(), k->kopf + k->verschiebung, mitte) &&
-            kopiere(seite.get(), basis + k->kopf, k->ende);
-  if (!ok) {
-    fehler = errortext(ziel.error() != 0 ? ziel.error() : EIO);
-    return false;
-  }
-  // Only the file as it was goes back; anything else stays as the run left it.
-  if (~crc != k->altcrc) {
-    ziel.discard();
-    fehler = tr("Die gesicherten Bytes ergeben nicht mehr die alte Datei.");
-    return false;
-  }
-  if (!ziel.commit()) {
-    fehler = errortext(ziel.error());
+    // Only the file as it was goes back; anything else stays as the run left it.
+    if (~crc != k->altcrc) {
+      fehler = tr("Die gesicherten Bytes ergeben nicht mehr die alte Datei.");
+      return false;
+    }
+    ziel.replace(datei);
+  } catch (const std::exception& e) {
+    fehler = e.what();
     return false;
   }
   const timespec zeiten[2] = {

@@ -200,8 +200,13 @@ RBefund pruefetags(const RJournalSchritt& s, const std::string& seite, TSicht& s
     return uebersprungen(RAktion::tagszurueck, tr("Die gesicherten Bytes der Datei fehlen."));
   // Unconfirmed, the write is known only by its effect: a file still as before needs nothing.
   if (!bestaetigt) return tun(RAktion::tagszurueck);
-  if (sicht.stand(s.von) != s.nachher ||
-      (sicht.inhalte() && !organise::tagsnochda(sicht.echt(s.von), s.extra)))
+  // Not the inode: undoing a later run on the file puts its bytes back through a new file.
+  // Size, time and, where contents are read, the checksum tell whether it is what this run left.
+  const auto jetzt = sicht.stand(s.von);
+  const bool wieverlassen = jetzt && s.nachher && jetzt->dev == s.nachher->dev &&
+                            jetzt->groesse == s.nachher->groesse &&
+                            jetzt->mtime == s.nachher->mtime;
+  if (!wieverlassen || (sicht.inhalte() && !organise::tagsnochda(sicht.echt(s.von), s.extra)))
     return uebersprungen(RAktion::tagszurueck,
                          tr("Die Datei wurde seit dem Schreiben der Tags verändert."));
   return tun(RAktion::tagszurueck);
