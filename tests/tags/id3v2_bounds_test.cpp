@@ -208,5 +208,48 @@ TEST_F(Id3v2Bounds, FooterGoesWithItsTag) {
   }
 }
 
+// Frames of version 2.4 whose sizes a writer put down as plain numbers: the reader takes the
+// plain number where the synchsafe one would end inside the frame, so the frames after it are
+// read; bytes after the frames that are neither a frame nor the padding mark the store as part
+// of the tag (never saved).
+TEST(Id3v2FrameSizes, PlainSizesInVersion24AndBytesNotUnderstood) {
+  const Bytes picture = Bytes("\0image/jpeg\0\x03\0", 14) + "\xFF\xD8\xFF\xE0" + Bytes(300, 'p');
+  const Bytes plainapic =
+      "APIC" +
+      Bytes{0, 0, static_cast<char>(picture.size() >> 8), static_cast<char>(picture.size() & 0xFF),
+            0, 0} +
+      picture;
+  const Bytes comment = Bytes("\0eng\0", 5) + "kept comment";
+  const struct {
+    const char* name;
+    Bytes body;
+    std::size_t covers;
+    const char* comment;
+    bool whole;
+  } cases[] = {
+      {"plain size",
+       frame(4, "TIT2", text("Old")) + plainapic + frame(4, "COMM", comment) + Bytes(32, '\0'), 1,
+       "kept comment", true},
+      {"synchsafe sizes",
+       frame(4, "TIT2", text("Old")) + frame(4, "APIC", picture) + frame(4, "COMM", comment) +
+           Bytes(32, '\0'),
+       1, "kept comment", true},
+      {"bytes not understood",
+       frame(4, "TIT2", text("Old")) + Bytes("\x01\x02garbage!!", 10) + frame(4, "COMM", comment),
+       0, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAdvancedDatahandler h;
+    TAdvancedID3::parseframes(h, reinterpret_cast<const std::uint8_t*>(c.body.data()),
+                              c.body.size(), 4, 0, true);
+    EXPECT_EQ(h.fTags.Title, "Old");
+    EXPECT_EQ(h.fCovers.size(), c.covers);
+    if (c.covers == 1) EXPECT_EQ(h.fCovers[0].CoverStream->size(), 304u);
+    EXPECT_EQ(h.fTags.comment, c.comment);
+    EXPECT_EQ(h.fincomplete.empty(), c.whole);
+  }
+}
+
 }  // namespace
 }  // namespace kb

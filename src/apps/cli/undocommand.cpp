@@ -137,8 +137,8 @@ int undo(const RArgs& args, std::FILE* out, std::FILE* err) {
   }
   if (!args.has("--dry-run")) {
     std::fputs(
-        "kestrelbox-cli undo: this moves media files back; nothing was changed. Carry the plan "
-        "out with --yes\n",
+        "kestrelbox-cli undo: this changes media files back (names, places, tags); nothing was "
+        "changed. Carry the plan out with --yes\n",
         err);
     return exitusage;
   }

@@ -350,6 +350,21 @@ enum class RFrameRead { frame, empty, end };
 // Reads the frame header at `pos` and moves `pos` behind the frame. `end` at the padding, at a
 // header that does not fit and at a frame reaching past the body; `empty` for a frame of no
 // bytes, which is skipped.
+// Whether a frame header can start at `pos`: an identifier of capital letters and digits.
+bool frameid(const std::uint8_t* body, std::size_t size, std::size_t pos, std::size_t idsize) {
+  if (pos + idsize > size) return false;
+  for (std::size_t i = 0; i < idsize; ++i) {
+    const std::uint8_t c = body[pos + i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Whether the frames can go on at `pos`: the end of the body, the padding, or another frame.
+bool frameende(const std::uint8_t* body, std::size_t size, std::size_t pos, std::size_t idsize) {
+  return pos == size || (pos < size && body[pos] == 0) || frameid(body, size, pos, idsize);
+}
+
 RFrameRead readframeheader(const std::uint8_t* body, std::size_t size, std::uint8_t version,
                            std::size_t& pos, RFrame& frame) {
   const std::size_t headersize = version >= 3 ? 10 : 6;
@@ -361,6 +376,16 @@ RFrameRead readframeheader(const std::uint8_t* body, std::size_t size, std::uint
     frame.size = version == 3
                      ? static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]))
                      : static_cast<std::size_t>(synchsafetoint(hdr[4], hdr[5], hdr[6], hdr[7]));
+    // Many writers of version 2.4 put plain numbers where synchsafe ones belong. Where the size
+    // read as synchsafe ends inside the next frame and the plain number ends where a frame or
+    // the padding starts, the plain number is the right one; taken as synchsafe, the rest of
+    // the frame would be read as frames, and everything after it lost on the next save.
+    if (version == 4) {
+      const auto plain = static_cast<std::size_t>(be4toint(hdr[4], hdr[5], hdr[6], hdr[7]));
+      if (plain != frame.size && !frameende(body, size, pos + headersize + frame.size, 4) &&
+          pos + headersize + plain <= size && frameende(body, size, pos + headersize + plain, 4))
+        frame.size = plain;
+    }
     frame.flags = {hdr[8], hdr[9]};
     if (version == 3) {
       frame.compressed = (hdr[9] & 0x80) || (hdr[9] & 0x40);
@@ -672,8 +697,14 @@ void TAdvancedID3::parseframes(TAdvancedDatahandler& h, const std::uint8_t* rawb
 
   for (;;) {
     RFrame f;
+    const std::size_t at = pos;
     const RFrameRead read = readframeheader(body, size, version, pos, f);
-    if (read == RFrameRead::end) break;
+    if (read == RFrameRead::end) {
+      // A whole frame header that is neither the padding nor a frame that fits: what follows
+      // was not understood, and a save would lose it.
+      if (at + (version >= 3 ? 10 : 6) <= size && body[at] != 0) h.fincomplete = notreadwhole();
+      break;
+    }
     if (read == RFrameRead::empty) continue;
     f.payload = framepayload(body, f);
     const std::size_t n = f.payload.size();
