@@ -386,6 +386,8 @@ TEST_F(TagFromNamesCli, WrongUsageExitsWith2AndReadsNothing) {
       {{"--cover", "", "--yes", m}, "--cover takes a picture file or auto"},
       {{"--cover", "auto", "--no-advanced", "--yes", m}, "--cover needs the advanced tag"},
       {{"--cover", "/nowhere/front.jpg", "--yes", m}, "no such picture file: /nowhere/front.jpg"},
+      {{"--yes", m}, "nothing to write"},
+      {{"--album", "", "--yes", m}, "nothing to write"},
       {{"--dry-run", "--yes", m}, "not both"},
       {{"--yes"}, "at least one folder"},
       {{"--yes", file}, "not a folder: "},
@@ -416,7 +418,7 @@ TEST_F(TagFromNamesCli, TheStartChecksRefuseWithTheirTexts) {
     std::vector<std::string> args;
     const char* message;
   } const cases[] = {
-      {{"--yes", empty.path()},
+      {{"--genre", "Pop", "--yes", empty.path()},
        "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"},
       {{"--split", "title,artist", "--sep1", "", "--yes", media.path()},
        "Einer der benötigten Separatoren wurde nicht angegeben !"},

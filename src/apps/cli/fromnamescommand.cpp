@@ -64,6 +64,17 @@ bool readoptions(const RArgs& args, RTagsAusNamenOptionen& options, std::FILE* e
       return refuse("--cover: no such picture file: " + *cover, err);
     options.cover = *cover == "auto" ? std::string(erstesbildimordner) : *cover;
   }
+  // Merging nothing into the tags would only rewrite every file as it is.
+  const auto given = [](const std::optional<std::string>& value) {
+    return value && !value->empty();
+  };
+  if (options.zusammenfuehren && !options.zerlegen && !options.albumausordner &&
+      !given(options.album) && !given(options.jahr) && !given(options.genre) && !options.wertung &&
+      options.cover.empty() && !options.erweiterteweg)
+    return refuse(
+        "nothing to write: give --split, --album-from-folder, a value, --cover, --no-merge or "
+        "--kill-advanced",
+        err);
   return true;
 }
 
