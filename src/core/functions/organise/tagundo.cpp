@@ -96,29 +96,22 @@ bool lesen(int fd, void* ziel, std::size_t anzahl, std::int64_t position) {
   return true;
 }
 
-bool schreiben(int fd, const void* daten, std::size_t anzahl) {
+// Writes at `position`, or at the file's offset when it is negative.
+bool schreibenbei(int fd, const void* daten, std::size_t anzahl, std::int64_t position) {
   const auto* p = static_cast<const char*>(daten);
   while (anzahl > 0) {
-    const ssize_t n = ::write(fd, p, anzahl);
+    const ssize_t n = position < 0 ? ::write(fd, p, anzahl) : ::pwrite(fd, p, anzahl, position);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
     anzahl -= static_cast<std::size_t>(n);
+    if (position >= 0) position += n;
   }
   return true;
 }
 
-bool schreibenbei(int fd, const void* daten, std::size_t anzahl, std::int64_t position) {
-  const auto* p = static_cast<const char*>(daten);
-  while (anzahl > 0) {
-    const ssize_t n = ::pwrite(fd, p, anzahl, position);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    anzahl -= static_cast<std::size_t>(n);
-    position += n;
-  }
-  return true;
+bool schreiben(int fd, const void* daten, std::size_t anzahl) {
+  return schreibenbei(fd, daten, anzahl, -1);
 }
 
 // Feeds `anzahl` bytes of `fd` from `ab` into the running CRC.
