@@ -41,7 +41,7 @@ class TSpeicher final : public kb::iDateioperationen {
   }
   bool kopieren(const std::string&, const std::string&, std::string&) override { return false; }
   bool tagsschreiben(const std::string&, kb::TFileTags&, const kb::RTagRegel&, bool,
-                     std::string&) override {
+                     const std::string&, std::string&) override {
     return false;
   }
   void vermerken(kb::ROpArt art, const std::string& von, const std::string& nach,

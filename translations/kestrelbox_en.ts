@@ -1406,12 +1406,52 @@
       <translation>The journal cannot be written: %s</translation>
     </message>
     <message>
+      <source>Track</source>
+      <translation>Track</translation>
+    </message>
+    <message>
+      <source>Titel</source>
+      <translation>Title</translation>
+    </message>
+    <message>
+      <source>Artist</source>
+      <translation>Artist</translation>
+    </message>
+    <message>
+      <source>Album</source>
+      <translation>Album</translation>
+    </message>
+    <message>
+      <source>Jahr</source>
+      <translation>Year</translation>
+    </message>
+    <message>
+      <source>Genre</source>
+      <translation>Genre</translation>
+    </message>
+    <message>
+      <source>Kommentar</source>
+      <translation>Comment</translation>
+    </message>
+    <message>
       <source>Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:</source>
       <translation>An error occurred while saving the tag (V1/simple):</translation>
     </message>
     <message>
       <source>Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:</source>
       <translation>An error occurred while saving the tag (V2/advanced):</translation>
+    </message>
+    <message>
+      <source>Wertung</source>
+      <translation>Rating</translation>
+    </message>
+    <message>
+      <source>Cover</source>
+      <translation>Cover</translation>
+    </message>
+    <message>
+      <source>ID3v2-Tag entfernen</source>
+      <translation>remove the ID3v2 tag</translation>
     </message>
     <message>
       <source>Ja</source>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -150,7 +152,9 @@ TEST_F(TagFromNamesCli, TheOptionsPutTheirFieldsIntoTheTags) {
             mp3({.artist = "Old artist", .album = "Old", .title = "Old title", .year = "2001"}));
     const RRun result = run(c.args);
     ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, "tags " + file + "\n");
+    // One line with what goes in, after the file.
+    EXPECT_EQ(result.out.rfind("tags " + file + " (", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
     const RRead r = readback(file);
     EXPECT_EQ(r.title, c.title);
     EXPECT_EQ(r.artist, c.artist);
@@ -289,7 +293,7 @@ TEST_F(TagFromNamesCli, FlacGetsItsCommentsAndTheNoteOnTheSimpleTag) {
   const std::string file = put("Waterloo - ABBA.flac", flac("Old"));
   const RRun result = run({"--split", "title,artist"});
   ASSERT_EQ(result.code, 0) << result.err;
-  EXPECT_EQ(result.out, "tags " + file + "\n");
+  EXPECT_EQ(result.out, "tags " + file + " (Titel: Waterloo; Artist: ABBA)\n");
   const RRead r = readback(file);
   EXPECT_EQ(r.title, "Waterloo");
   EXPECT_EQ(r.artist, "ABBA");

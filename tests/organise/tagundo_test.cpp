@@ -32,7 +32,7 @@ bool betitle(iDateioperationen& ops, const std::string& datei, const std::string
   tags.advanced().supportedtags().Title = titel;
   tags.simple().supportedtags().Title = titel.substr(0, 30);
   std::string fehler;
-  return ops.tagsschreiben(datei, tags, tagregel::editor, true, fehler);
+  return ops.tagsschreiben(datei, tags, tagregel::editor, true, "", fehler);
 }
 
 std::int64_t groesse(const std::string& datei) {
@@ -195,7 +195,7 @@ TEST(TagUndo, AFailedSaveLeavesTheFileAsBefore) {
     EXPECT_TRUE(tags.loadfromfile(datei, true));
     tags.advanced().supportedtags().Title = "Written";
     tags.simple().supportedtags().Track = "not a number";  // the simple tag's write fails
-    return ops.tagsschreiben(datei, tags, RTagRegel{}, true, fehler);
+    return ops.tagsschreiben(datei, tags, RTagRegel{}, true, "", fehler);
   });
   EXPECT_EQ(lauf.fehler, 1);
   EXPECT_FALSE(fehler.empty());

@@ -14,6 +14,28 @@ std::string feldname(RSortFeld feld) {
   return namen[static_cast<std::size_t>(feld)];
 }
 
+std::string feldanzeige(RSortFeld feld) {
+  switch (feld) {
+    case RSortFeld::track:
+      return tr("Track");
+    case RSortFeld::titel:
+      return tr("Titel");
+    case RSortFeld::artist:
+      return tr("Artist");
+    case RSortFeld::album:
+      return tr("Album");
+    case RSortFeld::jahr:
+      return tr("Jahr");
+    case RSortFeld::genre:
+      return tr("Genre");
+    case RSortFeld::kommentar:
+      return tr("Kommentar");
+    case RSortFeld::keins:
+      break;
+  }
+  return std::string();
+}
+
 RTagFeld tagfeld(RSortFeld feld) {
   switch (feld) {
     case RSortFeld::track:

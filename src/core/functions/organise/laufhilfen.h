@@ -26,6 +26,8 @@ struct RStartfehler {
 
 // The item of a drop-down list as the journal names it ("Artist"; "" for none).
 std::string feldname(RSortFeld feld);
+// The item as the user reads it, translated.
+std::string feldanzeige(RSortFeld feld);
 // The tag field a list item reads (not for `keins`).
 RTagFeld tagfeld(RSortFeld feld);
 // The value of the field as `TFileTags::wert` gives it; "" for `keins`.

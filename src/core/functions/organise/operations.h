@@ -51,9 +51,10 @@ class iDateioperationen {
                            std::string& fehler) = 0;
   // Copies a file with its mode and modification time; never replaces an existing target.
   virtual bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) = 0;
-  // Saves `tags` into `datei` under `regel` (the settings decide Unicode).
+  // Saves `tags` into `datei` under `regel` (the settings decide Unicode). `inhalt` says what
+  // the write puts in, for the list ("Titel: Waterloo"); it is the operation's `grund`.
   virtual bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
-                             bool writeunicode, std::string& fehler) = 0;
+                             bool writeunicode, const std::string& inhalt, std::string& fehler) = 0;
 
   // A decision that changes nothing (defer, skip), for the list and the journal.
   virtual void vermerken(ROpArt art, const std::string& von, const std::string& nach,

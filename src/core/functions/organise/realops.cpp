@@ -139,9 +139,9 @@ organise::RTagRahmen tagrahmen(const std::string& datei, TFileTags& tags) {
 
 bool TEchteOperationen::tagsschreiben(const std::string& datei, TFileTags& tags,
                                       const RTagRegel& regel, bool writeunicode,
-                                      std::string& fehler) {
+                                      const std::string& inhalt, std::string& fehler) {
   fehler.clear();
-  ROperation op = organise::operation(ROpArt::tags, datei);
+  ROperation op = organise::operation(ROpArt::tags, datei, "", inhalt);
   const std::optional<RDateistand> vorher = organise::dateistand(datei);
   std::int64_t nummer = 0;
   if (!beginnen(op, vorher, nummer, fehler)) return false;

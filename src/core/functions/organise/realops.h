@@ -27,7 +27,7 @@ class TEchteOperationen final : public iDateioperationen {
   bool verschieben(const std::string& von, const std::string& nach, std::string& fehler) override;
   bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) override;
   bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
-                     bool writeunicode, std::string& fehler) override;
+                     bool writeunicode, const std::string& inhalt, std::string& fehler) override;
   void vermerken(ROpArt art, const std::string& von, const std::string& nach,
                  const std::string& grund) override;
 

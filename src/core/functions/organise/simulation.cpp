@@ -116,7 +116,7 @@ bool TSimulation::kopieren(const std::string& von, const std::string& nach, std:
 }
 
 bool TSimulation::tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
-                                bool, std::string& fehler) {
+                                bool, const std::string& inhalt, std::string& fehler) {
   fehler.clear();
   if (!dateiexistiert(datei))
     return scheitern(organise::operation(ROpArt::tags, datei), ENOENT, fehler);
@@ -127,7 +127,7 @@ bool TSimulation::tagsschreiben(const std::string& datei, TFileTags& tags, const
     if (::access(datei.c_str(), W_OK) != 0 || ::access(ordner.c_str(), W_OK | X_OK) != 0)
       return scheitern(organise::operation(ROpArt::tags, datei), errno, fehler);
   }
-  aufnehmen(organise::operation(ROpArt::tags, datei));
+  aufnehmen(organise::operation(ROpArt::tags, datei, "", inhalt));
   return true;
 }
 

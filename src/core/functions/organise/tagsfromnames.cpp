@@ -92,6 +92,25 @@ void vordercover(TAdvancedTag& tag, const std::string& datei) {
   });
 }
 
+// What a write puts into the file, for the list of the run: the fields set, rating and group,
+// the cover, the removal of the advanced tag.
+std::string inhaltstext(const RFelder& felder, const RTagsAusNamenOptionen& optionen,
+                        const std::string& cover, bool wegerweitert) {
+  std::string text;
+  const auto dazu = [&](const std::string& name, const std::string& wert) {
+    text += (text.empty() ? "" : "; ") + name + (wert.empty() ? "" : ": " + wert);
+  };
+  for (std::size_t k = 1; k < felder.size(); ++k)
+    if (!felder[k].empty()) dazu(feldanzeige(static_cast<RSortFeld>(k)), felder[k]);
+  if (optionen.erweitert && optionen.wertung) {
+    dazu(tr("Wertung"), std::to_string(*optionen.wertung));
+    if (!optionen.gruppe.empty()) dazu(tr("Gruppe"), optionen.gruppe);
+  }
+  if (!cover.empty()) dazu(tr("Cover"), dateinamevon(cover));
+  if (wegerweitert) dazu(tr("ID3v2-Tag entfernen"), "");
+  return text;
+}
+
 bool gleich(const std::vector<RTagFehler>& a, const std::vector<RTagFehler>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
@@ -205,11 +224,13 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         tags.advanced().supportedtags().v_rating = std::clamp(*optionen.wertung, 1, 5);
         tags.advanced().supportedtags().v_groups = optionen.gruppe;
       }
+      std::string gesetztescover;
       if (optionen.erweitert && !optionen.cover.empty()) {
         const std::string cover = coverdatei(optionen.cover, pfad);
         if (!cover.empty()) {
           try {
             vordercover(tags.advanced(), cover);
+            gesetztescover = cover;
           } catch (const std::exception& e) {
             status.addlog(pfad, tr("Das Cover konnte nicht gelesen werden:") + " " + e.what());
           }
@@ -246,7 +267,9 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
                             .nurschreibbare = true,
                             .abbruch = true};
       std::string fehler;
-      const bool ok = ops.tagsschreiben(pfad, tags, regel, optionen.unicode, fehler);
+      const bool ok =
+          ops.tagsschreiben(pfad, tags, regel, optionen.unicode,
+                            inhaltstext(felder, optionen, gesetztescover, wegerweitert), fehler);
       if (!tags.schreibbar(RTagArt::einfach))
         status.addlog(pfad, meldungv1(tr("Dieser Dateityp kann kein ID3v1-Tag aufnehmen")));
       if (!ok) {
