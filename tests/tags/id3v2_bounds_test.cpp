@@ -245,7 +245,9 @@ TEST(Id3v2FrameSizes, PlainSizesInVersion24AndBytesNotUnderstood) {
                               c.body.size(), 4, 0, true);
     EXPECT_EQ(h.fTags.Title, "Old");
     EXPECT_EQ(h.fCovers.size(), c.covers);
-    if (c.covers == 1) EXPECT_EQ(h.fCovers[0].CoverStream->size(), 304u);
+    if (c.covers == 1) {
+      EXPECT_EQ(h.fCovers[0].CoverStream->size(), 304u);
+    }
     EXPECT_EQ(h.fTags.comment, c.comment);
     EXPECT_EQ(h.fincomplete.empty(), c.whole);
   }
