@@ -522,6 +522,34 @@
       <translation>Error renaming the file!</translation>
     </message>
     <message>
+      <source>Fehler beim Umbenennen zu %s</source>
+      <translation>Error renaming to %s</translation>
+    </message>
+    <message>
+      <source>Lese Tag (V2/advanced)</source>
+      <translation>Reading tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Schreibe Tag (V2/advanced)</source>
+      <translation>Writing tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Schreibe Tag (V1/simple)</source>
+      <translation>Writing tag (V1/simple)</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:</source>
+      <translation>An error occurred while saving the tag (V1/simple):</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:</source>
+      <translation>An error occurred while saving the tag (V2/advanced):</translation>
+    </message>
+    <message>
+      <source>Verarbeitung</source>
+      <translation>Processing</translation>
+    </message>
+    <message>
       <source>Das von Ihnen angegebene Zielverzeichnis existiert nicht!</source>
       <translation>The target folder you entered does not exist!</translation>
     </message>
@@ -578,16 +606,8 @@
       <translation>Filling in tags</translation>
     </message>
     <message>
-      <source>Verarbeitung</source>
-      <translation>Processing</translation>
-    </message>
-    <message>
       <source>Die Tracknummer "%s" ist keine Zahl</source>
       <translation>The track number "%s" is not a number</translation>
-    </message>
-    <message>
-      <source>Lese Tag (V2/advanced)</source>
-      <translation>Reading tag (V2/advanced)</translation>
     </message>
     <message>
       <source>Lese Tag (V1/simple)</source>
@@ -608,14 +628,6 @@
     <message>
       <source>Tag (V2/advanced) löschen</source>
       <translation>Deleting tag (V2/advanced)</translation>
-    </message>
-    <message>
-      <source>Schreibe Tag (V2/advanced)</source>
-      <translation>Writing tag (V2/advanced)</translation>
-    </message>
-    <message>
-      <source>Schreibe Tag (V1/simple)</source>
-      <translation>Writing tag (V1/simple)</translation>
     </message>
     <message>
       <source>Dieser Dateityp kann kein ID3v1-Tag aufnehmen</source>
@@ -1434,12 +1446,8 @@
       <translation>Comment</translation>
     </message>
     <message>
-      <source>Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:</source>
-      <translation>An error occurred while saving the tag (V1/simple):</translation>
-    </message>
-    <message>
-      <source>Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:</source>
-      <translation>An error occurred while saving the tag (V2/advanced):</translation>
+      <source>Fehler beim Ändern des Dateinamens! (%s)</source>
+      <translation>Error changing the file name! (%s)</translation>
     </message>
     <message>
       <source>Wertung</source>

@@ -1,0 +1,174 @@
+#include "functions/organise/schemarun.h"
+
+#include <exception>
+
+#include "foundation/debuglog.h"
+#include "foundation/texts.h"
+#include "foundation/toolbox.h"
+#include "functions/organise/opsupport.h"
+#include "tags/filetags.h"
+
+namespace kb {
+
+namespace {
+
+std::string* simplefeld(RSimpleTags& t, RSchemaziel ziel) {
+  switch (ziel) {
+    case RSchemaziel::titel:
+      return &t.Title;
+    case RSchemaziel::artist:
+      return &t.Artist;
+    case RSchemaziel::album:
+      return &t.Album;
+    case RSchemaziel::kommentar:
+      return &t.comment;
+    case RSchemaziel::dateiname:
+      break;
+  }
+  return nullptr;
+}
+
+std::string* advancedfeld(RAdvancedTags& t, RSchemaziel ziel) {
+  switch (ziel) {
+    case RSchemaziel::titel:
+      return &t.Title;
+    case RSchemaziel::artist:
+      return &t.Artist;
+    case RSchemaziel::album:
+      return &t.Album;
+    case RSchemaziel::kommentar:
+      return &t.comment;
+    case RSchemaziel::dateiname:
+      break;
+  }
+  return nullptr;
+}
+
+std::string fehlertext() {
+  return formattext(tr("Fehler beim Ändern des Dateinamens! (%s)"), {""});
+}
+
+// The file name: only its name part goes through the scheme; folder and extension stay.
+void dateiname(const std::string& pfad, const RSchemaOptionen& o, iDateioperationen& ops,
+               TStatusModel& status) {
+  const std::string name = trim(filenamenoext(pfad));
+  if (name.empty()) return;
+  const std::optional<std::string> ergebnis = schemaanwenden(name, o.schema);
+  if (!ergebnis) {
+    status.addlog(pfad, fehlertext());
+    ops.vermerken(ROpArt::skip, pfad, "", fehlertext());
+    return;
+  }
+  const std::string neu = dateinamenteil(*ergebnis, o.ersatz);
+  if (neu.empty()) return;
+  // The extension of the file name, never of a folder.
+  const std::string eigen = organise::eintragname(pfad);
+  const auto punkt = eigen.rfind('.');
+  const std::string ext = punkt == std::string::npos ? std::string() : eigen.substr(punkt);
+  const std::string ziel = pfadplus(organise::elternordner(pfad), neu + ext);
+  if (ziel == pfad) return;
+  status.setaktion(tr("Datei umbenennen"));
+  std::string fehler;
+  if (!ops.verschieben(pfad, ziel, fehler))
+    status.addlog(pfad, formattext(tr("Fehler beim Umbenennen zu %s"), {neu + ext}));
+}
+
+// One tag field in both tags; a tag is written only when its field had a value that the
+// scheme changed (or always, when asked), and never when the scheme failed on it.
+void tagfeld(const std::string& pfad, const RSchemaOptionen& o, TFileTags& tags,
+             iDateioperationen& ops, TStatusModel& status) {
+  status.setaktion(tr("Lese Tag (V2/advanced)"));
+  if (!tags.loadfromfile(pfad, true))
+    for (const RTagFehler& f : tags.fehler())
+      status.addlog(pfad, tr("Fehler beim Laden des Tag ") + f.text);
+  const auto neuerwert = [&](std::string& feld, RTagArt art) {
+    const std::string alt = trim(feld);
+    if (alt.empty() || tags.stand(art) == RTagStand::unlesbar) return false;
+    const std::optional<std::string> ergebnis = schemaanwenden(alt, o.schema);
+    if (!ergebnis) {
+      status.addlog(pfad, fehlertext());
+      return false;
+    }
+    const std::string neu = trim(*ergebnis);
+    if (neu == alt && !o.immerschreiben) return false;
+    feld = neu;
+    return true;
+  };
+  const bool einfach =
+      tags.schreibbar(RTagArt::einfach) &&
+      neuerwert(*simplefeld(tags.simple().supportedtags(), o.ziel), RTagArt::einfach);
+  const bool erweitert =
+      tags.schreibbar(RTagArt::erweitert) &&
+      neuerwert(*advancedfeld(tags.advanced().supportedtags(), o.ziel), RTagArt::erweitert);
+  if (!einfach && !erweitert) return;
+  status.setaktion(erweitert ? tr("Schreibe Tag (V2/advanced)") : tr("Schreibe Tag (V1/simple)"));
+  const RTagRegel regel{
+      .einfach = einfach, .erweitert = erweitert, .nurschreibbare = true, .abbruch = true};
+  std::string fehler;
+  if (!ops.tagsschreiben(pfad, tags, regel, o.unicode, "", fehler)) {
+    const bool v1 = !tags.fehler().empty() && tags.fehler().front().art == RTagArt::einfach;
+    status.addlog(
+        pfad, (v1 ? tr("Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:")
+                  : tr("Es ist ein Fehler beim Speichern des Tags (V2/advanced) aufgetreten:")) +
+                  " (" + fehler + ")");
+  }
+}
+
+const char* zielname(RSchemaziel ziel) {
+  switch (ziel) {
+    case RSchemaziel::titel:
+      return "Titel";
+    case RSchemaziel::artist:
+      return "Artist";
+    case RSchemaziel::album:
+      return "Album";
+    case RSchemaziel::kommentar:
+      return "Kommentar";
+    case RSchemaziel::dateiname:
+      break;
+  }
+  return "Dateiname";
+}
+
+}  // namespace
+
+std::optional<RStartfehler> pruefeschema(const TdynGrid& dateien) {
+  return pruefedateiliste(dateien);
+}
+
+bool schemabearbeiten(const TdynGrid& dateien, const RSchemaOptionen& optionen,
+                      iDateioperationen& ops, TStatusModel& status) {
+  status.setcaption(tr("Lese Dateien - Bitte warten"));
+  status.show();
+  status.setaktion(tr("Verarbeitung"));
+  TFileTags tags;
+  const std::int32_t rows = dateien.rowcount();
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::string pfad = dateien.getcell(0, i);
+    if (!naechstedatei(status, i, rows, pfad)) {
+      status.closeframe();
+      return false;
+    }
+    debuglog("Dateinamen bearbeiten: " + pfad);
+    if (trim(pfad).empty()) continue;
+    try {
+      if (optionen.ziel == RSchemaziel::dateiname)
+        dateiname(pfad, optionen, ops, status);
+      else
+        tagfeld(pfad, optionen, tags, ops, status);
+    } catch (const std::exception& e) {
+      status.addlog(pfad, "Exception: \"" + std::string(e.what()) + "\" ");
+    }
+  }
+  status.closeframe();
+  return true;
+}
+
+std::vector<RLaufeinstellung> einstellungen(const RSchemaOptionen& optionen) {
+  return {{"ziel", zielname(optionen.ziel)},
+          {"immerschreiben", optionen.immerschreiben ? "1" : "0"},
+          {"ersatz", optionen.ersatz},
+          {"unicode", optionen.unicode ? "1" : "0"}};
+}
+
+}  // namespace kb
