@@ -12,23 +12,9 @@ namespace kb {
 
 namespace {
 
-std::string* simplefeld(RSimpleTags& t, RSchemaziel ziel) {
-  switch (ziel) {
-    case RSchemaziel::titel:
-      return &t.Title;
-    case RSchemaziel::artist:
-      return &t.Artist;
-    case RSchemaziel::album:
-      return &t.Album;
-    case RSchemaziel::kommentar:
-      return &t.comment;
-    case RSchemaziel::dateiname:
-      break;
-  }
-  return nullptr;
-}
-
-std::string* advancedfeld(RAdvancedTags& t, RSchemaziel ziel) {
+// The chosen field in either tag's store (both name their fields alike).
+template <typename Felder>
+std::string* feldvon(Felder& t, RSchemaziel ziel) {
   switch (ziel) {
     case RSchemaziel::titel:
       return &t.Title;
@@ -94,12 +80,11 @@ void tagfeld(const std::string& pfad, const RSchemaOptionen& o, TFileTags& tags,
     feld = neu;
     return true;
   };
-  const bool einfach =
-      tags.schreibbar(RTagArt::einfach) &&
-      neuerwert(*simplefeld(tags.simple().supportedtags(), o.ziel), RTagArt::einfach);
+  const bool einfach = tags.schreibbar(RTagArt::einfach) &&
+                       neuerwert(*feldvon(tags.simple().supportedtags(), o.ziel), RTagArt::einfach);
   const bool erweitert =
       tags.schreibbar(RTagArt::erweitert) &&
-      neuerwert(*advancedfeld(tags.advanced().supportedtags(), o.ziel), RTagArt::erweitert);
+      neuerwert(*feldvon(tags.advanced().supportedtags(), o.ziel), RTagArt::erweitert);
   if (!einfach && !erweitert) return;
   status.setaktion(erweitert ? tr("Schreibe Tag (V2/advanced)") : tr("Schreibe Tag (V1/simple)"));
   const RTagRegel regel{
