@@ -293,7 +293,8 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
       }))
     return std::nullopt;
   if (const auto& p = s.stellen; !schritt(p.has_value(), [&](const std::string& x) -> O {
-        const auto n = static_cast<std::size_t>(std::max(1, p->stellen));
+        // The page offers 1 to 9 digits.
+        const auto n = static_cast<std::size_t>(std::clamp(p->stellen, 1, 9));
         return nummern(x, p->welche, [&](std::string lauf) -> O {
           if (lauf.size() < n) return std::string(n - lauf.size(), '0') + lauf;
           while (lauf.size() > n && lauf.front() == '0') lauf.erase(0, 1);

@@ -38,7 +38,7 @@ struct RSchema {
     bool abziehen = false;
     std::int32_t wert = 1;
   };
-  // Give numbers a number of digits.
+  // Give numbers a number of digits (1 to 9).
   struct RStellen {
     RWelche welche = RWelche::erste;
     std::int32_t stellen = 2;
