@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "functions/organise/journal.h"
 #include "functions/organise/undo.h"
 #include "sortfixture.h"
 #include "support/testsupport.h"
@@ -65,6 +66,16 @@ TEST_F(SchemaRun, TheFileNameKeepsFolderAndExtension) {
   EXPECT_EQ(log(), (std::vector<std::string>{c, ">Fehler beim Umbenennen zu 001.mp3", ""}));
   EXPECT_TRUE(readfile(d) == dvorher);
   EXPECT_EQ(titel(c), "eins");
+  // The journal's head names the target and the active steps with their parameters.
+  organise::RJournalInhalt inhalt;
+  std::string fehler;
+  ASSERT_TRUE(organise::journallesen(r.journal, inhalt, fehler)) << fehler;
+  const std::vector<RLaufeinstellung> erwartet = {{"ziel", "Dateiname"},
+                                                  {"immerschreiben", "0"},
+                                                  {"ersatz", " "},
+                                                  {"unicode", "1"},
+                                                  {"stellen", "erste 3"}};
+  EXPECT_EQ(inhalt.einstellungen, erwartet);
 }
 
 // A tag field is written where the scheme changed it; an unchanged one only when asked; one the

@@ -150,10 +150,44 @@ bool schemabearbeiten(const TdynGrid& dateien, const RSchemaOptionen& optionen,
 }
 
 std::vector<RLaufeinstellung> einstellungen(const RSchemaOptionen& optionen) {
-  return {{"ziel", zielname(optionen.ziel)},
-          {"immerschreiben", optionen.immerschreiben ? "1" : "0"},
-          {"ersatz", optionen.ersatz},
-          {"unicode", optionen.unicode ? "1" : "0"}};
+  std::vector<RLaufeinstellung> e = {{"ziel", zielname(optionen.ziel)},
+                                     {"immerschreiben", optionen.immerschreiben ? "1" : "0"},
+                                     {"ersatz", optionen.ersatz},
+                                     {"unicode", optionen.unicode ? "1" : "0"}};
+  // The active steps with their parameters, in the order they are applied.
+  const RSchema& s = optionen.schema;
+  const auto welche = [](RWelche w) {
+    return std::string(w == RWelche::erste ? "erste" : w == RWelche::letzte ? "letzte" : "jede");
+  };
+  const auto ja = [](bool b) { return std::string(b ? "1" : "0"); };
+  if (const auto& p = s.zeichenersetzen)
+    e.emplace_back("zeichenersetzen",
+                   welche(p->welche) + " " + p->was + " " + p->durch + " " + ja(p->grossklein));
+  if (const auto& p = s.textersetzen)
+    e.emplace_back("textersetzen", p->was + "\t" + p->durch + "\t" + ja(p->grossklein));
+  if (s.trennerersetzen) e.emplace_back("trennerersetzen", *s.trennerersetzen);
+  if (const auto& p = s.vonbis) e.emplace_back("vonbis", p->von + "\t" + p->bis);
+  if (s.nummerteil)
+    e.emplace_back("nummerteil", *s.nummerteil == RSchema::RNummerteil::bis ? "bis" : "ab");
+  if (const auto& p = s.rechnen)
+    e.emplace_back("rechnen",
+                   welche(p->welche) + (p->abziehen ? " -" : " +") + std::to_string(p->wert));
+  if (const auto& p = s.stellen)
+    e.emplace_back("stellen", welche(p->welche) + " " + std::to_string(p->stellen));
+  if (s.nummerweg) e.emplace_back("nummerweg", welche(*s.nummerweg));
+  if (const auto& p = s.klammern)
+    e.emplace_back("klammern", std::to_string(static_cast<int>(p->art)) + " " + ja(p->nurvorn));
+  if (s.leerzeichen) e.emplace_back("leerzeichen", "1");
+  if (s.vorgrossbuchstaben) e.emplace_back("vorgrossbuchstaben", *s.vorgrossbuchstaben);
+  if (s.schreibung) e.emplace_back("schreibung", std::to_string(static_cast<int>(*s.schreibung)));
+  if (const auto& p = s.hinzu) e.emplace_back("hinzu", (p->hinten ? "hinten " : "vorn ") + p->text);
+  if (const auto& p = s.einfuegen)
+    e.emplace_back("einfuegen", std::to_string(p->nach) + " " + p->text);
+  if (const auto& p = s.loeschen)
+    e.emplace_back("loeschen", std::to_string(p->nummer) + " " + p->wenn);
+  if (s.tauschen) e.emplace_back("tauschen", "1");
+  if (s.werbung) e.emplace_back("werbung", "1");
+  return e;
 }
 
 }  // namespace kb
