@@ -115,16 +115,25 @@ bool schreiben(int fd, const void* daten, std::size_t anzahl) {
 }
 
 // Feeds `anzahl` bytes of `fd` from `ab` into the running CRC.
-bool crcdazu(int fd, std::int64_t ab, std::int64_t anzahl, std::uint32_t& crc,
-             std::vector<char>& buffer) {
+// Reads `anzahl` bytes of `fd` from `ab` block by block into `buffer` and hands each block to
+// `je`; false when a read or `je` failed.
+template <typename F>
+bool blockweise(int fd, std::int64_t ab, std::int64_t anzahl, std::vector<char>& buffer, F je) {
   while (anzahl > 0) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-    if (!lesen(fd, buffer.data(), n, ab)) return false;
-    crc = crc32update(crc, buffer.data(), n);
+    if (!lesen(fd, buffer.data(), n, ab) || !je(buffer.data(), n)) return false;
     ab += static_cast<std::int64_t>(n);
     anzahl -= static_cast<std::int64_t>(n);
   }
   return true;
+}
+
+bool crcdazu(int fd, std::int64_t ab, std::int64_t anzahl, std::uint32_t& crc,
+             std::vector<char>& buffer) {
+  return blockweise(fd, ab, anzahl, buffer, [&](const char* daten, std::size_t n) {
+    crc = crc32update(crc, daten, n);
+    return true;
+  });
 }
 
 // Size and CRC-32 of a whole file.
@@ -283,6 +292,40 @@ std::optional<std::int64_t> mittesuchen(
   }
 }
 
+// The old bytes before old position `a` against the new bytes before `a + d`: `a` moves back
+// while they agree. The old byte at position p lies at `versatz + p` in `alt`.
+bool rueckwaerts(int alt, std::int64_t versatz, int neu, std::int64_t d, std::int64_t& a) {
+  std::vector<char> ba(block);
+  std::vector<char> bn(block);
+  while (a > 0 && a + d > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>({block, a, a + d}));
+    if (!lesen(alt, ba.data(), n, versatz + a - static_cast<std::int64_t>(n)) ||
+        !lesen(neu, bn.data(), n, a + d - static_cast<std::int64_t>(n)))
+      return false;
+    std::size_t gleich = 0;
+    while (gleich < n && ba[n - 1 - gleich] == bn[n - 1 - gleich]) ++gleich;
+    a -= static_cast<std::int64_t>(gleich);
+    if (gleich < n) break;
+  }
+  return true;
+}
+
+// The same forwards from old position `e` against new position `e + d`.
+bool vorwaerts(int alt, std::int64_t versatz, std::int64_t altgroesse, int neu,
+               std::int64_t neugroesse, std::int64_t d, std::int64_t& e) {
+  std::vector<char> ba(block);
+  std::vector<char> bn(block);
+  while (e < altgroesse && e + d < neugroesse) {
+    const auto n = static_cast<std::size_t>(
+        std::min<std::int64_t>({block, altgroesse - e, neugroesse - e - d}));
+    if (!lesen(alt, ba.data(), n, versatz + e) || !lesen(neu, bn.data(), n, e + d)) return false;
+    const std::size_t gleich = ersterunterschied(ba.data(), bn.data(), n);
+    e += static_cast<std::int64_t>(gleich);
+    if (gleich < n) break;
+  }
+  return true;
+}
+
 // The kept head and tail of a verified side file narrowed to what differs from the new file
 // (the old bytes up to where the shared middle begins and from where it ends), written beside
 // it and put in its place. False leaves the side file as it was (also when little would be
@@ -292,32 +335,13 @@ bool eingrenzen(const std::string& seitendatei, int seite, const RSicherungskopf
   const auto basis = static_cast<std::int64_t>(k.laenge);
   const std::int64_t d = k.verschiebung;
   const std::int64_t mitteende = k.altgroesse - k.ende;
-  std::vector<char> ba(block);
-  std::vector<char> bn(block);
-  // Backwards from the end of the kept head to the first difference.
+  // Backwards from the end of the kept head and forwards from the start of the kept tail to
+  // the first difference.
   std::int64_t a = k.kopf;
-  while (a > 0 && a + d > 0) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>({block, a, a + d}));
-    if (!lesen(seite, ba.data(), n, basis + a - static_cast<std::int64_t>(n)) ||
-        !lesen(neu, bn.data(), n, a + d - static_cast<std::int64_t>(n)))
-      return false;
-    std::size_t gleich = 0;
-    while (gleich < n && ba[n - 1 - gleich] == bn[n - 1 - gleich]) ++gleich;
-    a -= static_cast<std::int64_t>(gleich);
-    if (gleich < n) break;
-  }
-  // Forwards from the start of the kept tail to the first difference.
   std::int64_t e = mitteende;
-  while (e < k.altgroesse && e + d < neugroesse) {
-    const auto n = static_cast<std::size_t>(
-        std::min<std::int64_t>({block, k.altgroesse - e, neugroesse - e - d}));
-    if (!lesen(seite, ba.data(), n, basis + k.kopf + e - mitteende) ||
-        !lesen(neu, bn.data(), n, e + d))
-      return false;
-    const std::size_t gleich = ersterunterschied(ba.data(), bn.data(), n);
-    e += static_cast<std::int64_t>(gleich);
-    if (gleich < n) break;
-  }
+  if (!rueckwaerts(seite, basis, neu, d, a) ||
+      !vorwaerts(seite, basis + k.kopf - mitteende, k.altgroesse, neu, neugroesse, d, e))
+    return false;
   // A side file written anew costs more than a few kept bytes too many.
   if ((k.kopf - a) + (e - mitteende) < static_cast<std::int64_t>(block)) return false;
   RSicherungskopf knapp = k;
@@ -326,14 +350,11 @@ bool eingrenzen(const std::string& seitendatei, int seite, const RSicherungskopf
   const std::string temp = seitendatei + ".neu";
   TUniqueFd aus(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!aus.valid()) return false;
+  std::vector<char> buffer(block);
   auto uebertrage = [&](std::int64_t ab, std::int64_t anzahl) {
-    while (anzahl > 0) {
-      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-      if (!lesen(seite, ba.data(), n, ab) || !schreiben(aus.get(), ba.data(), n)) return false;
-      ab += static_cast<std::int64_t>(n);
-      anzahl -= static_cast<std::int64_t>(n);
-    }
-    return true;
+    return blockweise(seite, ab, anzahl, buffer, [&](const char* daten, std::size_t n) {
+      return schreiben(aus.get(), daten, n);
+    });
   };
   const std::string kopf = kopftext(knapp);
   bool ok = schreiben(aus.get(), kopf.data(), kopf.size()) && uebertrage(basis, a) &&
@@ -470,14 +491,10 @@ bool TTagSicherung::ganzbehalten() {
   std::vector<char> buffer(block);
   std::uint32_t crc = 0xFFFFFFFFu;
   auto uebertrage = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
-    while (anzahl > 0) {
-      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-      if (!lesen(fd, buffer.data(), n, ab) || !schreiben(aus.get(), buffer.data(), n)) return false;
-      crc = crc32update(crc, buffer.data(), n);
-      ab += static_cast<std::int64_t>(n);
-      anzahl -= static_cast<std::int64_t>(n);
-    }
-    return true;
+    return blockweise(fd, ab, anzahl, buffer, [&](const char* daten, std::size_t n) {
+      crc = crc32update(crc, daten, n);
+      return schreiben(aus.get(), daten, n);
+    });
   };
   const std::string kopf = kopftext(ganz);
   bool ok = schreiben(aus.get(), kopf.data(), kopf.size()) &&
@@ -532,30 +549,12 @@ bool ausrichten(int alt, std::int64_t basis, std::int64_t altgroesse, int neu,
     if (it == fenster.end()) return false;
     d = von + (it - fenster.begin()) - x;
   }
-  std::vector<char> ba(block);
-  std::vector<char> bn(block);
-  // Backwards from the probe to the first difference.
+  // Backwards and forwards from the probe to the first difference.
   a = x;
-  while (a > 0 && a + d > 0) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>({block, a, a + d}));
-    if (!lesen(alt, ba.data(), n, basis + a - static_cast<std::int64_t>(n)) ||
-        !lesen(neu, bn.data(), n, a + d - static_cast<std::int64_t>(n)))
-      return false;
-    std::size_t gleich = 0;
-    while (gleich < n && ba[n - 1 - gleich] == bn[n - 1 - gleich]) ++gleich;
-    a -= static_cast<std::int64_t>(gleich);
-    if (gleich < n) break;
-  }
-  // Forwards from the probe to the first difference.
   e = x;
-  while (e < altgroesse && e + d < neugroesse) {
-    const auto n = static_cast<std::size_t>(
-        std::min<std::int64_t>({block, altgroesse - e, neugroesse - e - d}));
-    if (!lesen(alt, ba.data(), n, basis + e) || !lesen(neu, bn.data(), n, e + d)) return false;
-    const std::size_t gleich = ersterunterschied(ba.data(), bn.data(), n);
-    e += static_cast<std::int64_t>(gleich);
-    if (gleich < n) break;
-  }
+  if (!rueckwaerts(alt, basis, neu, d, a) ||
+      !vorwaerts(alt, basis, altgroesse, neu, neugroesse, d, e))
+    return false;
   // Keeping apart pays only when the middle is most of the file.
   return e - a > altgroesse / 2;
 }
@@ -581,14 +580,7 @@ bool TTagSicherung::verdichten(const std::string& datei) {
   std::vector<char> buffer(block);
   std::uint32_t crc = 0xFFFFFFFFu;
   auto pruefe = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
-    while (anzahl > 0) {
-      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-      if (!lesen(fd, buffer.data(), n, ab)) return false;
-      crc = crc32update(crc, buffer.data(), n);
-      ab += static_cast<std::int64_t>(n);
-      anzahl -= static_cast<std::int64_t>(n);
-    }
-    return true;
+    return crcdazu(fd, ab, anzahl, crc, buffer);
   };
   if (!pruefe(alt.get(), basis, a) || !pruefe(neu.get(), a + d, e - a) ||
       !pruefe(alt.get(), basis + e, k->altgroesse - e) || ~crc != k->altcrc)
@@ -603,14 +595,9 @@ bool TTagSicherung::verdichten(const std::string& datei) {
   if (!aus.valid()) return false;
   const std::string kopf = kopftext(knapp);
   auto uebertrage = [&](std::int64_t ab, std::int64_t anzahl) {
-    while (anzahl > 0) {
-      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-      if (!lesen(alt.get(), buffer.data(), n, ab) || !schreiben(aus.get(), buffer.data(), n))
-        return false;
-      ab += static_cast<std::int64_t>(n);
-      anzahl -= static_cast<std::int64_t>(n);
-    }
-    return true;
+    return blockweise(alt.get(), ab, anzahl, buffer, [&](const char* daten, std::size_t n) {
+      return schreiben(aus.get(), daten, n);
+    });
   };
   bool ok = schreiben(aus.get(), kopf.data(), kopf.size()) && uebertrage(basis, a) &&
             uebertrage(basis + e, knapp.ende);
@@ -683,15 +670,11 @@ bool tagszurueck(const std::string& datei, const std::string& seitendatei, std::
     std::vector<char> buffer(block);
     std::uint32_t crc = 0xFFFFFFFFu;
     auto kopiere = [&](int fd, std::int64_t ab, std::int64_t anzahl) {
-      while (anzahl > 0) {
-        const auto stueck = static_cast<std::size_t>(std::min<std::int64_t>(anzahl, block));
-        if (!lesen(fd, buffer.data(), stueck, ab)) return false;
-        crc = crc32update(crc, buffer.data(), stueck);
-        ziel.write(reinterpret_cast<const std::uint8_t*>(buffer.data()), stueck);
-        ab += static_cast<std::int64_t>(stueck);
-        anzahl -= static_cast<std::int64_t>(stueck);
-      }
-      return true;
+      return blockweise(fd, ab, anzahl, buffer, [&](const char* daten, std::size_t n) {
+        crc = crc32update(crc, daten, n);
+        ziel.write(reinterpret_cast<const std::uint8_t*>(daten), n);
+        return true;
+      });
     };
     const std::int64_t mitte = k->altgroesse - k->kopf - k->ende;
     const auto basis = static_cast<std::int64_t>(k->laenge);
