@@ -33,6 +33,7 @@
 #include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/operations.h"
+#include "functions/organise/undo.h"
 #include "gui/assistantsupport.h"
 #include "gui/guisupport.h"
 #include "processing/programstart.h"
@@ -181,6 +182,23 @@ class TOrganisierTest : public ::testing::Test {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
   }
   std::vector<std::string> texte(RKind kind) { return recorder->texts(kind); }
+  // "Beginnen" and "Vorschau" of `page` are each refused with this one message, before any
+  // question, and the page stays; nothing is changed and no run recorded.
+  void abgelehnt(QWidget* page, const char* funktion, const char* start, RKind art,
+                 const std::string& text) {
+    const auto before = baum(media.path());
+    for (const char* button : {start, "vorschau"}) {
+      const std::size_t asked = texte(RKind::confirmation).size();
+      const std::size_t told = texte(art).size();
+      klick(page, button);
+      ASSERT_EQ(texte(art).size(), told + 1) << button;
+      EXPECT_EQ(texte(art).back(), text) << button;
+      EXPECT_EQ(texte(RKind::confirmation).size(), asked) << button;
+      EXPECT_EQ(pagehost::currentpage(funktion), page) << button;
+    }
+    EXPECT_EQ(baum(media.path()), before);
+    EXPECT_TRUE(laeufe().empty());
+  }
   std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
 
   test::TTempDir data;

@@ -838,22 +838,11 @@ class NamingStartCheck : public NamingPages, public ::testing::WithParamInterfac
 TEST_P(NamingStartCheck, RefusesWithTheMessageOfTheCheck) {
   const RPruefung& c = GetParam();
   make("a/Waterloo - ABBA.mp3", mitid3v1("Waterloo", "ABBA"));
-  const auto before = baum(media.path());
   TMainform main;
   auto* page = organisierseite<TOrganisierseite>(main, c.funktion, c.start);
   ASSERT_NE(page, nullptr);
   c.einstellen(*page);
-  for (const char* button : {c.start, "vorschau"}) {
-    const std::size_t asked = texte(RKind::confirmation).size();
-    const std::size_t told = texte(c.art).size();
-    klick(page, button);
-    ASSERT_EQ(texte(c.art).size(), told + 1) << button;
-    EXPECT_EQ(texte(c.art).back(), c.text) << button;
-    EXPECT_EQ(texte(RKind::confirmation).size(), asked) << button;
-    EXPECT_EQ(pagehost::currentpage(c.funktion), page) << button;
-  }
-  EXPECT_EQ(baum(media.path()), before);
-  EXPECT_TRUE(laeufe().empty());
+  abgelehnt(page, c.funktion, c.start, c.art, c.text);
 }
 
 void leere(QWidget& page, const char* name) {

@@ -222,22 +222,11 @@ TEST_P(SortStartCheck, RefusesWithTheMessageOfTheCheck) {
   const RPruefung& c = GetParam();
   make("a/Abba - One.mp3", mitinterpret("Abba"));
   make("a/Abba - Two.mp3", mitinterpret("Abba"));
-  const auto before = baum(media.path());
   TMainform main;
   TSortseite* page = seite(main, c.funktion, c.start);
   ASSERT_NE(page, nullptr);
   c.einstellen(*page);
-  for (const char* button : {c.start, "vorschau"}) {
-    const std::size_t asked = texte(RKind::confirmation).size();
-    const std::size_t told = texte(c.art).size();
-    klick(page, button);
-    ASSERT_EQ(texte(c.art).size(), told + 1) << button;
-    EXPECT_EQ(texte(c.art).back(), c.text) << button;
-    EXPECT_EQ(texte(RKind::confirmation).size(), asked) << button;
-    EXPECT_EQ(pagehost::currentpage(c.funktion), page) << button;
-  }
-  EXPECT_EQ(baum(media.path()), before);
-  EXPECT_TRUE(laeufe().empty());
+  abgelehnt(page, c.funktion, c.start, c.art, c.text);
 }
 
 void leere(TSortseite& page, const char* name) {
