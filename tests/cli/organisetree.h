@@ -105,6 +105,28 @@ class TOrganiseTree : public ::testing::Test {
     }
     return entries;
   }
+  // An invocation the command refuses with 2 and this message, before anything is changed:
+  // nothing on stdout, the media folder as it was; with `nothingread` not even the data folder
+  // made (the refusal came before the folders were read).
+  struct RRefusal {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  void refused(const std::vector<std::string>& command, const std::vector<RRefusal>& cases,
+               bool nothingread) {
+    const auto before = tree();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.message);
+      std::vector<std::string> args = command;
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const RCliRun run = runkbcli(args);
+      EXPECT_EQ(run.code, 2) << run.err;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(tree(), before);
+      if (nothingread) EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+    }
+  }
   // The names below the media folder, without the bytes.
   std::vector<std::string> names() const {
     std::vector<std::string> result;

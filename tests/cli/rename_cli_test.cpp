@@ -159,33 +159,23 @@ TEST_F(RenameCli, WrongUsageExitsWith2AndReadsNothing) {
   collection();
   const auto before = tree();
   const std::string m = media.path();
-  struct RCase {
-    std::vector<std::string> args;
-    const char* message;
-  } const cases[] = {
-      {{"--fields", "composer", "--yes", m}, "unknown field 'composer'"},
-      {{"--fields", "title,Artist", "--yes", m}, "unknown field 'Artist'"},
-      {{"--fields", "title,", "--yes", m}, "unknown field ''"},
-      {{"--fields", "title,none", "--yes", m}, "unknown field 'none'"},
-      {{"--fields", "track,title,artist,album,year", "--yes", m}, "at most 4 fields"},
-      {{"--sep1", "ab", "--yes", m}, "--sep1 takes one character"},
-      {{"--sep3", "\xE2\x80\x93\xE2\x80\x93", "--yes", m}, "--sep3 takes one character"},
-      {{"--dry-run", "--yes", m}, "not both"},
-      {{"--yes"}, "at least one folder"},
-      {{"--yes", m, media.file("missing")}, "not a folder: "},
-      {{"--yes", media.file("a.mp3")}, "not a folder: "},
-      {{"--sep4", "-", "--yes", m}, "unknown option: --sep4"},
-      {{"--yes", m, "--fields"}, "'--fields' needs a value"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const RRun run = test::runkbcli(with({"rename", "from-tags"}, c.args));
-    EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_TRUE(contains(run.err, c.message)) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(tree(), before);
-    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
-  }
+  refused({"rename", "from-tags"},
+          {
+              {{"--fields", "composer", "--yes", m}, "unknown field 'composer'"},
+              {{"--fields", "title,Artist", "--yes", m}, "unknown field 'Artist'"},
+              {{"--fields", "title,", "--yes", m}, "unknown field ''"},
+              {{"--fields", "title,none", "--yes", m}, "unknown field 'none'"},
+              {{"--fields", "track,title,artist,album,year", "--yes", m}, "at most 4 fields"},
+              {{"--sep1", "ab", "--yes", m}, "--sep1 takes one character"},
+              {{"--sep3", "\xE2\x80\x93\xE2\x80\x93", "--yes", m}, "--sep3 takes one character"},
+              {{"--dry-run", "--yes", m}, "not both"},
+              {{"--yes"}, "at least one folder"},
+              {{"--yes", m, media.file("missing")}, "not a folder: "},
+              {{"--yes", media.file("a.mp3")}, "not a folder: "},
+              {{"--sep4", "-", "--yes", m}, "unknown option: --sep4"},
+              {{"--yes", m, "--fields"}, "'--fields' needs a value"},
+          },
+          true);
   const RRun missing = test::runkbcli({"rename", m});
   EXPECT_EQ(missing.code, 2);
   EXPECT_TRUE(contains(missing.err, "kestrelbox-cli rename: unknown renaming '" + m + "'"))
@@ -202,28 +192,20 @@ TEST_F(RenameCli, TheStartChecksRefuseWithTheirTexts) {
   collection();
   const auto before = tree();
   const std::string m = media.path();
-  struct RCase {
-    std::vector<std::string> args;
-    const char* message;
-  } const cases[] = {
-      {{"--yes", empty.path()},
-       "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"},
-      {{"--sep1", "", "--yes", m}, "Einer der benötigten Separatoren wurde nicht angegeben !"},
-      {{"--fields", "artist,title,album", "--sep2", "", "--yes", m},
-       "Einer der benötigten Separatoren wurde nicht angegeben !"},
-      {{"--only-if-char", "~~", "--yes", m},
-       "Für die Option \"Nur Dateinamensreparatur\" müssen Sie genau ein Zeichen wählen!"},
-      {{"--only-if-char", "", "--yes", m},
-       "Für die Option \"Nur Dateinamensreparatur\" müssen Sie genau ein Zeichen wählen!"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.front());
-    const RRun run = test::runkbcli(with({"rename", "from-tags"}, c.args));
-    EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_TRUE(contains(run.err, c.message)) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(tree(), before);
-  }
+  refused(
+      {"rename", "from-tags"},
+      {
+          {{"--yes", empty.path()},
+           "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"},
+          {{"--sep1", "", "--yes", m}, "Einer der benötigten Separatoren wurde nicht angegeben !"},
+          {{"--fields", "artist,title,album", "--sep2", "", "--yes", m},
+           "Einer der benötigten Separatoren wurde nicht angegeben !"},
+          {{"--only-if-char", "~~", "--yes", m},
+           "Für die Option \"Nur Dateinamensreparatur\" müssen Sie genau ein Zeichen wählen!"},
+          {{"--only-if-char", "", "--yes", m},
+           "Für die Option \"Nur Dateinamensreparatur\" müssen Sie genau ein Zeichen wählen!"},
+      },
+      false);
   // An empty separator before a field that is not chosen is no error.
   const RRun unused = test::runkbcli({"rename", "from-tags", "--sep2", "", "--dry-run", m});
   EXPECT_EQ(unused.code, 0) << unused.err;

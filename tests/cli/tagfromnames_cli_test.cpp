@@ -370,42 +370,34 @@ TEST_F(TagFromNamesCli, WrongUsageExitsWith2AndReadsNothing) {
   const std::string file = put("Waterloo - ABBA.mp3", mp3({.artist = "Old"}));
   const auto before = tree();
   const std::string m = media.path();
-  struct RCase {
-    std::vector<std::string> args;
-    const char* message;
-  } const cases[] = {
-      {{"--split", "title,composer", "--yes", m}, "unknown field 'composer'"},
-      {{"--split", "title,artist,album,year,genre", "--yes", m}, "at most 4 fields"},
-      {{"--split", "", "--yes", m}, "unknown field ''"},
-      {{"--sep1", "ab", "--yes", m}, "--sep1 takes one character"},
-      {{"--sep2", "--", "--yes", m}, "--sep2 takes one character"},
-      {{"--fallback", "Title", "--yes", m}, "unknown field 'Title'"},
-      {{"--genre", std::string(26, 'g'), "--yes", m}, "--genre takes at most 25 characters"},
-      {{"--rating", "0", "--yes", m}, "--rating takes 1 to 5"},
-      {{"--rating", "6", "--yes", m}, "--rating takes 1 to 5"},
-      {{"--rating", "x", "--yes", m}, "--rating takes 1 to 5"},
-      {{"--rating", "3", "--no-advanced", "--yes", m}, "--rating needs the advanced tag"},
-      {{"--rating", "3", "--kill-advanced", "--yes", m}, "--rating needs the advanced tag"},
-      {{"--groups", "Party", "--yes", m}, "--groups goes with --rating"},
-      {{"--cover", "", "--yes", m}, "--cover takes a picture file or auto"},
-      {{"--cover", "auto", "--no-advanced", "--yes", m}, "--cover needs the advanced tag"},
-      {{"--cover", "/nowhere/front.jpg", "--yes", m}, "no such picture file: /nowhere/front.jpg"},
-      {{"--yes", m}, "nothing to write"},
-      {{"--album", "", "--yes", m}, "nothing to write"},
-      {{"--dry-run", "--yes", m}, "not both"},
-      {{"--yes"}, "at least one folder"},
-      {{"--yes", file}, "not a folder: "},
-      {{"--title", "T", "--yes", m}, "unknown option: --title"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const RRun result = test::runkbcli(with({"tag", "from-names"}, c.args));
-    EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_TRUE(contains(result.err, c.message)) << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(tree(), before);
-    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
-  }
+  refused(
+      {"tag", "from-names"},
+      {
+          {{"--split", "title,composer", "--yes", m}, "unknown field 'composer'"},
+          {{"--split", "title,artist,album,year,genre", "--yes", m}, "at most 4 fields"},
+          {{"--split", "", "--yes", m}, "unknown field ''"},
+          {{"--sep1", "ab", "--yes", m}, "--sep1 takes one character"},
+          {{"--sep2", "--", "--yes", m}, "--sep2 takes one character"},
+          {{"--fallback", "Title", "--yes", m}, "unknown field 'Title'"},
+          {{"--genre", std::string(26, 'g'), "--yes", m}, "--genre takes at most 25 characters"},
+          {{"--rating", "0", "--yes", m}, "--rating takes 1 to 5"},
+          {{"--rating", "6", "--yes", m}, "--rating takes 1 to 5"},
+          {{"--rating", "x", "--yes", m}, "--rating takes 1 to 5"},
+          {{"--rating", "3", "--no-advanced", "--yes", m}, "--rating needs the advanced tag"},
+          {{"--rating", "3", "--kill-advanced", "--yes", m}, "--rating needs the advanced tag"},
+          {{"--groups", "Party", "--yes", m}, "--groups goes with --rating"},
+          {{"--cover", "", "--yes", m}, "--cover takes a picture file or auto"},
+          {{"--cover", "auto", "--no-advanced", "--yes", m}, "--cover needs the advanced tag"},
+          {{"--cover", "/nowhere/front.jpg", "--yes", m},
+           "no such picture file: /nowhere/front.jpg"},
+          {{"--yes", m}, "nothing to write"},
+          {{"--album", "", "--yes", m}, "nothing to write"},
+          {{"--dry-run", "--yes", m}, "not both"},
+          {{"--yes"}, "at least one folder"},
+          {{"--yes", file}, "not a folder: "},
+          {{"--title", "T", "--yes", m}, "unknown option: --title"},
+      },
+      true);
   // A 25-character genre of letters beyond ASCII is within the limit.
   std::string genre;
   for (int k = 0; k < 25; ++k) genre += "\xC3\xBC";
@@ -417,26 +409,16 @@ TEST_F(TagFromNamesCli, WrongUsageExitsWith2AndReadsNothing) {
 TEST_F(TagFromNamesCli, TheStartChecksRefuseWithTheirTexts) {
   test::TTempDir empty;
   put("Waterloo - ABBA.mp3", mp3({.artist = "Old"}));
-  const auto before = tree();
-  struct RCase {
-    std::vector<std::string> args;
-    const char* message;
-  } const cases[] = {
-      {{"--genre", "Pop", "--yes", empty.path()},
-       "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"},
-      {{"--split", "title,artist", "--sep1", "", "--yes", media.path()},
-       "Einer der benötigten Separatoren wurde nicht angegeben !"},
-      {{"--split", "title,artist,album", "--sep2", "", "--yes", media.path()},
-       "Einer der benötigten Separatoren wurde nicht angegeben !"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.front());
-    const RRun result = test::runkbcli(with({"tag", "from-names"}, c.args));
-    EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_TRUE(contains(result.err, c.message)) << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(tree(), before);
-  }
+  refused({"tag", "from-names"},
+          {
+              {{"--genre", "Pop", "--yes", empty.path()},
+               "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!"},
+              {{"--split", "title,artist", "--sep1", "", "--yes", media.path()},
+               "Einer der benötigten Separatoren wurde nicht angegeben !"},
+              {{"--split", "title,artist,album", "--sep2", "", "--yes", media.path()},
+               "Einer der benötigten Separatoren wurde nicht angegeben !"},
+          },
+          false);
 }
 
 }  // namespace
