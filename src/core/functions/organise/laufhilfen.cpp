@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/debuglog.h"
 #include "foundation/texts.h"
 
 namespace kb {
@@ -95,6 +96,22 @@ bool naechstedatei(TStatusModel& status, std::int32_t i, std::int32_t rows,
     if (status.view() != nullptr) status.view()->processmessages();
   }
   return !status.checkabbruch();
+}
+
+bool jededatei(const TdynGrid& dateien, TStatusModel& status, std::string_view spur,
+               const std::function<void(const std::string& pfad)>& datei) {
+  const std::int32_t rows = dateien.rowcount();
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::string pfad = dateien.getcell(0, i);
+    if (!naechstedatei(status, i, rows, pfad)) {
+      status.closeframe();
+      return false;
+    }
+    debuglog(std::string(spur) + pfad);
+    if (!trim(pfad).empty()) datei(pfad);
+  }
+  status.closeframe();
+  return true;
 }
 
 }  // namespace kb

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,11 @@ std::optional<RStartfehler> pruefedateiliste(const TdynGrid& dateien);
 // Progress for row `i` of `rows`, then waits while paused; false when the user aborted.
 bool naechstedatei(TStatusModel& status, std::int32_t i, std::int32_t rows,
                    const std::string& pfad);
+
+// Every row of column 0 of `dateien` with progress, pause and abort: after the trace `spur` +
+// path, `datei` for each path that is not blank. The status frame is closed at the end, also
+// after an abort; false when aborted.
+bool jededatei(const TdynGrid& dateien, TStatusModel& status, std::string_view spur,
+               const std::function<void(const std::string& pfad)>& datei);
 
 }  // namespace kb

@@ -91,16 +91,7 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
   // be taken: each further file with that target goes on from there instead of asking the disk
   // for every number again.
   std::unordered_map<std::string, std::int64_t> naechster;
-  const std::int32_t rows = dateien.rowcount();
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const std::string pfad = dateien.getcell(0, i);
-    if (!naechstedatei(status, i, rows, pfad)) {
-      status.closeframe();
-      return false;
-    }
-    debuglog("ID3 automatisch eintragen: " + pfad);
-    if (trim(pfad).empty()) continue;
-
+  return jededatei(dateien, status, "ID3 automatisch eintragen: ", [&](const std::string& pfad) {
     // A name needs no covers: reading them would only cost time.
     if (!tags.loadfromfile(pfad, false) && !tags.fehler().empty())
       status.addlog(pfad, tr("Fehler beim Laden des Tag ") + tags.fehler().back().text);
@@ -110,18 +101,18 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
     const std::string dateiname = organise::eintragname(pfad);
     if (!vollstaendig && !optionen.auchunvollstaendig) {
       ops.vermerken(ROpArt::skip, pfad, "", tr("Nicht alle gewählten Felder sind vorhanden"));
-      continue;
+      return;
     }
     // The character marks names to be repaired: it is looked for in the name, as the option
     // says, not in the folders above.
     if (!optionen.nurmitzeichen.empty() &&
         dateiname.find(optionen.nurmitzeichen) == std::string::npos) {
       ops.vermerken(ROpArt::skip, pfad, "", tr("Das Zeichen kommt im Dateinamen nicht vor"));
-      continue;
+      return;
     }
     if (name.empty()) {
       ops.vermerken(ROpArt::skip, pfad, "", tr("Die Tags ergeben keinen Namen"));
-      continue;
+      return;
     }
 
     const std::string ordner = organise::elternordner(pfad);
@@ -136,10 +127,10 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
     // is right as well while every number below it is taken.
     if (vergleichsform(kandidat(0)) == eigen) {
       n = std::max<std::int64_t>(n, 1);
-      continue;
+      return;
     }
     const std::int64_t eigenerzaehler = zaehlervon(dateiname, name, ext);
-    if (eigenerzaehler > 0 && eigenerzaehler < n) continue;
+    if (eigenerzaehler > 0 && eigenerzaehler < n) return;
     std::string neu;
     for (;; ++n) {
       neu = kandidat(n);
@@ -148,10 +139,10 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
     }
     const bool schonrichtig = vergleichsform(neu) == eigen;
     ++n;
-    if (schonrichtig) continue;
+    if (schonrichtig) return;
     if (!ops.dateiexistiert(pfad)) {
       ops.vermerken(ROpArt::skip, pfad, "", tr("Datei existiert nicht"));
-      continue;
+      return;
     }
 
     status.setaktion(tr("Datei umbenennen"));
@@ -161,9 +152,7 @@ bool dateinamenaustags(const TdynGrid& dateien, const RNamenAusTagsOptionen& opt
     std::string fehler;
     if (!ops.verschieben(pfad, neu, fehler))
       status.addlog(pfad + " -> " + neu, tr("Fehler beim Umbenennen der Datei!"));
-  }
-  status.closeframe();
-  return true;
+  });
 }
 
 std::vector<RLaufeinstellung> einstellungen(const RNamenAusTagsOptionen& optionen) {

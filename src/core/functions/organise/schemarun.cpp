@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "foundation/debuglog.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "functions/organise/opsupport.h"
@@ -127,15 +126,7 @@ bool schemabearbeiten(const TdynGrid& dateien, const RSchemaOptionen& optionen,
   status.show();
   status.setaktion(tr("Verarbeitung"));
   TFileTags tags;
-  const std::int32_t rows = dateien.rowcount();
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const std::string pfad = dateien.getcell(0, i);
-    if (!naechstedatei(status, i, rows, pfad)) {
-      status.closeframe();
-      return false;
-    }
-    debuglog("Dateinamen bearbeiten: " + pfad);
-    if (trim(pfad).empty()) continue;
+  return jededatei(dateien, status, "Dateinamen bearbeiten: ", [&](const std::string& pfad) {
     try {
       if (optionen.ziel == RSchemaziel::dateiname)
         dateiname(pfad, optionen, ops, status);
@@ -144,9 +135,7 @@ bool schemabearbeiten(const TdynGrid& dateien, const RSchemaOptionen& optionen,
     } catch (const std::exception& e) {
       status.addlog(pfad, "Exception: \"" + std::string(e.what()) + "\" ");
     }
-  }
-  status.closeframe();
-  return true;
+  });
 }
 
 std::vector<RLaufeinstellung> einstellungen(const RSchemaOptionen& optionen) {

@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
@@ -170,16 +169,8 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
   TFileTags tags;
   const bool erweitert = optionen.erweitert || optionen.erweiterteweg;
   const bool wegerweitert = optionen.erweiterteweg && !optionen.erweitert;
-  const std::int32_t rows = dateien.rowcount();
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const std::string pfad = dateien.getcell(0, i);
-    if (!naechstedatei(status, i, rows, pfad)) {
-      status.closeframe();
-      return false;
-    }
+  return jededatei(dateien, status, "ID3 automatisch eintragen: ", [&](const std::string& pfad) {
     status.setaktion(tr("Verarbeitung"));
-    debuglog("ID3 automatisch eintragen: " + pfad);
-    if (trim(pfad).empty()) continue;
 
     // Whatever goes wrong with one file is told for that file; the others are still done.
     try {
@@ -199,7 +190,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
       if (!track.empty() && !parseint32(trim(track.substr(0, track.find('/'))))) {
         ops.vermerken(ROpArt::skip, pfad, "",
                       formattext(tr("Die Tracknummer \"%s\" ist keine Zahl"), {track}));
-        continue;
+        return;
       }
 
       std::vector<RTagFehler> ladefehler;
@@ -250,7 +241,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
         ops.vermerken(ROpArt::skip, pfad, "",
                       ungelesen ? tr("Die Tags der Datei konnten nicht gelesen werden")
                                 : tr("Dieser Dateityp kann die gewählten Tags nicht aufnehmen"));
-        continue;
+        return;
       }
 
       if (wegerweitert)
@@ -286,9 +277,7 @@ bool tagsausdateinamen(const TdynGrid& dateien, const RTagsAusNamenOptionen& opt
     } catch (const std::exception& e) {
       status.addlog(pfad, e.what());
     }
-  }
-  status.closeframe();
-  return true;
+  });
 }
 
 std::vector<RLaufeinstellung> einstellungen(const RTagsAusNamenOptionen& optionen) {
