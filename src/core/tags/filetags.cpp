@@ -7,6 +7,19 @@ namespace kb {
 
 namespace {
 
+// Whether the type of `filename` can carry the tag (for writing or removing it).
+bool kannschreiben(RTagArt art, const std::string& filename) {
+  bool read = false;
+  bool write = false;
+  bool cover = false;
+  bool rating = false;
+  if (art == RTagArt::einfach)
+    TSimpleTag::tagsupport(filename, read, write);
+  else
+    TAdvancedTag::tagsupport(filename, read, write, cover, rating);
+  return write;
+}
+
 RTagStand gelesen(bool read, bool present) {
   if (!read) return RTagStand::unlesbar;
   return present ? RTagStand::da : RTagStand::fehlt;
@@ -109,11 +122,9 @@ bool TFileTags::savetofile(const std::string& filename, const RTagRegel& regel, 
   // Fields the simple tag cannot hold fail before anything is written (in a file that takes the
   // simple tag at all).
   bool einfachfehlt = false;
-  bool liest = false;
-  bool schreibt = false;
-  TSimpleTag::tagsupport(filename, liest, schreibt);
-  if (schreibt && teil(RTagArt::einfach) && !weg(RTagArt::einfach) &&
-      stand(RTagArt::einfach) != RTagStand::unlesbar && !simple_.writable()) {
+  if (kannschreiben(RTagArt::einfach, filename) && teil(RTagArt::einfach) &&
+      !weg(RTagArt::einfach) && stand(RTagArt::einfach) != RTagStand::unlesbar &&
+      !simple_.writable()) {
     fehlschlag(RTagArt::einfach);
     if (regel.abbruch) return false;
     einfachfehlt = true;
@@ -146,14 +157,7 @@ bool TFileTags::schreibe(RTagArt art, const std::string& filename, const RTagReg
                          bool writeunicode, const PcbTagUserProcess& userprocess,
                          const std::function<void(RTagArt)>& schritt) {
   // The support of the file written to: it may be another file than the one read.
-  bool read = false;
-  bool write = false;
-  bool cover = false;
-  bool rating = false;
-  if (art == RTagArt::einfach)
-    TSimpleTag::tagsupport(filename, read, write);
-  else
-    TAdvancedTag::tagsupport(filename, read, write, cover, rating);
+  const bool write = kannschreiben(art, filename);
   if (stand(art) == RTagStand::fehlt && regel.wiegelesen)
     return nimmweg(art, filename, userprocess, schritt);
   if (!write && regel.nurschreibbare) return true;
@@ -170,16 +174,8 @@ bool TFileTags::schreibe(RTagArt art, const std::string& filename, const RTagReg
 bool TFileTags::nimmweg(RTagArt art, const std::string& filename,
                         const PcbTagUserProcess& userprocess,
                         const std::function<void(RTagArt)>& schritt) {
-  bool read = false;
-  bool write = false;
-  bool cover = false;
-  bool rating = false;
-  if (art == RTagArt::einfach)
-    TSimpleTag::tagsupport(filename, read, write);
-  else
-    TAdvancedTag::tagsupport(filename, read, write, cover, rating);
   // A type that cannot carry the tag has none to remove.
-  if (!write) return true;
+  if (!kannschreiben(art, filename)) return true;
   if (schritt) schritt(art);
   return art == RTagArt::einfach ? simple_.remove(filename) : advanced_.kill(filename, userprocess);
 }
