@@ -40,6 +40,10 @@ class TSpeicher final : public kb::iDateioperationen {
     return true;
   }
   bool kopieren(const std::string&, const std::string&, std::string&) override { return false; }
+  bool dateianlegen(const std::string&, const kb::Tbytes&, const std::string&,
+                    std::string&) override {
+    return false;
+  }
   bool tagsschreiben(const std::string&, kb::TFileTags&, const kb::RTagRegel&, bool,
                      const std::string&, std::string&) override {
     return false;

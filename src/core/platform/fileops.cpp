@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "foundation/fileprimitives.h"
@@ -53,18 +54,12 @@ std::string temporaryname(const std::string& ziel) {
                                        std::to_string(generator() % 100000000) + ".kbtmp");
 }
 
-// Copies into a new file that must not exist yet; removes it again on any failure.
-bool copytonew(const std::string& quelle, const std::string& ziel) {
-  TUniqueFd from(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
-  if (from.get() < 0) return false;
-  struct stat st {};
-  if (::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  TUniqueFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+// Creates `ziel` (which must not exist yet) with `mode` and lets `fuellen` write it; removes it
+// again on any failure.
+bool fillnew(const std::string& ziel, mode_t mode, const std::function<bool(int)>& fuellen) {
+  TUniqueFd to(::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
   if (to.get() < 0) return false;
-  const timespec times[2] = {st.st_atim, st.st_mtim};
-  bool ok = copycontent(from.get(), to.get(), st.st_size) &&
-            ::fchmod(to.get(), st.st_mode & 07777) == 0 && ::futimens(to.get(), times) == 0 &&
-            ::fsync(to.get()) == 0;
+  bool ok = fuellen(to.get()) && ::fsync(to.get()) == 0;
   const int saved = errno;
   ok = ::close(to.release()) == 0 && ok;
   if (!ok) {
@@ -74,15 +69,42 @@ bool copytonew(const std::string& quelle, const std::string& ziel) {
   return ok;
 }
 
-// Copies into a new temporary file beside the target; its name in `temp`. A name already
-// taken (left by a process that was killed while copying, or drawn alike by a forked one) is
-// passed over.
-bool copytotemporary(const std::string& quelle, const std::string& ziel, std::string& temp) {
+// Copies into a new file that must not exist yet, with the source's mode and times.
+bool copytonew(const std::string& quelle, const std::string& ziel) {
+  TUniqueFd from(::open(quelle.c_str(), O_RDONLY | O_CLOEXEC));
+  if (from.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  return fillnew(ziel, st.st_mode & 07777, [&](int to) {
+    return copycontent(from.get(), to, st.st_size) && ::fchmod(to, st.st_mode & 07777) == 0 &&
+           ::futimens(to, times) == 0;
+  });
+}
+
+// Fills a new temporary file beside the target through `neu` (which creates the name it is
+// given); its name in `temp`. A name already taken (left by a process that was killed while
+// copying, or drawn alike by a forked one) is passed over.
+bool filltemporary(const std::string& ziel, std::string& temp,
+                   const std::function<bool(const std::string&)>& neu) {
   for (int versuch = 0; versuch < 100; ++versuch) {
     temp = temporaryname(ziel);
-    if (copytonew(quelle, temp)) return true;
+    if (neu(temp)) return true;
     if (errno != EEXIST) return false;
   }
+  return false;
+}
+
+bool copytotemporary(const std::string& quelle, const std::string& ziel, std::string& temp) {
+  return filltemporary(ziel, temp, [&](const std::string& t) { return copytonew(quelle, t); });
+}
+
+// Renames the complete temporary file into place without replacing; removes it on failure.
+bool intoplace(const std::string& temp, const std::string& ziel) {
+  if (renamenoreplace(temp, ziel)) return true;
+  const int saved = errno;
+  ::unlink(temp.c_str());
+  errno = saved;
   return false;
 }
 
@@ -110,14 +132,7 @@ bool copynoreplace(const std::string& quelle, const std::string& ziel) {
     return false;
   }
   std::string temp;
-  if (!copytotemporary(quelle, ziel, temp)) return false;
-  if (!renamenoreplace(temp, ziel)) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return false;
-  }
-  return true;
+  return copytotemporary(quelle, ziel, temp) && intoplace(temp, ziel);
 }
 
 }  // namespace
@@ -126,6 +141,28 @@ std::int64_t dateigroesse(const std::string& datei) {
   struct stat st {};
   if (::stat(datei.c_str(), &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
+}
+
+bool dateianlegen(const std::string& ziel, const std::uint8_t* daten, std::size_t laenge) {
+  struct stat st {};
+  if (::lstat(ziel.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  const auto schreiben = [&](int to) {
+    for (std::size_t done = 0; done < laenge;) {
+      const ssize_t w = ::write(to, daten + done, laenge - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += static_cast<std::size_t>(w);
+    }
+    return true;
+  };
+  // Mode 0666 less the umask, as any program's new file.
+  std::string temp;
+  return filltemporary(ziel, temp,
+                       [&](const std::string& t) { return fillnew(t, 0666, schreiben); }) &&
+         intoplace(temp, ziel);
 }
 
 bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool failifexists) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +13,9 @@ namespace kb {
 
 // Size in bytes; -1 when the file cannot be examined.
 std::int64_t dateigroesse(const std::string& datei);
+// Creates the new file `ziel` holding `laenge` bytes of `daten`, complete or not at all; fails
+// (errno EEXIST) when anything is at `ziel`. Sets errno.
+bool dateianlegen(const std::string& ziel, const std::uint8_t* daten, std::size_t laenge);
 // Moves a file. `failifexists`: fails when `ziel` exists; else an existing target is replaced.
 bool dateiverschieben(const std::string& quelle, const std::string& ziel, bool failifexists);
 // Copies a file with its mode and modification time. `failifexists`: fails when `ziel` exists.

@@ -142,7 +142,9 @@ QString lauftitel(const std::string& funktion) {
       {lauf_sorttags, "TDI_funktion_sortierennachtags"},
       {lauf_sortnamen, "TDI_funktion_sortierennachdateinamen"},
       {lauf_namenaustags, "TDI_funktion_dateinamenaustags"},
-      {lauf_tagsausnamen, "TDI_funktion_tagsausdateinamen"}};
+      {lauf_tagsausnamen, "TDI_funktion_tagsausdateinamen"},
+      {lauf_schema, "TDI_funktion_dateinamentagsbearbeiten"},
+      {lauf_tagsbatch, "TDI_funktion_tagskopierenentfernen"}};
   for (const auto& [lauf, seite] : seiten)
     if (funktion == lauf) return funktionstitel(seite);
   return QString::fromStdString(funktion);

@@ -34,6 +34,8 @@ inline constexpr const char* lauf_sorttags = "sort tags";
 inline constexpr const char* lauf_sortnamen = "sort names";
 inline constexpr const char* lauf_namenaustags = "rename from-tags";
 inline constexpr const char* lauf_tagsausnamen = "tag from-names";
+inline constexpr const char* lauf_schema = "rename scheme";
+inline constexpr const char* lauf_tagsbatch = "tag batch";
 // The caption of the function that made a recorded run, or the journal's name of it.
 QString lauftitel(const std::string& funktion);
 

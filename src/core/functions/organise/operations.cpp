@@ -5,8 +5,8 @@
 namespace kb {
 
 namespace {
-constexpr std::array<std::string_view, 7> opnamen{"mkdir", "move",  "rename", "tags",
-                                                  "copy",  "defer", "skip"};
+constexpr std::array<std::string_view, 8> opnamen{"mkdir", "move",  "rename", "tags",
+                                                  "copy",  "defer", "skip",   "create"};
 }  // namespace
 
 std::string_view opname(ROpArt art) {

@@ -123,6 +123,21 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
   return gescheitert(std::move(op), nummer, fehler);
 }
 
+bool TEchteOperationen::dateianlegen(const std::string& datei, const Tbytes& inhalt,
+                                     const std::string& grund, std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(ROpArt::create, datei, "", grund);
+  std::int64_t nummer = 0;
+  if (!beginnen(op, std::nullopt, nummer, fehler)) return false;
+  if (!kb::dateianlegen(datei, inhalt.data(), inhalt.size())) {
+    fehler = errortext(errno);
+    return gescheitert(std::move(op), nummer, fehler);
+  }
+  if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(datei));
+  aufnehmen(std::move(op));
+  return true;
+}
+
 namespace {
 
 // What a tag write can change of the file: a writer that puts its tag in front rewrites the old

@@ -115,6 +115,19 @@ bool TSimulation::kopieren(const std::string& von, const std::string& nach, std:
   return true;
 }
 
+bool TSimulation::dateianlegen(const std::string& datei, const Tbytes&, const std::string& grund,
+                               std::string& fehler) {
+  fehler.clear();
+  ROperation op = organise::operation(ROpArt::create, datei, "", grund);
+  int error = eintragda(datei) ? EEXIST : 0;
+  if (error == 0) error = eintragbar(organise::elternordner(datei), organise::eintragname(datei));
+  if (error != 0) return scheitern(std::move(op), error, fehler);
+  weg_.erase(datei);
+  neuedateien_.insert(datei);
+  aufnehmen(std::move(op));
+  return true;
+}
+
 bool TSimulation::tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
                                 bool, const std::string& inhalt, std::string& fehler) {
   fehler.clear();
