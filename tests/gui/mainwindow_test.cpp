@@ -70,9 +70,11 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_TRUE(
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
-  // Functions without their page yet are offered disabled.
-  auto* inhalt = main.findChild<QPushButton*>("TDI_funktion_dateinamentagsbearbeiten");
+  // Functions without their page yet are offered disabled: "Dateien konvertieren", a main button
+  // that chooses its function itself.
+  auto* inhalt = main.findChild<QPushButton*>("btn_haupt3");
   ASSERT_NE(inhalt, nullptr);
+  EXPECT_EQ(inhalt->text(), "Dateien konvertieren");
   EXPECT_FALSE(inhalt->isEnabled());
   EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");
 

@@ -30,6 +30,7 @@
 #include "pages/namenaustags.h"
 #include "pages/sortnachnamen.h"
 #include "pages/sortnachtags.h"
+#include "pages/tagbatchseite.h"
 #include "pages/tagsausnamen.h"
 #include "pages/verzeichniswahlpage.h"
 #include "platform/singleinstance.h"
@@ -50,6 +51,7 @@ void registerallpages() {
   registersortierennachdateinamen();
   registerdateinamenaustags();
   registertagsausdateinamen();
+  registertagskopierenentfernen();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {
