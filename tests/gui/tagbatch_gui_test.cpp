@@ -453,5 +453,55 @@ INSTANTIATE_TEST_SUITE_P(
                   RFelder{"", "Artist2", "Titel2", "Album2", "1999", "", "Kommentar2"}}),
     [](const ::testing::TestParamInfo<RFeldfall>& info) { return std::string(info.param.name); });
 
+// The settings the run takes: "UnicodeTagsErzeugen" for the text encoding of the advanced tag it
+// writes, "ReplaceFileChar" for the characters of a cover type text no file name may hold.
+struct REinstellungen {
+  const char* name;
+  bool unicode;
+  const char* ersatz;
+  char kodierung;  // the encoding byte of the title frame
+  const char* covername;
+};
+
+void PrintTo(const REinstellungen& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TagBatchSettings : public TagBatchPage,
+                         public ::testing::WithParamInterface<REinstellungen> {};
+
+TEST_P(TagBatchSettings, TakenFromTheSettings) {
+  const REinstellungen& c = GetParam();
+  const std::string datei = mitbeiden("a/one.mp3", {cover(8, png, "image/png")});
+  settings().unicodetagserzeugen = c.unicode;
+  settings().replacefilechar = c.ersatz;
+  TMainform main;
+  auto* page = seite_(main);
+  bool fertig = false;
+  if (page != nullptr) {
+    ankreuzen(*page, {"tk_1to2", "tk_coverexport"});
+    fertig = beginnen(page);
+  }
+  settings().unicodetagserzeugen = true;
+  settings().replacefilechar = " ";
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(fertig);
+  const std::string inhalt = test::readfile(datei);
+  const std::size_t titel = inhalt.find("TIT2");
+  ASSERT_NE(titel, std::string::npos);
+  ASSERT_GT(inhalt.size(), titel + 10);
+  EXPECT_EQ(inhalt[titel + 10], c.kodierung);
+  EXPECT_EQ(test::readfile(media.file(std::string("a/") + c.covername)), png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagBatchSettings,
+                         ::testing::Values(REinstellungen{"UnicodeBlank", true, " ", 1,
+                                                          "one_CoverArtist performer.png"},
+                                           REinstellungen{"AnsiUnderscore", false, "_", 0,
+                                                          "one_CoverArtist_performer.png"}),
+                         [](const ::testing::TestParamInfo<REinstellungen>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace kb::gui
