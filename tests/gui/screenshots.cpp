@@ -2,6 +2,7 @@
 // a developer can look at every page without clicking: screenshots OUTDIR MEDIAFOLDER [EN]
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -181,6 +182,20 @@ int main(int argc, char** argv) {
     undo.show();
     save(&undo, out + "/undo.png");
     undo.hide();
+  }
+
+  // The page of whole-tag work, cleared and with boxes ticked and a field operation chosen.
+  {
+    assistant::setchosenfunction("TDI_funktion_tagskopierenentfernen");
+    TCWPage* page = pagehost::showcontentpage("TDI_funktion_tagskopierenentfernen");
+    save(main, out + "/step3-tag-batch.png");
+    for (const char* box : {"tk_1to2", "tk_1kill", "tk_coverexport", "tk_einzeltag"})
+      if (auto* b = page->findChild<QAbstractButton*>(box)) b->setChecked(true);
+    for (const auto& [liste, index] :
+         {std::pair{"tk_einzeltag_vontag", 1}, std::pair{"tk_einzeltag_funktion", 3},
+          std::pair{"tk_einzeltag_nachtag", 2}})
+      if (auto* l = page->findChild<QComboBox*>(liste)) l->setCurrentIndex(index);
+    save(main, out + "/step3-tag-batch-filled.png");
   }
 
   // The two naming pages, the tag page with its fixed values in use, and the preview of file
