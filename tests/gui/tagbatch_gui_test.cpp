@@ -15,6 +15,7 @@
 #include "foundation/settings.h"
 #include "functions/organise/undo.h"
 #include "gui/organisesupport.h"
+#include "organise/tagreadback.h"
 #include "pages/tagbatchseite.h"
 #include "tags/filetags.h"
 #include "tags/tagdefinitions.h"
@@ -361,6 +362,9 @@ TEST_F(TagBatchPage, MoveSimpleIntoAdvancedWithPreviewThenUndo) {
   EXPECT_FALSE(tags.present(RTagArt::einfach));
   ASSERT_TRUE(tags.present(RTagArt::erweitert));
   EXPECT_EQ(erweitert(tags), (RFelder{"7", "Waterloo", "ABBA", "Album", "2026", "", ""}));
+  // As another reader sees it.
+  EXPECT_EQ(test::tagreadback::mutagen(datei),
+            "TALB=Album | TIT2=Waterloo | TPE1=ABBA | TRCK=7 | TYER=2026");
   const std::string inhalt = test::readfile(datei);
   ASSERT_GE(inhalt.size(), 128u);
   EXPECT_NE(inhalt.substr(inhalt.size() - 128, 3), "TAG");
@@ -403,6 +407,7 @@ TEST_F(TagBatchPage, ExportCoversThenRemoveTheTagThenUndo) {
   TFileTags tags;
   ASSERT_TRUE(tags.loadfromfile(datei, true));
   EXPECT_FALSE(tags.present(RTagArt::erweitert));
+  EXPECT_EQ(test::tagreadback::mutagen(datei), "none");
   ASSERT_TRUE(tags.present(RTagArt::einfach));
   EXPECT_EQ(einfach(tags)[1], "Waterloo");
 
