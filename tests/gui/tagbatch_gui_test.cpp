@@ -508,5 +508,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, TagBatchSettings,
                            return std::string(info.param.name);
                          });
 
+// Whole tags as ticked, on a file with both tags and two covers; read back.
+struct RGanzfall {
+  const char* name;
+  std::vector<const char*> boxen;
+  RFelder v1;          // the simple tag's fields
+  bool v2;             // an advanced tag is in the file
+  RFelder v2felder;    // its fields
+  std::size_t covers;  // and covers
+};
+
+void PrintTo(const RGanzfall& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TagBatchWhole : public TagBatchPage, public ::testing::WithParamInterface<RGanzfall> {};
+
+TEST_P(TagBatchWhole, AsTicked) {
+  const RGanzfall& c = GetParam();
+  const std::string datei =
+      mitbeiden("a/one.mp3", {cover(3, jpeg, "image/jpeg"), cover(4, png, "image/png")});
+  TMainform main;
+  auto* page = seite_(main);
+  ASSERT_NE(page, nullptr);
+  for (const char* box : c.boxen) ankreuzen(*page, {box});
+  ASSERT_TRUE(beginnen(page));
+  TFileTags tags;
+  ASSERT_TRUE(tags.loadfromfile(datei, true));
+  ASSERT_TRUE(tags.present(RTagArt::einfach));
+  EXPECT_EQ(einfach(tags), c.v1);
+  ASSERT_EQ(tags.present(RTagArt::erweitert), c.v2);
+  if (!c.v2) return;
+  EXPECT_EQ(erweitert(tags), c.v2felder);
+  EXPECT_EQ(tags.advanced().Covers().size(), c.covers);
+}
+
+const RFelder v1vorher{"7", "Waterloo", "ABBA", "Album", "2026", "", ""};
+const RFelder v2vorher{"", "Titel2", "Artist2", "Album2", "1999", "", "Kommentar2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagBatchWhole,
+    ::testing::Values(RGanzfall{"SimpleIntoAdvanced", {"tk_1to2"}, v1vorher, true, v1vorher, 2},
+                      // An ID3v1 block stores an empty track as 0, and reads it back so.
+                      RGanzfall{"AdvancedIntoSimpleThenRemoved",
+                                {"tk_2to1", "tk_2kill"},
+                                {"0", "Titel2", "Artist2", "Album2", "1999", "", "Kommentar2"},
+                                false,
+                                {},
+                                0},
+                      RGanzfall{"CoversRemoved", {"tk_Coverkill"}, v1vorher, true, v2vorher, 0}),
+    [](const ::testing::TestParamInfo<RGanzfall>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kb::gui
