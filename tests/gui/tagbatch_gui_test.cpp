@@ -310,6 +310,17 @@ INSTANTIATE_TEST_SUITE_P(
                   unvollstaendig}),
     [](const ::testing::TestParamInfo<RPruefung>& info) { return std::string(info.param.name); });
 
+// Without a file to work on, the start informs and goes no further.
+TEST_F(TagBatchPage, NoFilesInforms) {
+  make("a/liesmich.txt", "kein Medium");
+  TMainform main;
+  auto* page = seite_(main);
+  ASSERT_NE(page, nullptr);
+  ankreuzen(*page, {"tk_1kill"});
+  abgelehnt(page, seite, start, RKind::information,
+            "Es muß mindestens ein zu bearbeitendes Laufwerk angegeben werden!");
+}
+
 // "löschen" needs only a source: the start goes on to the question; "Nein" changes nothing.
 // Unticked, the single field's lists are not looked at.
 TEST_F(TagBatchPage, DeleteNeedsOnlyASource) {
