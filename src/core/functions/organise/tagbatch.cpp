@@ -125,11 +125,13 @@ void TBatchlauf::datei(const std::string& pfad) {
     inhalt_.push_back(tr("ID3v1 in ID3v2 kopiert"));
   }
   if (o_.v2nachv1 && v1 && v2 && hatinhalt(a)) {
-    allefelder(a, s);
-    einfach_ = true;
-    inhalt_.push_back(tr("ID3v2 in ID3v1 kopiert"));
-    if (!tags_.schreibbar(RTagArt::einfach))
+    if (tags_.schreibbar(RTagArt::einfach)) {
+      allefelder(a, s);
+      einfach_ = true;
+      inhalt_.push_back(tr("ID3v2 in ID3v1 kopiert"));
+    } else {
       log(pfad, tr("Dieser Dateityp kann keinen ID3v1 Tag speichern"));
+    }
   }
   // A tag the file does not have needs no removal (and no write).
   if (o_.v1weg && tags_.stand(RTagArt::einfach) != RTagStand::fehlt) {
