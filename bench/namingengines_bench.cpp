@@ -3,6 +3,8 @@
 // again. Writing tags from names rewrites each file once; its throughput is set against copying
 // the same files (`ratio`, 1.0 meaning as fast as a flushed copy) and against replacing each file
 // by a flushed copy the way a tag write does, folder flush included (`ratio_safe_replace`).
+// A tag batch that changes both tags of every file writes each file once: `written_per_byte`
+// counts the bytes the process wrote per byte of the files (1.0: one rewrite each).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,11 +20,13 @@
 #include "benchsupport.h"
 #include "functions/organise/namesfromtags.h"
 #include "functions/organise/realops.h"
+#include "functions/organise/tagbatch.h"
 #include "functions/organise/tagsfromnames.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"
 #include "tables/workinglists.h"
 #include "tags/advancedtag.h"
+#include "tags/simpletag.h"
 
 namespace {
 
@@ -132,5 +136,56 @@ void BM_TagsFromNamesAgainstCopy(benchmark::State& state) {
   state.counters["ratio_safe_replace"] = tags > 0 ? sicher / tags : 0;
 }
 BENCHMARK(BM_TagsFromNamesAgainstCopy)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Bytes this process has written so far (all writes, cached or not).
+std::int64_t geschrieben() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::int64_t wert = 0;
+  while (io >> name >> wert)
+    if (name == "wchar:") return wert;
+  return -1;
+}
+
+void BM_TagBatchWritesEachFileOnce(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  double dauer = 0;
+  double jebyte = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    kb::bench::TBenchFolder ordner("kb_bench_batch");
+    const std::vector<std::string> pfade = sammlung(ordner.path, n, 240);
+    std::int64_t bytes = 0;
+    for (const std::string& pfad : pfade) {
+      // An ID3v1 tag besides the advanced one: the batch changes both.
+      kb::TSimpleTag simple;
+      simple.loadfromfile(pfad);
+      simple.supportedtags().Title = "Waterloo";
+      simple.supportedtags().Artist = "ABBA";
+      simple.savetofile(pfad);
+      bytes += static_cast<std::int64_t>(std::filesystem::file_size(pfad));
+    }
+    const auto files = liste(pfade);
+    kb::TEchteOperationen ops;
+    kb::TStatusModel status;
+    kb::RTagsBatchOptionen optionen;
+    optionen.v1nachv2 = true;
+    optionen.einzeltag = true;
+    optionen.quelle = kb::RBatchFeld::titel;
+    optionen.vorgang = kb::RBatchVorgang::tauschen;
+    optionen.ziel = kb::RBatchFeld::artist;
+    state.ResumeTiming();
+    const std::int64_t vorher = geschrieben();
+    const auto start = std::chrono::steady_clock::now();
+    kb::tagsbatch(*files, optionen, ops, status);
+    dauer = seconds(start);
+    jebyte = static_cast<double>(geschrieben() - vorher) / static_cast<double>(bytes);
+    if (ops.fehlgeschlagen() != 0) state.SkipWithError("a tag write failed");
+  }
+  state.counters["files"] = n;
+  state.counters["seconds"] = dauer;
+  state.counters["written_per_byte"] = jebyte;
+}
+BENCHMARK(BM_TagBatchWritesEachFileOnce)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

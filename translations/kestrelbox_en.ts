@@ -598,6 +598,30 @@
       <translation>Creating folder</translation>
     </message>
     <message>
+      <source>Fehlerhafte Einstellung: ID3v1 zu ID3v2 kopieren + ID3v2 zu ID3v1 kopieren!</source>
+      <translation>Contradicting settings: copy ID3v1 to ID3v2 + copy ID3v2 to ID3v1!</translation>
+    </message>
+    <message>
+      <source>Fehlerhafte Einstellung: ID3v1 zu ID3v2 kopieren + ID3v2 löschen!</source>
+      <translation>Contradicting settings: copy ID3v1 to ID3v2 + delete ID3v2!</translation>
+    </message>
+    <message>
+      <source>Fehlerhafte Einstellung: ID3v2 zu ID3v1 kopieren + ID3v1 löschen!</source>
+      <translation>Contradicting settings: copy ID3v2 to ID3v1 + delete ID3v1!</translation>
+    </message>
+    <message>
+      <source>Einzeltag kopieren falsch ausgefüllt (quelle=ziel)!</source>
+      <translation>Single field operation filled in wrongly (source=target)!</translation>
+    </message>
+    <message>
+      <source>Einzeltag kopieren unvollständig ausgefüllt!</source>
+      <translation>Single field operation not filled in completely!</translation>
+    </message>
+    <message>
+      <source>Tag-Bearbeitung</source>
+      <translation>Tag editing</translation>
+    </message>
+    <message>
       <source>Die Datei existiert nicht oder ist keine Datei</source>
       <translation>The file does not exist or is not a file</translation>
     </message>
@@ -808,6 +832,74 @@
     <message>
       <source>Datei konnte nicht verschoben werden!</source>
       <translation>The file could not be moved!</translation>
+    </message>
+    <message>
+      <source>Tag laden (V2/advanced)</source>
+      <translation>Loading tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>ID3v1 in ID3v2 kopiert</source>
+      <translation>ID3v1 copied into ID3v2</translation>
+    </message>
+    <message>
+      <source>ID3v2 in ID3v1 kopiert</source>
+      <translation>ID3v2 copied into ID3v1</translation>
+    </message>
+    <message>
+      <source>Dieser Dateityp kann keinen ID3v1 Tag speichern</source>
+      <translation>This file type cannot hold an ID3v1 tag</translation>
+    </message>
+    <message>
+      <source>ID3v1 Tag gelöscht</source>
+      <translation>ID3v1 tag deleted</translation>
+    </message>
+    <message>
+      <source>ID3v2 Tag gelöscht</source>
+      <translation>ID3v2 tag deleted</translation>
+    </message>
+    <message>
+      <source>Cover gelöscht</source>
+      <translation>Covers deleted</translation>
+    </message>
+    <message>
+      <source>Cover %s ist kein bekanntes Bildformat und wird nicht exportiert</source>
+      <translation>Cover %s is in no known picture format and is not exported</translation>
+    </message>
+    <message>
+      <source>Cover exportieren</source>
+      <translation>Exporting cover</translation>
+    </message>
+    <message>
+      <source>Fehler beim Exportieren des Covers nach %s</source>
+      <translation>Error exporting the cover to %s</translation>
+    </message>
+    <message>
+      <source>ID3v1 rückgeschrieben</source>
+      <translation>ID3v1 written back</translation>
+    </message>
+    <message>
+      <source>Tag schreiben (V2/advanced)</source>
+      <translation>Writing tag (V2/advanced)</translation>
+    </message>
+    <message>
+      <source>Tag schreiben (V1/simple)</source>
+      <translation>Writing tag (V1/simple)</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Löschen des Tags V1/simple aufgetreten:</source>
+      <translation>An error occurred deleting the tag V1/simple:</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags V1/simple aufgetreten:</source>
+      <translation>An error occurred saving the tag V1/simple:</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Löschen des Tags V2/advanced aufgetreten:</source>
+      <translation>An error occurred deleting the tag V2/advanced:</translation>
+    </message>
+    <message>
+      <source>Es ist ein Fehler beim Speichern des Tags V2/advanced aufgetreten:</source>
+      <translation>An error occurred saving the tag V2/advanced:</translation>
     </message>
     <message>
       <source>Restzeit:</source>
@@ -3086,6 +3178,10 @@
     <message>
       <source>Übersprungen</source>
       <translation>Skipped</translation>
+    </message>
+    <message>
+      <source>Datei anlegen</source>
+      <translation>Create file</translation>
     </message>
     <message>
       <source>Vorgang</source>

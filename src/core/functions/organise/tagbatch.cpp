@@ -146,7 +146,9 @@ void TBatchlauf::datei(const std::string& pfad) {
       erweitert_ = true;
       inhalt_.push_back(tr("Cover gelöscht"));
     }
-    if (o_.einzeltag) {
+    // The lists are checked before the start; without a choice there is nothing to do.
+    if (o_.einzeltag && o_.quelle && o_.vorgang &&
+        (o_.ziel || *o_.vorgang == RBatchVorgang::loeschen)) {
       const bool e1 = v1 && einzeltag(RTagArt::einfach);
       const bool e2 = v2 && einzeltag(RTagArt::erweitert);
       erweitert_ = erweitert_ || e2;
@@ -167,8 +169,7 @@ void TBatchlauf::datei(const std::string& pfad) {
 bool TBatchlauf::einzeltag(RTagArt art) {
   const RFeldzeiger& q = feldzeiger[index(*o_.quelle)];
   // "löschen" has no target: the source stands in for it.
-  const RFeldzeiger& z =
-      o_.ziel && *o_.vorgang != RBatchVorgang::loeschen ? feldzeiger[index(*o_.ziel)] : q;
+  const RFeldzeiger& z = *o_.vorgang != RBatchVorgang::loeschen ? feldzeiger[index(*o_.ziel)] : q;
   if (art == RTagArt::einfach)
     return feldvorgang(tags_.simple().supportedtags(), q.einfach, z.einfach, *o_.vorgang);
   return feldvorgang(tags_.advanced().supportedtags(), q.erweitert, z.erweitert, *o_.vorgang);
