@@ -264,6 +264,10 @@ TEST_F(TagBatchCli, OneFieldIsSwappedMovedOrDeletedInBothTags) {
       {"artist:copy:comment",
        "v2 5|Waterloo|ABBA|Arrival|1974|Pop|ABBA\nv1 3|T1|A1|L1|1991|Rock|A1\n",
        "Artist kopieren Kommentar"},
+      {"year:move:comment", "v2 5|Waterloo|ABBA|Arrival||Pop|1974\nv1 3|T1|A1|L1||Rock|1991\n",
+       "Jahr verschieben Kommentar"},
+      {"track:copy:album", "v2 5|Waterloo|ABBA|5|1974|Pop|Note\nv1 3|T1|A1|3|1991|Rock|C1\n",
+       "Track kopieren Album"},
       {"genre:delete", "v2 5|Waterloo|ABBA|Arrival|1974||Note\nv1 3|T1|A1|L1|1991||C1\n",
        "Genre loeschen"},
   };
@@ -417,6 +421,36 @@ TEST_F(TagBatchCli, DryRunEqualsTheRunAndUndoRestoresTheBytes) {
   EXPECT_EQ(countlines(undo.out, "undo restore tags "), 3u) << undo.out;
   EXPECT_EQ(countlines(undo.out, "undo remove "), 2u) << undo.out;
   EXPECT_EQ(tree(), before);
+}
+
+// What the run could not do reaches stderr with the file: an advanced tag that could not be
+// read (that tag is left as it is, the ID3v1 tag still gets the field operation) and a FLAC
+// file, which carries no ID3v1 tag to copy into.
+TEST_F(TagBatchCli, TheStatusLogReachesStderr) {
+  const std::string unreadable(std::string("ID3\x03\0\0\0\0\0\0", 10));
+  const std::string u = put("u.mp3", unreadable + audio + id3v1(full));
+  const std::string f = put("f.flac", flac("Song", {}));
+  const RRun result = run({"--adv-to-v1", "--field", "title:swap:album"});
+  ASSERT_EQ(result.code, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, u + "\n>Fehler beim Laden des Tag")) << result.err;
+  EXPECT_TRUE(contains(result.err, f + "\n>Dieser Dateityp kann keinen ID3v1 Tag speichern"))
+      << result.err;
+  // The FLAC file's comments get the field operation (what its line says beside it is the
+  // engine's).
+  const auto out = lines(result.out);
+  ASSERT_EQ(out.size(), 2u) << result.out;
+  EXPECT_EQ(out[0].rfind("tags " + f + " (", 0), 0u) << result.out;
+  EXPECT_TRUE(out[0].ends_with("Titel tauschen Album)")) << result.out;
+  EXPECT_EQ(out[1], "tags " + u + " (Titel tauschen Album)");
+  const std::string after = test::readfile(u);
+  EXPECT_EQ(after.substr(0, 10 + audio.size()), unreadable + audio);
+  RFields swapped = full;
+  std::swap(swapped.title, swapped.album);
+  EXPECT_EQ(after.substr(10 + audio.size()), id3v1(swapped));
+  const std::string flacafter = test::readfile(f);
+  EXPECT_TRUE(contains(flacafter, "ALBUM=Song"));
+  EXPECT_FALSE(contains(flacafter, "TITLE=Song"));
+  EXPECT_EQ(flacaudiopart(flacafter), flacaudio);
 }
 
 // What a user can get wrong in the options is refused with 2 before a folder is read: nothing
