@@ -1,7 +1,11 @@
 #include "tagbatchcommand.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "clicommon.h"
 #include "foundation/settings.h"
