@@ -258,18 +258,18 @@ TEST_F(TagBatchCli, OneFieldIsSwappedMovedOrDeletedInBothTags) {
   } const cases[] = {
       {"title:swap:artist",
        "v2 5|ABBA|Waterloo|Arrival|1974|Pop|Note\nv1 3|A1|T1|L1|1991|Rock|C1\n",
-       "Titel tauschen Artist"},
+       "Titel tauschen mit Artist"},
       {"album:move:comment", "v2 5|Waterloo|ABBA||1974|Pop|Arrival\nv1 3|T1|A1||1991|Rock|L1\n",
-       "Album verschieben Kommentar"},
+       "Album verschieben in Kommentar"},
       {"artist:copy:comment",
        "v2 5|Waterloo|ABBA|Arrival|1974|Pop|ABBA\nv1 3|T1|A1|L1|1991|Rock|A1\n",
-       "Artist kopieren Kommentar"},
+       "Artist kopieren in Kommentar"},
       {"year:move:comment", "v2 5|Waterloo|ABBA|Arrival||Pop|1974\nv1 3|T1|A1|L1||Rock|1991\n",
-       "Jahr verschieben Kommentar"},
+       "Jahr verschieben in Kommentar"},
       {"track:copy:album", "v2 5|Waterloo|ABBA|5|1974|Pop|Note\nv1 3|T1|A1|3|1991|Rock|C1\n",
-       "Track kopieren Album"},
+       "Track kopieren in Album"},
       {"genre:delete", "v2 5|Waterloo|ABBA|Arrival|1974||Note\nv1 3|T1|A1|L1|1991||C1\n",
-       "Genre loeschen"},
+       "Genre löschen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -440,8 +440,8 @@ TEST_F(TagBatchCli, TheStatusLogReachesStderr) {
   const auto out = lines(result.out);
   ASSERT_EQ(out.size(), 2u) << result.out;
   EXPECT_EQ(out[0].rfind("tags " + f + " (", 0), 0u) << result.out;
-  EXPECT_TRUE(out[0].ends_with("Titel tauschen Album)")) << result.out;
-  EXPECT_EQ(out[1], "tags " + u + " (Titel tauschen Album)");
+  EXPECT_TRUE(out[0].ends_with("Titel tauschen mit Album)")) << result.out;
+  EXPECT_EQ(out[1], "tags " + u + " (Titel tauschen mit Album)");
   const std::string after = test::readfile(u);
   EXPECT_EQ(after.substr(0, 10 + audio.size()), unreadable + audio);
   RFields swapped = full;
