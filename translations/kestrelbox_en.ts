@@ -1542,6 +1542,22 @@
       <translation>Error changing the file name! (%s)</translation>
     </message>
     <message>
+      <source>löschen</source>
+      <translation>delete</translation>
+    </message>
+    <message>
+      <source>kopieren in</source>
+      <translation>copy into</translation>
+    </message>
+    <message>
+      <source>verschieben in</source>
+      <translation>move into</translation>
+    </message>
+    <message>
+      <source>tauschen mit</source>
+      <translation>swap with</translation>
+    </message>
+    <message>
       <source>Wertung</source>
       <translation>Rating</translation>
     </message>

@@ -53,6 +53,9 @@ const std::vector<RCommandCase>& commandcases() {
        {"--split", "--sep1", "--sep2", "--sep3", "--spaced", "--fallback", "--album-from-folder",
         "--album", "--year", "--genre", "--rating", "--groups", "--cover", "--no-merge",
         "--no-advanced", "--kill-advanced", "--dry-run", "--yes", "--json"}},
+      {{"tag", "batch"},
+       {"--v1-to-adv", "--adv-to-v1", "--kill-v1", "--kill-adv", "--export-covers",
+        "--clear-covers", "--field", "--dry-run", "--yes", "--json"}},
       {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;
@@ -249,16 +252,13 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"dupes", "same", "DIR"}, "kestrelbox-cli dupes: unknown search 'same'"},
       {{"tag"},
        "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
-       "[options] "
-       "PATH..."},
+       "[options] PATH... | tag batch [options] PATH..."},
       {{"tag", "set"},
        "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
-       "[options] "
-       "PATH..."},
+       "[options] PATH... | tag batch [options] PATH..."},
       {{"tag", "kill", "A", "B"},
        "kestrelbox-cli tag: usage: tag set FILE [fields...] | tag kill FILE | tag from-names "
-       "[options] "
-       "PATH..."},
+       "[options] PATH... | tag batch [options] PATH..."},
       {{"tag", "remove", "FILE"}, "kestrelbox-cli tag: unknown action 'remove'"},
       {{"sort"}, "kestrelbox-cli sort: which sort? (tags, names)"},
       {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},

@@ -21,6 +21,7 @@
 #include "renamecommand.h"
 #include "scancommand.h"
 #include "sortcommand.h"
+#include "tagbatchcommand.h"
 #include "tagcommand.h"
 #include "undocommand.h"
 
@@ -33,7 +34,7 @@ constexpr const RCommand* commands[] = {
     &dupesexactcommand,     &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
     &applylogcommand,       &fingerprintcommand,  &infocommand,         &tagsetcommand,
     &tagkillcommand,        &scancommand,         &sorttagscommand,     &sortnamescommand,
-    &renamefromtagscommand, &tagfromnamescommand, &undocommand,
+    &renamefromtagscommand, &tagfromnamescommand, &tagbatchcommand,     &undocommand,
 };
 
 constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup};

@@ -138,7 +138,8 @@ int set(const RArgs& args, const std::string& file, std::FILE* err) {
 }
 
 constexpr const char* tagusage =
-    "usage: tag set FILE [fields...] | tag kill FILE | tag from-names [options] PATH...";
+    "usage: tag set FILE [fields...] | tag kill FILE | tag from-names [options] PATH... | tag "
+    "batch [options] PATH...";
 
 int tagset(const RArgs& args, std::FILE* out, std::FILE* err) {
   (void)out;

@@ -37,6 +37,24 @@ std::size_t index(RBatchFeld feld) {
   return static_cast<std::size_t>(feld);
 }
 
+// The single-field operation as the lists name it ("Titel tauschen mit Artist").
+std::string vorgangstext(RBatchFeld quelle, RBatchVorgang vorgang,
+                         const std::optional<RBatchFeld>& ziel) {
+  // The lists of the fields are those of the other organising pages, in the same order.
+  const auto feld = [](RBatchFeld f) { return feldanzeige(static_cast<RSortFeld>(index(f) + 1)); };
+  switch (vorgang) {
+    case RBatchVorgang::loeschen:
+      return feld(quelle) + " " + tr("löschen");
+    case RBatchVorgang::kopieren:
+      return feld(quelle) + " " + tr("kopieren in") + " " + feld(*ziel);
+    case RBatchVorgang::verschieben:
+      return feld(quelle) + " " + tr("verschieben in") + " " + feld(*ziel);
+    case RBatchVorgang::tauschen:
+      return feld(quelle) + " " + tr("tauschen mit") + " " + feld(*ziel);
+  }
+  return std::string();
+}
+
 // Title, artist or album has a value: only then is a tag worth copying into the other.
 template <typename Felder>
 bool hatinhalt(const Felder& f) {
@@ -125,11 +143,13 @@ void TBatchlauf::datei(const std::string& pfad) {
     inhalt_.push_back(tr("ID3v1 in ID3v2 kopiert"));
   }
   if (o_.v2nachv1 && v1 && v2 && hatinhalt(a)) {
-    allefelder(a, s);
-    einfach_ = true;
-    inhalt_.push_back(tr("ID3v2 in ID3v1 kopiert"));
-    if (!tags_.schreibbar(RTagArt::einfach))
+    if (tags_.schreibbar(RTagArt::einfach)) {
+      allefelder(a, s);
+      einfach_ = true;
+      inhalt_.push_back(tr("ID3v2 in ID3v1 kopiert"));
+    } else {
       log(pfad, tr("Dieser Dateityp kann keinen ID3v1 Tag speichern"));
+    }
   }
   // A tag the file does not have needs no removal (and no write).
   if (o_.v1weg && tags_.stand(RTagArt::einfach) != RTagStand::fehlt) {
@@ -152,12 +172,7 @@ void TBatchlauf::datei(const std::string& pfad) {
       const bool e1 = v1 && einzeltag(RTagArt::einfach);
       const bool e2 = v2 && einzeltag(RTagArt::erweitert);
       erweitert_ = erweitert_ || e2;
-      if (e1 || e2)
-        inhalt_.push_back(std::string(feldnamen[index(*o_.quelle)]) + " " +
-                          vorgangsnamen[static_cast<std::size_t>(*o_.vorgang)] +
-                          (*o_.vorgang == RBatchVorgang::loeschen
-                               ? ""
-                               : " " + std::string(feldnamen[index(*o_.ziel)])));
+      if (e1 || e2) inhalt_.push_back(vorgangstext(*o_.quelle, *o_.vorgang, o_.ziel));
     }
     // The simple tag is written back here whatever changed: a file of a type that carries one
     // and had none gains an (empty) ID3v1 block.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commandtable.h"
+
+// `tag batch`: whole tags copied into each other or removed, covers exported or removed, and one
+// field deleted, copied, moved or swapped in both tags of the media files of folders, as a dry
+// run, a plan or a real run with a journal.
+namespace kb::cli {
+
+extern const RCommand tagbatchcommand;
+
+}  // namespace kb::cli
