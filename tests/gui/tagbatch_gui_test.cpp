@@ -363,6 +363,12 @@ TEST_F(TagBatchPage, MoveSimpleIntoAdvancedWithPreviewThenUndo) {
   ASSERT_EQ(geplant(preview).size(), 1u);
   EXPECT_EQ(geplant(preview).front().vorgang, vorgangstext(ROpArt::tags));
   EXPECT_EQ(geplant(preview).front().von, qs(datei));
+  // The preview says what the write does to the tags.
+  const auto zeile = std::find_if(preview.begin(), preview.end(), [](const RZeile& z) {
+    return z.vorgang == vorgangstext(ROpArt::tags);
+  });
+  ASSERT_NE(zeile, preview.end());
+  EXPECT_EQ(zeile->letzte, "ID3v1 in ID3v2 kopiert, ID3v1 Tag gelöscht");
 
   ASSERT_TRUE(beginnen(page));
   EXPECT_TRUE(pollfor([] { return pagehost::currentpage(seite) == nullptr; }));
@@ -431,6 +437,7 @@ TEST_F(TagBatchPage, ExportCoversThenRemoveTheTagThenUndo) {
 struct RFeldfall {
   const char* name;
   int quelle, vorgang, ziel;
+  const char* vorschau;  // what the preview says the write does
   RFelder v1, v2;
 };
 
@@ -447,6 +454,10 @@ TEST_P(TagBatchField, AppliesToBothTags) {
   auto* page = seite_(main);
   ASSERT_NE(page, nullptr);
   einzeltag(*page, c.quelle, c.vorgang, c.ziel);
+  const auto preview = vorschau(page);
+  ASSERT_EQ(preview.size(), 1u);
+  EXPECT_EQ(preview.front().vorgang, vorgangstext(ROpArt::tags));
+  EXPECT_EQ(preview.front().letzte, c.vorschau);
   ASSERT_TRUE(beginnen(page));
   TFileTags tags;
   ASSERT_TRUE(tags.loadfromfile(datei, true));
@@ -456,17 +467,19 @@ TEST_P(TagBatchField, AppliesToBothTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagBatchField,
-    ::testing::Values(
-        RFeldfall{"DeleteTitle", 1, 0, -1, RFelder{"7", "", "ABBA", "Album", "2026", "", ""},
-                  RFelder{"", "", "Artist2", "Album2", "1999", "", "Kommentar2"}},
-        RFeldfall{"CopyArtistIntoComment", 2, 1, 6,
-                  RFelder{"7", "Waterloo", "ABBA", "Album", "2026", "", "ABBA"},
-                  RFelder{"", "Titel2", "Artist2", "Album2", "1999", "", "Artist2"}},
-        RFeldfall{"MoveAlbumIntoTitle", 3, 2, 1, RFelder{"7", "Album", "ABBA", "", "2026", "", ""},
-                  RFelder{"", "Album2", "Artist2", "", "1999", "", "Kommentar2"}},
-        RFeldfall{"SwapTitleAndArtist", 1, 3, 2,
-                  RFelder{"7", "ABBA", "Waterloo", "Album", "2026", "", ""},
-                  RFelder{"", "Artist2", "Titel2", "Album2", "1999", "", "Kommentar2"}}),
+    ::testing::Values(RFeldfall{"DeleteTitle", 1, 0, -1, "Titel löschen",
+                                RFelder{"7", "", "ABBA", "Album", "2026", "", ""},
+                                RFelder{"", "", "Artist2", "Album2", "1999", "", "Kommentar2"}},
+                      RFeldfall{"CopyArtistIntoComment", 2, 1, 6, "Artist kopieren in Kommentar",
+                                RFelder{"7", "Waterloo", "ABBA", "Album", "2026", "", "ABBA"},
+                                RFelder{"", "Titel2", "Artist2", "Album2", "1999", "", "Artist2"}},
+                      RFeldfall{"MoveAlbumIntoTitle", 3, 2, 1, "Album verschieben in Titel",
+                                RFelder{"7", "Album", "ABBA", "", "2026", "", ""},
+                                RFelder{"", "Album2", "Artist2", "", "1999", "", "Kommentar2"}},
+                      RFeldfall{
+                          "SwapTitleAndArtist", 1, 3, 2, "Titel tauschen mit Artist",
+                          RFelder{"7", "ABBA", "Waterloo", "Album", "2026", "", ""},
+                          RFelder{"", "Artist2", "Titel2", "Album2", "1999", "", "Kommentar2"}}),
     [](const ::testing::TestParamInfo<RFeldfall>& info) { return std::string(info.param.name); });
 
 // The settings the run takes: "UnicodeTagsErzeugen" for the text encoding of the advanced tag it
