@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "app/rueckgaengig.h"
@@ -108,8 +110,9 @@ class TagBatchPage : public TOrganisierTest {
   TDI_funktion_tagskopierenentfernen* seite_(TMainform& main) {
     return organisierseite<TDI_funktion_tagskopierenentfernen>(main, seite, start);
   }
-  // An MP3 with an ID3v1 tag (title, artist, album "Album", year 2026, track 7) and, when
-  // `covers` is given, an advanced tag with other fields and these covers.
+  // An MP3 with an ID3v1 tag ("Waterloo", "ABBA", album "Album", year 2026, track 7) and an
+  // advanced tag with other fields ("Titel2", "Artist2", "Album2", 1999, "Kommentar2") and
+  // `covers`.
   std::string mitbeiden(const std::string& name, const std::vector<RCover>& covers = {}) {
     const std::string datei = make(name, mitid3v1("Waterloo", "ABBA", 7));
     TFileTags tags;
@@ -152,6 +155,7 @@ class TagBatchPage : public TOrganisierTest {
   bool beginnen(QWidget* page) {
     recorder->answer(mr::yes);
     klick(page, start);
+    if (texte(RKind::confirmation).empty()) return false;
     EXPECT_EQ(texte(RKind::confirmation).back(), "Wollen Sie jetzt wirklich beginnen?");
     EXPECT_TRUE(texte(RKind::warning).empty());
     return !texte(RKind::information).empty() && texte(RKind::information).back() == "Fertig!";
