@@ -28,6 +28,7 @@
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/namenaustags.h"
+#include "pages/schemaseite.h"
 #include "pages/sortnachnamen.h"
 #include "pages/sortnachtags.h"
 #include "pages/tagsausnamen.h"
@@ -50,6 +51,7 @@ void registerallpages() {
   registersortierennachdateinamen();
   registerdateinamenaustags();
   registertagsausdateinamen();
+  registerdateinamentagsbearbeiten();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {

@@ -48,7 +48,7 @@ TOrganisierseite::~TOrganisierseite() {
   if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
 }
 
-void TOrganisierseite::knoepfe(const char* startname) {
+QHBoxLayout* TOrganisierseite::knoepfe(const char* startname) {
   auto* zeile = new QHBoxLayout;
   auto* beginnen = new QPushButton(tr("Beginnen"), this);
   beginnen->setObjectName(startname);
@@ -64,6 +64,7 @@ void TOrganisierseite::knoepfe(const char* startname) {
   connect(vorschau, &QPushButton::clicked, this, [this] { vorschauClick(); });
   statusframewindow();
   pagehost::refreshall();
+  return zeile;
 }
 
 bool TOrganisierseite::geprueft() {

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -36,8 +37,9 @@ class TOrganisierseite : public TCWPage {
  protected:
   // The page's own description and controls go here, before `knoepfe`.
   QVBoxLayout* inhalt() const { return layout_; }
-  // After the page's own controls: "Beginnen" (named `startname`) and "Vorschau".
-  void knoepfe(const char* startname);
+  // After the page's own controls: "Beginnen" (named `startname`) and "Vorschau", in a row that
+  // ends with a stretch; a page may add buttons of its own before it.
+  QHBoxLayout* knoepfe(const char* startname);
 
   // Reads the controls into the page's options and checks them.
   virtual std::optional<RStartfehler> pruefen() = 0;
