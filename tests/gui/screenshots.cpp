@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
       if (auto* b = schema->findChild<QAbstractButton*>(box)) b->setChecked(true);
     if (auto* b = schema->findChild<QComboBox*>("DUE_7b")) b->setCurrentIndex(1);
     if (auto* b = schema->findChild<QComboBox*>("DUE_10a")) b->setCurrentIndex(1);
-    if (auto* e = schema->findChild<QLineEdit*>("DUE_11b")) e->setText(".mp3");
+    if (auto* b = schema->findChild<QComboBox*>("DUE_11a")) b->setCurrentIndex(1);
+    if (auto* e = schema->findChild<QLineEdit*>("DUE_11b")) e->setText(" (live)");
     if (auto* b = schema->findChild<QComboBox*>("DUE_auswahl")) b->setCurrentIndex(1);
     save(main, out + "/step3-scheme-filled.png");
     if (auto* b = schema->findChild<QComboBox*>("DUE_auswahl")) b->setCurrentIndex(0);
