@@ -135,8 +135,8 @@ TDI_funktion_dateinamentagsbearbeiten::TDI_funktion_dateinamentagsbearbeiten(QWi
   struct RTeil {
     QString wort;  // a label, or
     QWidget* feld = nullptr;
-    RTeil(const QString& w) : wort(w) {}  // NOLINT(google-explicit-constructor)
-    RTeil(QWidget* f) : feld(f) {}        // NOLINT(google-explicit-constructor)
+    RTeil(const QString& w) : wort(w) {}
+    RTeil(QWidget* f) : feld(f) {}
   };
   struct RZeile {
     int schritt;
