@@ -135,6 +135,15 @@ TEST_F(SchemePage, DefaultsAndTexts) {
     EXPECT_GT(schritt(*page, rechts[k])->x(), schritt(*page, links[k])->x() + 100) << rechts[k];
     EXPECT_EQ(schritt(*page, rechts[k])->y(), schritt(*page, links[k])->y()) << rechts[k];
   }
+  // The first words of a row tick its box, as a box's own text would.
+  for (const int n : {1, 8, 14}) {
+    auto* text = kind<QLabel>(page, ("DUE_" + std::to_string(n) + "_text").c_str());
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    EXPECT_TRUE(schritt(*page, n)->isChecked()) << n;
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    EXPECT_FALSE(schritt(*page, n)->isChecked()) << n;
+  }
   for (const char* label : {"Ersetze",
                             "durch",
                             "Trenner (wenn erkannt) ersetzen durch",

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -73,6 +74,10 @@ QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* par
 // would otherwise make a page wider than the main window. The text is a label named after the
 // button + "_text"; a click on it clicks the button, as on the button's own text.
 void umbruchzeile(QAbstractButton* knopf, const QString& text, QBoxLayout* layout);
+
+// The text of a check box or radio button in a label of its own beside it (named after the button
+// + "_text"): a click on it clicks the button, as on the button's own text.
+QLabel* knopftext(QAbstractButton* knopf, const QString& text);
 
 // An edit greyed as the window (and disabled), or enabled in the colour of an edit.
 void grauen(QWidget* feld, bool grau);

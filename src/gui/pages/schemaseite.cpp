@@ -180,8 +180,8 @@ TDI_funktion_dateinamentagsbearbeiten::TDI_funktion_dateinamentagsbearbeiten(QWi
       bool gedehnt = false;
       for (const RTeil& t : z.teile) {
         if (t.feld == nullptr) {
-          auto* label = new QLabel(t.wort, schritte);
-          zeile->addWidget(label);
+          // The first words of a row serve as the box's text: a click on them ticks it.
+          zeile->addWidget(name.isEmpty() ? knopftext(box, t.wort) : new QLabel(t.wort, schritte));
           name << t.wort;
           continue;
         }
