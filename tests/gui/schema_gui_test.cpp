@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -553,6 +554,13 @@ TEST_F(SchemePage, TagRunWritesUnchangedFieldsWhenAsked) {
   ASSERT_TRUE(beginnen(page, start));
   EXPECT_EQ(durchgefuehrt(), planned);
   EXPECT_EQ(test::readfile(gross), vorher);
+  // The failure is logged in the status frame.
+  auto* log = statusframewindow().findChild<QPlainTextEdit*>("log_memo");
+  ASSERT_NE(log, nullptr);
+  const QString protokoll = log->toPlainText();
+  EXPECT_TRUE(protokoll.contains(qs(gross))) << ss(protokoll);
+  EXPECT_TRUE(protokoll.contains("Fehler beim Ändern des Dateinamens! ()")) << ss(protokoll);
+  EXPECT_FALSE(protokoll.contains(qs(gleich))) << ss(protokoll);
   TFileTags tags;
   ASSERT_TRUE(tags.loadfromfile(gross, true));
   EXPECT_EQ(tags.simple().supportedtags().Title, "Part 99999999999");
