@@ -1638,6 +1638,14 @@
       <translation>The file's comments were not read completely (more than 250, or damaged); it is not saved</translation>
     </message>
     <message>
+      <source>A&lt;&gt;a</source>
+      <translation>A&lt;&gt;a</translation>
+    </message>
+    <message>
+      <source>Groß- Kleinschreibung ignorieren</source>
+      <translation>Ignore letter case</translation>
+    </message>
+    <message>
       <source>Damit diese Änderung gültig wird, müssen Sie die Software neu starten!</source>
       <translation>Restart the software for this change to take effect!</translation>
     </message>
@@ -1824,6 +1832,10 @@
     <message>
       <source>Fertig!</source>
       <translation>Done!</translation>
+    </message>
+    <message>
+      <source>Dateiname ändern von auf:</source>
+      <translation>Change file name from to:</translation>
     </message>
     <message>
       <source>Achtung: Diese Funktion benötigt etwas Zeit, wollen Sie jetzt beginnen ?</source>
@@ -2275,6 +2287,209 @@
     <message>
       <source>Funktion nur ausführen wenn folgendes Zeichen im Dateinamen existiert:</source>
       <translation>Only run the function if the following character occurs in the file name:</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_dateinamentagsbearbeiten</name>
+    <message>
+      <source>Diese Funktion ermöglicht das automatisierte Modifizieren von Dateinamen und Tags nach festgelegtem Schema.</source>
+      <translation>This function modifies file names and tags automatically by a defined scheme.</translation>
+    </message>
+    <message>
+      <source>erste</source>
+      <translation>first</translation>
+    </message>
+    <message>
+      <source>letzte</source>
+      <translation>last</translation>
+    </message>
+    <message>
+      <source>jede</source>
+      <translation>every</translation>
+    </message>
+    <message>
+      <source>erstes</source>
+      <translation>first</translation>
+    </message>
+    <message>
+      <source>letztes</source>
+      <translation>last</translation>
+    </message>
+    <message>
+      <source>jedes</source>
+      <translation>every</translation>
+    </message>
+    <message>
+      <source>bis</source>
+      <translation>up to</translation>
+    </message>
+    <message>
+      <source>ab</source>
+      <translation>from</translation>
+    </message>
+    <message>
+      <source>addiere</source>
+      <translation>add</translation>
+    </message>
+    <message>
+      <source>subtr.</source>
+      <translation>subtr.</translation>
+    </message>
+    <message>
+      <source>Nummern</source>
+      <translation>numbers</translation>
+    </message>
+    <message>
+      <source>leere Klammern</source>
+      <translation>empty brackets</translation>
+    </message>
+    <message>
+      <source>alles</source>
+      <translation>all</translation>
+    </message>
+    <message>
+      <source>vorn</source>
+      <translation>in front</translation>
+    </message>
+    <message>
+      <source>generell</source>
+      <translation>anywhere</translation>
+    </message>
+    <message>
+      <source>erstes Wort groß beginnen</source>
+      <translation>capitalise the first word</translation>
+    </message>
+    <message>
+      <source>jedes Wort groß beginnen</source>
+      <translation>capitalise every word</translation>
+    </message>
+    <message>
+      <source>alles großschreiben</source>
+      <translation>all upper case</translation>
+    </message>
+    <message>
+      <source>alles kleinschreiben</source>
+      <translation>all lower case</translation>
+    </message>
+    <message>
+      <source>hinten</source>
+      <translation>at the end</translation>
+    </message>
+    <message>
+      <source>Ersetze</source>
+      <translation>Replace</translation>
+    </message>
+    <message>
+      <source>durch</source>
+      <translation>by</translation>
+    </message>
+    <message>
+      <source>Trenner (wenn erkannt) ersetzen durch</source>
+      <translation>Replace separators (if found) with</translation>
+    </message>
+    <message>
+      <source>Entferne von</source>
+      <translation>Remove from</translation>
+    </message>
+    <message>
+      <source>Entferne</source>
+      <translation>Remove</translation>
+    </message>
+    <message>
+      <source>Nummer (wenn vorhanden)</source>
+      <translation>number (if any)</translation>
+    </message>
+    <message>
+      <source>-stellig</source>
+      <translation>digits</translation>
+    </message>
+    <message>
+      <source>Nummer</source>
+      <translation>number</translation>
+    </message>
+    <message>
+      <source>Entklammere</source>
+      <translation>Unbracket</translation>
+    </message>
+    <message>
+      <source>aufeinanderfolgende Leerzeichen entfernen</source>
+      <translation>remove consecutive spaces</translation>
+    </message>
+    <message>
+      <source>Füge vor jedem Großbuchstaben ein</source>
+      <translation>Insert before every capital</translation>
+    </message>
+    <message>
+      <source>Füge hinzu</source>
+      <translation>Add</translation>
+    </message>
+    <message>
+      <source>Füge ein nach Zeichen Nr.</source>
+      <translation>Insert after character no.</translation>
+    </message>
+    <message>
+      <source>Lösche Zeichen Nr.</source>
+      <translation>Delete character no.</translation>
+    </message>
+    <message>
+      <source>wenn</source>
+      <translation>if</translation>
+    </message>
+    <message>
+      <source>erstes und letztes Elemente tauschen (Trenner)</source>
+      <translation>swap first and last element (separators)</translation>
+    </message>
+    <message>
+      <source>Werbung (Weblink) entfernen</source>
+      <translation>remove advertising (web links)</translation>
+    </message>
+    <message>
+      <source>Funktion ausführen, </source>
+      <translation>Run the function, </translation>
+    </message>
+    <message>
+      <source>Dateiname</source>
+      <translation>File name</translation>
+    </message>
+    <message>
+      <source>Tag "Titel"</source>
+      <translation>Tag "Title"</translation>
+    </message>
+    <message>
+      <source>Tag "Artist"</source>
+      <translation>Tag "Artist"</translation>
+    </message>
+    <message>
+      <source>Tag "Album"</source>
+      <translation>Tag "Album"</translation>
+    </message>
+    <message>
+      <source>Tag "Kommentar"</source>
+      <translation>Tag "Comment"</translation>
+    </message>
+    <message>
+      <source>ändern wie eingestellt</source>
+      <translation>change as set</translation>
+    </message>
+    <message>
+      <source>auch unveränderte Tags rückschreiben</source>
+      <translation>also write back unchanged tags</translation>
+    </message>
+    <message>
+      <source> Testen</source>
+      <translation> Test</translation>
+    </message>
+    <message>
+      <source>Wendet das Schema auf einen Beispielnamen an</source>
+      <translation>Applies the scheme to a sample name</translation>
+    </message>
+    <message>
+      <source>Bitte neue Abfrageposition eingeben:</source>
+      <translation>Please enter the new position:</translation>
+    </message>
+    <message>
+      <source>Bitte Testdateiname eingeben (muss nicht existieren)</source>
+      <translation>Please enter a test file name (need not exist)</translation>
     </message>
   </context>
   <context>

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <string>
 
 #include "app/mainform.h"
@@ -16,9 +17,10 @@ namespace kb::gui {
 
 // Step 1: the function's tile; step 2: the folder (the desktop's folder chooser hands it to the
 // page), then "weiter"; step 3: the function's page with its settings as they are. Returns the
-// page's button named `start` once it shows.
+// page's button named `start` once it shows. `vorher` sets the selection page before the folder.
 inline QPushButton* funktionsseite(TMainform& main, const char* funktion, const char* start,
-                                   const std::string& ordner) {
+                                   const std::string& ordner,
+                                   const std::function<void(TDI_Verzeichniswahl&)>& vorher = {}) {
   // The function sits in the sub-menu that its main menu button opens.
   auto* tile = pollfind<QPushButton>([&] { return main.findChild<QPushButton*>(funktion); });
   EXPECT_NE(tile, nullptr) << funktion;
@@ -36,6 +38,7 @@ inline QPushButton* funktionsseite(TMainform& main, const char* funktion, const 
   });
   EXPECT_NE(wahl, nullptr);
   if (wahl == nullptr) return nullptr;
+  if (vorher) vorher(*wahl);
   wahl->verzeichnishinzufuegen(qs(ordner));
   QTest::mouseClick(wahl->findChild<QPushButton*>("btn_weiter"), Qt::LeftButton);
   return pollfind<QPushButton>([&] {

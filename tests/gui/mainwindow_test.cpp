@@ -70,13 +70,14 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_TRUE(
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
-  // Functions without their page yet are offered disabled: "Dateien konvertieren", a main button
-  // that chooses its function itself.
-  auto* inhalt = main.findChild<QPushButton*>("btn_haupt3");
-  ASSERT_NE(inhalt, nullptr);
-  EXPECT_EQ(inhalt->text(), "Dateien konvertieren");
-  EXPECT_FALSE(inhalt->isEnabled());
-  EXPECT_EQ(inhalt->toolTip(), "noch nicht verfügbar");
+  // Functions without their page yet are offered disabled: the conversion, a direct function
+  // chosen by its main button.
+  auto* konvertieren = main.findChild<QPushButton*>("btn_haupt3");
+  ASSERT_NE(konvertieren, nullptr);
+  ASSERT_EQ(konvertieren->text(), "Dateien konvertieren");
+  EXPECT_FALSE(pagehost::pageexists("TDI_funktion_crosscoding"));
+  EXPECT_FALSE(konvertieren->isEnabled());
+  EXPECT_EQ(konvertieren->toolTip(), "noch nicht verfügbar");
 
   // Step 3 before a function is chosen only informs.
   menue->findChild<QPushButton*>("btn_Schritt3")->click();

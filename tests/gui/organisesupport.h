@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,18 +18,22 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/mainform.h"
 #include "app/mainprogram.h"
+#include "app/rueckgaengig.h"
 #include "common/pagehost.h"
 #include "common/qtbridge.h"
 #include "common/qtseams.h"
 #include "common/statusframe.h"
+#include "dialogs/vorgangsliste.h"
 #include "foundation/dispatcher.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
@@ -97,14 +103,18 @@ inline void boxklick(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-// Replaces the text of an edit as the user does: select all, type.
+// Replaces the text of an edit as the user does: select all, type. A character beyond ASCII
+// ("ü") comes as the key event of a keyboard that has it.
 inline void eintippen(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty())
-    QTest::keyClick(edit, Qt::Key_Delete);
-  else
-    QTest::keyClicks(edit, text);
+  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(edit, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
 }
 
 // A row of an operations table: kind, from, to and the last column.
@@ -124,6 +134,58 @@ inline std::vector<RZeile> zeilen(const QTableWidget* table) {
 // An operation that changes something (not one deferred or skipped).
 inline bool veraendert(ROpArt art) {
   return art != ROpArt::defer && art != ROpArt::skip;
+}
+
+// Chooses the item at `index` of a drop-down list with the keys.
+inline void waehle(QComboBox* list, int index) {
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int k = 0; k < index; ++k) QTest::keyClick(list, Qt::Key_Down);
+}
+
+inline QStringList eintraege(const QComboBox* list) {
+  QStringList result;
+  for (int k = 0; k < list->count(); ++k) result << list->itemText(k);
+  return result;
+}
+
+// The label of the page that shows `text`.
+inline bool zeigt(const QWidget* page, const QString& text) {
+  const auto labels = page->findChildren<QLabel*>();
+  return std::any_of(labels.begin(), labels.end(),
+                     [&](const QLabel* label) { return label->text() == text; });
+}
+
+// The changes the journal of the last run records, in the order they were done.
+inline std::vector<RZeile> durchgefuehrt() {
+  std::vector<RZeile> done;
+  const auto run = letzterlauf();
+  EXPECT_TRUE(run.has_value());
+  if (!run) return done;
+  RRueckplan plan;
+  std::string error;
+  EXPECT_TRUE(rueckplan(run->id, plan, error)) << error;
+  for (auto step = plan.schritte.rbegin(); step != plan.schritte.rend(); ++step)
+    if (veraendert(step->op.art))
+      done.push_back({vorgangstext(step->op.art), qs(step->op.von), qs(step->op.nach), ""});
+  return done;
+}
+
+// The rows of a preview that change something, without the last column.
+inline std::vector<RZeile> geplant(const std::vector<RZeile>& preview) {
+  std::vector<RZeile> planned;
+  for (const RZeile& row : preview)
+    if (row.vorgang != vorgangstext(ROpArt::defer) && row.vorgang != vorgangstext(ROpArt::skip))
+      planned.push_back({row.vorgang, row.von, row.nach, ""});
+  return planned;
+}
+
+// The names of the files in `folder`.
+inline std::set<std::string> namen(const std::string& folder) {
+  std::set<std::string> result;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    result.insert(entry.path().filename().string());
+  return result;
 }
 
 class TOrganisierTest : public ::testing::Test {
@@ -149,9 +211,10 @@ class TOrganisierTest : public ::testing::Test {
   }
   // The main window on the page of `funktion` with the folder "a" chosen.
   template <class T>
-  T* organisierseite(TMainform& main, const char* funktion, const char* start) {
+  T* organisierseite(TMainform& main, const char* funktion, const char* start,
+                     const std::function<void(TDI_Verzeichniswahl&)>& vorher = {}) {
     main.show();
-    if (funktionsseite(main, funktion, start, media.file("a")) == nullptr) return nullptr;
+    if (funktionsseite(main, funktion, start, media.file("a"), vorher) == nullptr) return nullptr;
     return dynamic_cast<T*>(pagehost::currentpage(funktion));
   }
   template <class T>
@@ -198,6 +261,38 @@ class TOrganisierTest : public ::testing::Test {
     }
     EXPECT_EQ(baum(media.path()), before);
     EXPECT_TRUE(laeufe().empty());
+  }
+  // "Vorschau": the rows of the preview, closed again.
+  std::vector<RZeile> vorschau(QWidget* page) {
+    std::vector<RZeile> preview;
+    TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
+      preview = zeilen(dialog.liste());
+      QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
+    });
+    klick(page, "vorschau");
+    EXPECT_TRUE(look.done());
+    return preview;
+  }
+  // "Letzten Vorgang rückgängig machen" with the dialog's button; the caption of the run it
+  // named.
+  QString rueckgaengig(TMainform& main) {
+    QString lauf;
+    bool undone = false;
+    TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
+      lauf = dialog.findChild<QLabel*>("lblLauf")->text();
+      QTest::mouseClick(dialog.findChild<QPushButton*>("b_rueckgaengig"), Qt::LeftButton);
+      undone = true;
+      QTest::mouseClick(dialog.findChild<QPushButton*>("b_abbrechen"), Qt::LeftButton);
+    });
+    rueckgaengigmenue(main);
+    EXPECT_TRUE(pollfor([&] { return undone && QApplication::activeModalWidget() == nullptr; }));
+    return lauf;
+  }
+  // "Beginnen", "Ja": true when it ended with "Fertig!".
+  bool beginnen(QWidget* page, const char* start) {
+    recorder->answer(mr::yes);
+    klick(page, start);
+    return !texte(RKind::information).empty() && texte(RKind::information).back() == "Fertig!";
   }
   std::string journalordner() const { return pfadplus(programvalues().datafolder, "Journal"); }
 

@@ -33,19 +33,6 @@ constexpr const char* tagsstart = "id3nachtragen_start";
 
 const QStringList felder = {"", "Track", "Titel", "Artist", "Album", "Jahr", "Genre", "Kommentar"};
 
-// Chooses the item at `index` of a drop-down list with the keys.
-void waehle(QComboBox* list, int index) {
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Home);
-  for (int k = 0; k < index; ++k) QTest::keyClick(list, Qt::Key_Down);
-}
-
-QStringList eintraege(const QComboBox* list) {
-  QStringList result;
-  for (int k = 0; k < list->count(); ++k) result << list->itemText(k);
-  return result;
-}
-
 // Disabled in the colour of the window, as a field that does not count.
 bool grau(const QWidget* feld) {
   return !feld->isEnabled() &&
@@ -57,45 +44,6 @@ bool normal(const QWidget* feld) {
          feld->palette().color(QPalette::Base) != feld->palette().color(QPalette::Window);
 }
 
-// The label of the page that shows `text`.
-bool zeigt(const QWidget* page, const QString& text) {
-  const auto labels = page->findChildren<QLabel*>();
-  return std::any_of(labels.begin(), labels.end(),
-                     [&](const QLabel* label) { return label->text() == text; });
-}
-
-// The changes the journal of the last run records, in the order they were done.
-std::vector<RZeile> durchgefuehrt() {
-  std::vector<RZeile> done;
-  const auto run = letzterlauf();
-  EXPECT_TRUE(run.has_value());
-  if (!run) return done;
-  RRueckplan plan;
-  std::string error;
-  EXPECT_TRUE(rueckplan(run->id, plan, error)) << error;
-  for (auto step = plan.schritte.rbegin(); step != plan.schritte.rend(); ++step)
-    if (veraendert(step->op.art))
-      done.push_back({vorgangstext(step->op.art), qs(step->op.von), qs(step->op.nach), ""});
-  return done;
-}
-
-// The rows of a preview that change something, without the last column.
-std::vector<RZeile> geplant(const std::vector<RZeile>& preview) {
-  std::vector<RZeile> planned;
-  for (const RZeile& row : preview)
-    if (row.vorgang != vorgangstext(ROpArt::defer) && row.vorgang != vorgangstext(ROpArt::skip))
-      planned.push_back({row.vorgang, row.von, row.nach, ""});
-  return planned;
-}
-
-// The names of the files in `folder`.
-std::set<std::string> namen(const std::string& folder) {
-  std::set<std::string> result;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    result.insert(entry.path().filename().string());
-  return result;
-}
-
 class NamingPages : public TOrganisierTest {
  protected:
   TDI_funktion_dateinamenaustags* namensseite_(TMainform& main) {
@@ -103,38 +51,6 @@ class NamingPages : public TOrganisierTest {
   }
   TDI_funktion_tagsausdateinamen* tagsseite_(TMainform& main) {
     return organisierseite<TDI_funktion_tagsausdateinamen>(main, tagsseite, tagsstart);
-  }
-  // "Vorschau": the rows of the preview, closed again.
-  std::vector<RZeile> vorschau(QWidget* page) {
-    std::vector<RZeile> preview;
-    TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
-      preview = zeilen(dialog.liste());
-      QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
-    });
-    klick(page, "vorschau");
-    EXPECT_TRUE(look.done());
-    return preview;
-  }
-  // "Letzten Vorgang rückgängig machen" with the dialog's button; the caption of the run it
-  // named.
-  QString rueckgaengig(TMainform& main) {
-    QString lauf;
-    bool undone = false;
-    TModal<TRueckgaengigdlg> undo([&](TRueckgaengigdlg& dialog) {
-      lauf = dialog.findChild<QLabel*>("lblLauf")->text();
-      QTest::mouseClick(dialog.findChild<QPushButton*>("b_rueckgaengig"), Qt::LeftButton);
-      undone = true;
-      QTest::mouseClick(dialog.findChild<QPushButton*>("b_abbrechen"), Qt::LeftButton);
-    });
-    rueckgaengigmenue(main);
-    EXPECT_TRUE(pollfor([&] { return undone && QApplication::activeModalWidget() == nullptr; }));
-    return lauf;
-  }
-  // "Beginnen", "Ja": true when it ended with "Fertig!".
-  bool beginnen(QWidget* page, const char* start) {
-    recorder->answer(mr::yes);
-    klick(page, start);
-    return !texte(RKind::information).empty() && texte(RKind::information).back() == "Fertig!";
   }
 };
 

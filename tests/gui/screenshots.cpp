@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -224,6 +227,42 @@ int main(int argc, char** argv) {
     dialog.show();
     save(&dialog, out + "/names-from-tags-preview.png");
     dialog.hide();
+  }
+
+  // The scheme page as it opens and with steps ticked, and its test on the sample name: the
+  // input box taken as suggested, then the result.
+  {
+    assistant::setchosenfunction("TDI_funktion_dateinamentagsbearbeiten");
+    TCWPage* schema = pagehost::showcontentpage("TDI_funktion_dateinamentagsbearbeiten");
+    save(main, out + "/step3-scheme.png");
+    for (const char* box : {"DUE_3", "DUE_7", "DUE_10", "DUE_11"})
+      if (auto* b = schema->findChild<QAbstractButton*>(box)) b->setChecked(true);
+    if (auto* b = schema->findChild<QComboBox*>("DUE_7b")) b->setCurrentIndex(1);
+    if (auto* b = schema->findChild<QComboBox*>("DUE_10a")) b->setCurrentIndex(1);
+    if (auto* b = schema->findChild<QComboBox*>("DUE_11a")) b->setCurrentIndex(1);
+    if (auto* e = schema->findChild<QLineEdit*>("DUE_11b")) e->setText(" (live)");
+    if (auto* b = schema->findChild<QComboBox*>("DUE_auswahl")) b->setCurrentIndex(1);
+    save(main, out + "/step3-scheme-filled.png");
+    if (auto* b = schema->findChild<QComboBox*>("DUE_auswahl")) b->setCurrentIndex(0);
+    QTimer poll;
+    bool busy = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (busy || modal == nullptr || !modal->isVisible()) return;
+      busy = true;
+      if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        save(input, out + "/scheme-test-input.png");
+        input->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        save(box, out + "/scheme-test-result.png");
+        box->accept();
+        poll.stop();
+      }
+      busy = false;
+    });
+    poll.start(50);
+    if (auto* test = schema->findChild<QPushButton*>("Dateinamenbearbeiten_test")) test->click();
+    poll.stop();
   }
 
   // Step 5 with a saved result, and the result browser on its first group.

@@ -28,6 +28,7 @@
 #include "pages/dpkopien.h"
 #include "pages/menue.h"
 #include "pages/namenaustags.h"
+#include "pages/schemaseite.h"
 #include "pages/sortnachnamen.h"
 #include "pages/sortnachtags.h"
 #include "pages/tagbatchseite.h"
@@ -52,6 +53,7 @@ void registerallpages() {
   registerdateinamenaustags();
   registertagsausdateinamen();
   registertagskopierenentfernen();
+  registerdateinamentagsbearbeiten();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {

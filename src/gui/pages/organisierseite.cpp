@@ -21,11 +21,10 @@ namespace kb::gui {
 
 namespace {
 
-class TUmbruchtext : public QLabel {
+class TKnopftext : public QLabel {
  public:
-  TUmbruchtext(const QString& text, QAbstractButton* knopf, QWidget* parent)
+  TKnopftext(const QString& text, QAbstractButton* knopf, QWidget* parent)
       : QLabel(text, parent), knopf_(knopf) {
-    setWordWrap(true);
     setObjectName(knopf->objectName() + "_text");
   }
 
@@ -48,7 +47,7 @@ TOrganisierseite::~TOrganisierseite() {
   if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
 }
 
-void TOrganisierseite::knoepfe(const char* startname) {
+QHBoxLayout* TOrganisierseite::knoepfe(const char* startname) {
   auto* zeile = new QHBoxLayout;
   auto* beginnen = new QPushButton(tr("Beginnen"), this);
   beginnen->setObjectName(startname);
@@ -64,6 +63,7 @@ void TOrganisierseite::knoepfe(const char* startname) {
   connect(vorschau, &QPushButton::clicked, this, [this] { vorschauClick(); });
   statusframewindow();
   pagehost::refreshall();
+  return zeile;
 }
 
 bool TOrganisierseite::geprueft() {
@@ -158,8 +158,14 @@ void umbruchzeile(QAbstractButton* knopf, const QString& text, QBoxLayout* layou
   knopf->setText(QString());
   knopf->setAccessibleName(text);
   zeile->addWidget(knopf, 0, Qt::AlignTop);
-  zeile->addWidget(new TUmbruchtext(text, knopf, knopf->parentWidget()), 1);
+  QLabel* label = knopftext(knopf, text);
+  label->setWordWrap(true);
+  zeile->addWidget(label, 1);
   layout->addLayout(zeile);
+}
+
+QLabel* knopftext(QAbstractButton* knopf, const QString& text) {
+  return new TKnopftext(text, knopf, knopf->parentWidget());
 }
 
 void grauen(QWidget* feld, bool grau) {

@@ -11,7 +11,9 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -36,8 +38,9 @@ class TOrganisierseite : public TCWPage {
  protected:
   // The page's own description and controls go here, before `knoepfe`.
   QVBoxLayout* inhalt() const { return layout_; }
-  // After the page's own controls: "Beginnen" (named `startname`) and "Vorschau".
-  void knoepfe(const char* startname);
+  // After the page's own controls: "Beginnen" (named `startname`) and "Vorschau", in a row that
+  // ends with a stretch; a page may add buttons of its own before it.
+  QHBoxLayout* knoepfe(const char* startname);
 
   // Reads the controls into the page's options and checks them.
   virtual std::optional<RStartfehler> pruefen() = 0;
@@ -71,6 +74,10 @@ QLineEdit* zeichenfeld(const QString& name, const QString& vorgabe, QWidget* par
 // would otherwise make a page wider than the main window. The text is a label named after the
 // button + "_text"; a click on it clicks the button, as on the button's own text.
 void umbruchzeile(QAbstractButton* knopf, const QString& text, QBoxLayout* layout);
+
+// The text of a check box or radio button in a label of its own beside it (named after the button
+// + "_text"): a click on it clicks the button, as on the button's own text.
+QLabel* knopftext(QAbstractButton* knopf, const QString& text);
 
 // An edit greyed as the window (and disabled), or enabled in the colour of an edit.
 void grauen(QWidget* feld, bool grau);
