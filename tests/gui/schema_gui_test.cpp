@@ -536,7 +536,7 @@ TEST_F(SchemePage, TagRunWithPreviewThenUndo) {
 // scheme fails on keeps its value and its file is not written.
 TEST_F(SchemePage, TagRunWritesUnchangedFieldsWhenAsked) {
   const std::string gleich = make("a/two.mp3", mitid3v1("SOS", "ABBA"));
-  const std::string gross = make("a/three.mp3", mitid3v1("Part 99999999999", "ABBA"));
+  const std::string gross = make("a/three.mp3", mitid3v1("Song 99999999999", "ABBA"));
   TMainform main;
   auto* page = seite_(main);
   ASSERT_NE(page, nullptr);
@@ -563,7 +563,7 @@ TEST_F(SchemePage, TagRunWritesUnchangedFieldsWhenAsked) {
   EXPECT_FALSE(protokoll.contains(qs(gleich))) << ss(protokoll);
   TFileTags tags;
   ASSERT_TRUE(tags.loadfromfile(gross, true));
-  EXPECT_EQ(tags.simple().supportedtags().Title, "Part 99999999999");
+  EXPECT_EQ(tags.simple().supportedtags().Title, "Song 99999999999");
 }
 
 // Without files the start is refused before the question, for "Beginnen" and "Vorschau" alike.

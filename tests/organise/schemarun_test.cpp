@@ -81,16 +81,16 @@ TEST_F(SchemaRun, TheFileNameKeepsFolderAndExtension) {
 // A tag field is written where the scheme changed it; an unchanged one only when asked; one the
 // scheme fails on (a number beyond 32 bits) keeps its value, is logged, and nothing is written.
 TEST_F(SchemaRun, ATagFieldIsWrittenOnlyWhereTheSchemeChangedIt) {
-  const std::string a = lied("a/a.mp3", "Part 7");
-  const std::string b = lied("a/b.mp3", "Part 007", 'b');
-  const std::string c = lied("a/c.mp3", "Part 2147483648", 'c');
+  const std::string a = lied("a/a.mp3", "Song 7");
+  const std::string b = lied("a/b.mp3", "Song 007", 'b');
+  const std::string c = lied("a/c.mp3", "Song 2147483648", 'c');
   const std::string bvorher = readfile(b);
   const std::string cvorher = readfile(c);
   RSchemaOptionen o = dreistellig(RSchemaziel::titel);
   o.schema.rechnen = RSchema::RRechnen{RWelche::erste, false, 0};
   const RLaufergebnis r = beide({a, b, c}, o);
   EXPECT_EQ(kurz(r), (std::vector<std::string>{"tags a/a.mp3"}));
-  EXPECT_EQ(titel(a), "Part 007");
+  EXPECT_EQ(titel(a), "Song 007");
   EXPECT_TRUE(readfile(b) == bvorher);
   EXPECT_TRUE(readfile(c) == cvorher);
   EXPECT_EQ(log(), (std::vector<std::string>{c, ">Fehler beim Ändern des Dateinamens! ()", ""}));
@@ -98,7 +98,7 @@ TEST_F(SchemaRun, ATagFieldIsWrittenOnlyWhereTheSchemeChangedIt) {
   o.immerschreiben = true;
   const RLaufergebnis immer = beide({b}, o);
   EXPECT_EQ(kurz(immer), (std::vector<std::string>{"tags a/b.mp3"}));
-  EXPECT_EQ(titel(b), "Part 007");
+  EXPECT_EQ(titel(b), "Song 007");
 
   // Undo takes the last run back byte for byte.
   RRueckplan plan;
