@@ -111,11 +111,11 @@ bool readscheme(const RArgs& args, RSchema& s, std::FILE* err) {
     if (n > 1) return refuse(std::string(option) + " given twice: each step is applied once", err);
     any = any || n == 1;
   }
-  if (!any) return refuse("no step given: at least one step option is needed (see --help)", err);
   for (const auto& [flag, with] : {std::pair{"--replace-char-case", "--replace-char"},
                                    std::pair{"--replace-text-case", "--replace-text"}})
     if (args.has(flag) && !args.arguments(with))
       return refuse(std::string(flag) + " goes with " + with, err);
+  if (!any) return refuse("no step given: at least one step option is needed (see --help)", err);
   if (args.has("--remove-before-number") && args.has("--remove-from-number"))
     return refuse("--remove-before-number or --remove-from-number, not both", err);
   if (args.arguments("--number-add") && args.arguments("--number-sub"))
