@@ -134,6 +134,19 @@ bool buchstabe(std::string_view c) {
 // false (and `aus` untouched) when there is none.
 bool ersetzen(const std::string& text, std::string_view was, std::string_view durch,
               bool grossklein, std::string& aus) {
+  // Ignoring case, a byte of the needle that folding neither changes nor makes (not a letter,
+  // not an umlaut's second byte) must stand in the text as it is: without it, no match.
+  if (grossklein) {
+    for (const char b : was) {
+      const auto u = static_cast<unsigned char>(b);
+      const bool fest =
+          static_cast<unsigned char>((u | 0x20) - 'a') >= 26 && !kleinumlaut(u) && !grossumlaut(u);
+      if (fest) {
+        if (text.find(b) == std::string::npos) return false;
+        break;
+      }
+    }
+  }
   // Upper-casing keeps every character's length, so positions carry over.
   thread_local std::string heu;
   thread_local std::string nadel;
@@ -291,14 +304,25 @@ void schreibweise(const std::string& text, RSchema::RSchreibung s, std::string& 
   fallde(text, aus, s != RSchema::RSchreibung::gross);
   if (s == RSchema::RSchreibung::gross) return;
   if (s == RSchema::RSchreibung::klein) return;
-  bool erster = true;
+  const bool jedes = s == RSchema::RSchreibung::jedeswort;
   bool vorherbuchstabe = false;
-  for (std::size_t i = 0; i < aus.size();) {
-    const std::size_t ende = zeichenende(aus, i);
-    const bool b = buchstabe(std::string_view(aus.data() + i, ende - i));
-    if (b && (erster || (s == RSchema::RSchreibung::jedeswort && !vorherbuchstabe)))
+  const std::size_t n = aus.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto c = static_cast<unsigned char>(aus[i]);
+    bool b;
+    std::size_t ende = i + 1;
+    if (c < 0x80 && (ende == n || !folgebyte(aus[ende]))) {
+      // The common case: a character of one ASCII byte.
+      b = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+    } else {
+      ende = zeichenende(aus, i);
+      b = buchstabe(std::string_view(aus.data() + i, ende - i));
+    }
+    if (b && !vorherbuchstabe) {
       zeichengross(aus.data() + i, ende - i);
-    if (b) erster = false;
+      // The first word alone: nothing after its first letter changes.
+      if (!jedes) return;
+    }
     vorherbuchstabe = b;
     i = ende;
   }
@@ -374,11 +398,20 @@ void werbungweg(const std::string& text, std::string& aus) {
 }  // namespace
 
 std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchema& s) {
-  std::string t(eingabe);
-  std::string aus;
-  aus.reserve(t.size() * 2 + 16);
+  // The steps work in two buffers kept between calls: a call allocates only the text it
+  // returns (a very long one gives its memory back at the end).
+  thread_local std::string t;
+  thread_local std::string aus;
+  t.assign(eingabe);
+  struct RFreigabe {
+    ~RFreigabe() {
+      constexpr std::size_t gross = 1 << 16;
+      if (t.capacity() > gross) std::string().swap(t);
+      if (aus.capacity() > gross) std::string().swap(aus);
+    }
+  } freigabe;
   // Each step leaves an empty text as it is; one that wrote `aus` has it swapped in.
-  const auto uebernehmen = [&] { t.swap(aus); };
+  const auto uebernehmen = [] { t.swap(aus); };
 
   if (const auto& p = s.zeichenersetzen; p && !p->was.empty() && !p->durch.empty() && !t.empty()) {
     const std::string_view b = erstes(p->was);
@@ -516,16 +549,19 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
   if (const auto& p = s.klammern; p && !t.empty()) {
     if (klammernweg(t, *p, aus)) uebernehmen();
   }
-  if (s.leerzeichen && !t.empty() && t.find("  ") != std::string::npos) {
-    aus.clear();
+  if (s.leerzeichen && !t.empty()) {
+    // Only the blanks after a blank go; the text is copied only when there is one.
     std::size_t ab = 0;
-    for (std::size_t i = t.find("  "); i != std::string::npos; i = t.find("  ", ab)) {
-      aus.append(t, ab, i + 1 - ab);
-      ab = t.find_first_not_of(' ', i);
-      if (ab == std::string::npos) ab = t.size();
+    for (std::size_t i = 1; i < t.size(); ++i) {
+      if (t[i] != ' ' || t[i - 1] != ' ') continue;
+      if (ab == 0) aus.clear();
+      aus.append(t, ab, i - ab);
+      ab = i + 1;
     }
-    aus.append(t, ab);
-    uebernehmen();
+    if (ab > 0) {
+      aus.append(t, ab);
+      uebernehmen();
+    }
   }
   if (const auto& p = s.vorgrossbuchstaben;
       p && !p->empty() && !t.empty() &&
@@ -564,7 +600,8 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
     werbungweg(t, aus);
     uebernehmen();
   }
-  return trim(t);
+  // Trimmed as trim() does it.
+  return std::string(gestutzt(t));
 }
 
 }  // namespace kb
