@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -59,6 +60,13 @@ std::string_view gestutzt(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
   return text;
+}
+
+// One of the bytes is in the text (one search each, as the C library does it fastest).
+bool enthaelt(std::string_view text, std::string_view bytes) {
+  for (const char b : bytes)
+    if (std::memchr(text.data(), b, text.size()) != nullptr) return true;
+  return false;
 }
 
 constexpr auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
@@ -352,6 +360,26 @@ void tauschen(const std::string& text, std::string& aus) {
   }
 }
 
+// The text holds the bytes of a link marker ("www." or "http" in any letter case), which the
+// marker's four characters need; found by a search for its last byte.
+bool markerbytes(std::string_view text) {
+  const auto ist = [&](std::size_t ende, std::string_view marker) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      char c = text[ende - 3 + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != marker[k]) return false;
+    }
+    return true;
+  };
+  for (const char letztes : {'.', 'p', 'P'}) {
+    const std::string_view marker = letztes == '.' ? "WWW." : "HTTP";
+    for (std::size_t i = text.find(letztes, 3); i != std::string_view::npos;
+         i = text.find(letztes, i + 1))
+      if (ist(i, marker)) return true;
+  }
+  return false;
+}
+
 void werbungweg(const std::string& text, std::string& aus) {
   aus.clear();
   // The last four characters read, upper-cased, one byte each; a character of more than a byte
@@ -546,10 +574,11 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
         RNummern::geschrieben)
       uebernehmen();
   }
-  if (const auto& p = s.klammern; p && !t.empty()) {
+  // Without a closing bracket no pair is closed.
+  if (const auto& p = s.klammern; p && !t.empty() && enthaelt(t, ")]}")) {
     if (klammernweg(t, *p, aus)) uebernehmen();
   }
-  if (s.leerzeichen && !t.empty()) {
+  if (s.leerzeichen && !t.empty() && ::memmem(t.data(), t.size(), "  ", 2) != nullptr) {
     // Only the blanks after a blank go; the text is copied only when there is one.
     std::size_t ab = 0;
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -595,8 +624,7 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
     tauschen(t, aus);
     uebernehmen();
   }
-  // Each marker ends in "." or a "p".
-  if (s.werbung && !t.empty() && t.find_first_of(".pP") != std::string::npos) {
+  if (s.werbung && !t.empty() && markerbytes(t)) {
     werbungweg(t, aus);
     uebernehmen();
   }
