@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -97,11 +98,25 @@ void zeichengross(char* c, std::size_t n) {
 // `lowercasede` do it, without a new string each time: a-z and ä ö ü.
 void fallde(std::string_view text, std::string& aus, bool klein) {
   aus.assign(text);
-  // First the ASCII letters in one plain loop, which the compiler vectorises.
+  // First the ASCII letters, eight bytes at a time: in each byte below 0x80 that lies from
+  // `von` to `von` + 25 the bit 0x20 is flipped.
   const unsigned char von = klein ? 'A' : 'a';
-  for (char& c : aus) {
-    const auto b = static_cast<unsigned char>(c);
-    c = static_cast<char>(static_cast<unsigned char>(b - von) < 26 ? b ^ 0x20 : b);
+  constexpr std::uint64_t eins = 0x0101010101010101;
+  constexpr std::uint64_t hoch = 0x8080808080808080;
+  const std::uint64_t abvon = eins * (0x80 - von);
+  const std::uint64_t hinter = eins * (0x80 - (von + 26));
+  std::size_t i = 0;
+  for (; i + 8 <= aus.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, aus.data() + i, 8);
+    const std::uint64_t sieben = w & ~hoch;  // no carry crosses a byte
+    const std::uint64_t treffer = ((sieben + abvon) ^ (sieben + hinter)) & ~w & hoch;
+    w ^= treffer >> 2;
+    std::memcpy(aus.data() + i, &w, 8);
+  }
+  for (; i < aus.size(); ++i) {
+    const auto b = static_cast<unsigned char>(aus[i]);
+    if (static_cast<unsigned char>(b - von) < 26) aus[i] = static_cast<char>(b ^ 0x20);
   }
   // Then the byte after each lead byte 0xC3 as the folding reads it: that byte is the umlaut's
   // second one and never a letter of its own (the next lead byte is looked for after it).
@@ -458,8 +473,13 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
       };
       std::vector<std::size_t>& treffer = trefferliste();
       treffer.clear();
-      for (std::size_t i = 0; i < t.size(); ++i)
-        if (trifft(i)) treffer.push_back(i);
+      if (k1 == k2) {
+        for (std::size_t i = t.find(k1); i != std::string::npos; i = t.find(k1, i + 1))
+          if (trifft(i)) treffer.push_back(i);
+      } else {
+        for (std::size_t i = 0; i < t.size(); ++i)
+          if (trifft(i)) treffer.push_back(i);
+      }
       if (!treffer.empty()) {
         if (p->welche == RWelche::erste) treffer.resize(1);
         if (p->welche == RWelche::letzte) treffer.erase(treffer.begin(), treffer.end() - 1);
@@ -506,7 +526,9 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
   if (const auto& p = s.textersetzen; p && !p->was.empty() && !t.empty())
     if (ersetzen(t, p->was, p->durch, p->grossklein, aus)) uebernehmen();
   if (const auto& p = s.trennerersetzen; p && !t.empty()) {
-    if (p->find_first_of("_~") == std::string::npos) {
+    if (!enthaelt(t, "-_~")) {
+      // Nothing to replace.
+    } else if (p->find_first_of("_~") == std::string::npos) {
       // All three in one pass: nothing put in is replaced again.
       aus.clear();
       std::size_t ab = 0;
@@ -578,10 +600,11 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
   if (const auto& p = s.klammern; p && !t.empty() && enthaelt(t, ")]}")) {
     if (klammernweg(t, *p, aus)) uebernehmen();
   }
-  if (s.leerzeichen && !t.empty() && ::memmem(t.data(), t.size(), "  ", 2) != nullptr) {
-    // Only the blanks after a blank go; the text is copied only when there is one.
+  if (const void* paar = s.leerzeichen ? ::memmem(t.data(), t.size(), "  ", 2) : nullptr) {
+    // Only the blanks after a blank go, from the first pair on.
     std::size_t ab = 0;
-    for (std::size_t i = 1; i < t.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(static_cast<const char*>(paar) - t.data()) + 1;
+         i < t.size(); ++i) {
       if (t[i] != ' ' || t[i - 1] != ' ') continue;
       if (ab == 0) aus.clear();
       aus.append(t, ab, i - ab);
