@@ -21,6 +21,8 @@ namespace {
 bool folgebyte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+// The loops below look at the byte after the one they stand on without asking whether there is
+// one: a std::string ends in a zero byte, which is no continuation byte.
 
 // The end of the character that starts at `i`.
 std::size_t zeichenende(std::string_view text, std::size_t i) {
@@ -259,7 +261,7 @@ bool klammernweg(const std::string& text, const RSchema::RKlammern& k, std::stri
     // may begin with one).
     if (i > 0 && folgebyte(text[i])) continue;
     const char c = text[i];
-    const bool einbyte = i + 1 == n || !folgebyte(text[i + 1]);
+    const bool einbyte = !folgebyte(text[i + 1]);
     if (!offen) {
       if (einbyte && (c == '(' || c == '[' || c == '{')) {
         offen = true;
@@ -293,13 +295,14 @@ bool klammernweg(const std::string& text, const RSchema::RKlammern& k, std::stri
   return true;
 }
 
-void vorgross(const std::string& text, std::string_view zeichen, std::string& aus) {
-  aus.clear();
+// The text with `zeichen` before the capitals into `aus`; false (and `aus` untouched) when
+// nothing goes in.
+bool vorgross(const std::string& text, std::string_view zeichen, std::string& aus) {
   std::size_t ab = 0;  // the bytes from here on are not copied yet
+  bool eingefuegt = false;
   for (std::size_t i = 0; i < text.size();) {
     // A capital is a character of one byte A-Z; such a byte always starts a character.
-    const bool gross =
-        text[i] >= 'A' && text[i] <= 'Z' && (i + 1 == text.size() || !folgebyte(text[i + 1]));
+    const bool gross = text[i] >= 'A' && text[i] <= 'Z' && !folgebyte(text[i + 1]);
     if (!gross) {
       ++i;
       continue;
@@ -311,6 +314,8 @@ void vorgross(const std::string& text, std::string_view zeichen, std::string& au
       while (vorher > 0 && folgebyte(text[vorher])) --vorher;
     }
     if (i == 0 || !gleich(std::string_view(text.data() + vorher, i - vorher), zeichen)) {
+      if (!eingefuegt) aus.clear();
+      eingefuegt = true;
       aus.append(text, ab, i - ab);
       aus += zeichen;
       ab = i;
@@ -320,7 +325,8 @@ void vorgross(const std::string& text, std::string_view zeichen, std::string& au
       i = i + 1 < text.size() ? zeichenende(text, i + 1) : i + 1;
     }
   }
-  aus.append(text, ab);
+  if (eingefuegt) aus.append(text, ab);
+  return eingefuegt;
 }
 
 void schreibweise(const std::string& text, RSchema::RSchreibung s, std::string& aus) {
@@ -334,7 +340,7 @@ void schreibweise(const std::string& text, RSchema::RSchreibung s, std::string& 
     const auto c = static_cast<unsigned char>(aus[i]);
     bool b;
     std::size_t ende = i + 1;
-    if (c < 0x80 && (ende == n || !folgebyte(aus[ende]))) {
+    if (c < 0x80 && !folgebyte(aus[ende])) {
       // The common case: a character of one ASCII byte.
       b = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
     } else {
@@ -360,7 +366,7 @@ void tauschen(const std::string& text, std::string& aus) {
   for (std::size_t i = 0; i < n; ++i) {
     // A separator is a character of that one byte; such a byte always starts a character.
     const char c = text[i];
-    if ((c == '-' || c == '_' || c == '~') && (i + 1 == n || !folgebyte(text[i + 1]))) {
+    if ((c == '-' || c == '_' || c == '~') && !folgebyte(text[i + 1])) {
       // A separator on an empty element is passed over.
       if (i > start) elemente.push_back(gestutzt(std::string_view(text.data() + start, i - start)));
       start = i + 1;
@@ -469,7 +475,7 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
       if (p->grossklein && k1 >= 'a' && k1 <= 'z') k2 = static_cast<char>(k1 - 'a' + 'A');
       if (p->grossklein && k1 >= 'A' && k1 <= 'Z') k2 = static_cast<char>(k1 - 'A' + 'a');
       const auto trifft = [&](std::size_t i) {
-        return (t[i] == k1 || t[i] == k2) && (i + 1 == t.size() || !folgebyte(t[i + 1]));
+        return (t[i] == k1 || t[i] == k2) && !folgebyte(t[i + 1]);
       };
       std::vector<std::size_t>& treffer = trefferliste();
       treffer.clear();
@@ -615,11 +621,8 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
       uebernehmen();
     }
   }
-  if (const auto& p = s.vorgrossbuchstaben;
-      p && !p->empty() && !t.empty() &&
-      std::any_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-    vorgross(t, erstes(*p), aus);
-    uebernehmen();
+  if (const auto& p = s.vorgrossbuchstaben; p && !p->empty() && !t.empty()) {
+    if (vorgross(t, erstes(*p), aus)) uebernehmen();
   }
   if (const auto& p = s.schreibung; p && !t.empty()) {
     schreibweise(t, *p, aus);
