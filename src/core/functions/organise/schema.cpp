@@ -336,24 +336,25 @@ void schreibweise(const std::string& text, RSchema::RSchreibung s, std::string& 
   const bool jedes = s == RSchema::RSchreibung::jedeswort;
   bool vorherbuchstabe = false;
   const std::size_t n = aus.size();
-  for (std::size_t i = 0; i < n;) {
+  for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(aus[i]);
     bool b;
-    std::size_t ende = i + 1;
-    if (c < 0x80 && !folgebyte(aus[ende])) {
-      // The common case: a character of one ASCII byte.
-      b = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+    if (c < 0x80) {
+      // An ASCII byte: a letter when it stands alone.
+      b = static_cast<unsigned char>((c | 0x20) - 'a') < 26 && !folgebyte(aus[i + 1]);
+      if (b && !vorherbuchstabe) aus[i] = static_cast<char>(c & ~0x20);
+    } else if (i > 0 && folgebyte(static_cast<char>(c))) {
+      // The rest of the character before.
+      continue;
     } else {
-      ende = zeichenende(aus, i);
+      const std::size_t ende = zeichenende(aus, i);
       b = buchstabe(std::string_view(aus.data() + i, ende - i));
+      if (b && !vorherbuchstabe) zeichengross(aus.data() + i, ende - i);
+      i = ende - 1;
     }
-    if (b && !vorherbuchstabe) {
-      zeichengross(aus.data() + i, ende - i);
-      // The first word alone: nothing after its first letter changes.
-      if (!jedes) return;
-    }
+    // The first word alone: nothing after its first letter changes.
+    if (b && !vorherbuchstabe && !jedes) return;
     vorherbuchstabe = b;
-    i = ende;
   }
 }
 
