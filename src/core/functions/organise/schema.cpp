@@ -123,12 +123,12 @@ void fallde(std::string_view text, std::string& aus, bool klein) {
   // Then the byte after each lead byte 0xC3 as the folding reads it: that byte is the umlaut's
   // second one and never a letter of its own (the next lead byte is looked for after it).
   const char lead = static_cast<char>(umlautlead);
-  for (std::size_t i = aus.find(lead); i != std::string::npos && i + 1 < aus.size();
-       i = aus.find(lead, i + 2)) {
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    aus[i + 1] = static_cast<char>(second);
+  for (std::size_t k = aus.find(lead); k != std::string::npos && k + 1 < aus.size();
+       k = aus.find(lead, k + 2)) {
+    const auto second = static_cast<unsigned char>(text[k + 1]);
+    aus[k + 1] = static_cast<char>(second);
     if (klein ? grossumlaut(second) : kleinumlaut(second))
-      aus[i + 1] = static_cast<char>(klein ? second + 0x20 : second - 0x20);
+      aus[k + 1] = static_cast<char>(klein ? second + 0x20 : second - 0x20);
   }
 }
 
