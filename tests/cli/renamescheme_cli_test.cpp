@@ -7,6 +7,7 @@
 
 #include "cli/organisetree.h"
 #include "foundation/fileprimitives.h"
+#include "foundation/settings.h"
 #include "foundation/toolbox.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
@@ -204,6 +205,18 @@ TEST_F(RenameSchemeCli, TheRunRenamesAsTheDryRunListed) {
   EXPECT_EQ(after.at("Track 03.mp3"), before.at("Track 03.mp3"));
   EXPECT_TRUE(contains(run.err, "Fehler beim Umbenennen zu Track 03.mp3")) << run.err;
   EXPECT_EQ(after.size(), before.size());
+}
+
+// A character no file name may hold becomes the replacement character of the settings.
+TEST_F(RenameSchemeCli, TheSettingsReplaceACharacterANameCannotHold) {
+  forcefolder(data.file("Kestrelbox"));
+  test::writefile(settingsfilename(data.file("Kestrelbox")),
+                  "\xEF\xBB\xBF[KONFIG]\r\nReplaceFileChar=+\r\n");
+  const std::string file = put("AC-DC.mp3", mp3({.title = "x"}));
+  const RRun run = scheme({"--target", "name", "--replace-char", "first", "-", "/", "--yes"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "rename " + file + " -> " + media.file("AC+DC.mp3") + "\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"AC+DC.mp3"});
 }
 
 // A tag field run writes the new value into both tags; the dry run lists the files the real run
