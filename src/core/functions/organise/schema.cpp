@@ -65,6 +65,27 @@ std::string_view gestutzt(std::string_view text) {
   return text;
 }
 
+// Writes a step's result into a buffer through a pointer, after room for the longest result
+// was made: a step that copies many short pieces pays no bounds and growth checks per piece.
+class TSchreiber {
+ public:
+  TSchreiber(std::string& aus, std::size_t hoechstens) : aus_(aus) {
+    if (aus_.size() < hoechstens) aus_.resize(hoechstens);
+    p_ = aus_.data();
+  }
+  void schreibe(const char* von, std::size_t n) {
+    std::memcpy(p_, von, n);
+    p_ += n;
+  }
+  void schreibe(std::string_view text) { schreibe(text.data(), text.size()); }
+  // The buffer cut to what was written.
+  void fertig() { aus_.resize(static_cast<std::size_t>(p_ - aus_.data())); }
+
+ private:
+  std::string& aus_;
+  char* p_;
+};
+
 // One of the bytes is in the text (one search each, as the C library does it fastest).
 bool enthaelt(std::string_view text, std::string_view bytes) {
   for (const char b : bytes)
@@ -295,9 +316,9 @@ bool klammernweg(const std::string& text, const RSchema::RKlammern& k, std::stri
   return true;
 }
 
-// The text with `zeichen` before the capitals into `aus`; false (and `aus` untouched) when
-// nothing goes in.
+// The text with `zeichen` before the capitals into `aus`; false when nothing goes in.
 bool vorgross(const std::string& text, std::string_view zeichen, std::string& aus) {
+  TSchreiber w(aus, text.size() * (zeichen.size() + 1));
   std::size_t ab = 0;  // the bytes from here on are not copied yet
   bool eingefuegt = false;
   for (std::size_t i = 0; i < text.size();) {
@@ -314,10 +335,9 @@ bool vorgross(const std::string& text, std::string_view zeichen, std::string& au
       while (vorher > 0 && folgebyte(text[vorher])) --vorher;
     }
     if (i == 0 || !gleich(std::string_view(text.data() + vorher, i - vorher), zeichen)) {
-      if (!eingefuegt) aus.clear();
+      w.schreibe(text.data() + ab, i - ab);
+      w.schreibe(zeichen);
       eingefuegt = true;
-      aus.append(text, ab, i - ab);
-      aus += zeichen;
       ab = i;
       ++i;
     } else {
@@ -325,8 +345,10 @@ bool vorgross(const std::string& text, std::string_view zeichen, std::string& au
       i = i + 1 < text.size() ? zeichenende(text, i + 1) : i + 1;
     }
   }
-  if (eingefuegt) aus.append(text, ab);
-  return eingefuegt;
+  if (!eingefuegt) return false;
+  w.schreibe(text.data() + ab, text.size() - ab);
+  w.fertig();
+  return true;
 }
 
 void schreibweise(const std::string& text, RSchema::RSchreibung s, std::string& aus) {
@@ -537,18 +559,17 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
       // Nothing to replace.
     } else if (p->find_first_of("_~") == std::string::npos) {
       // All three in one pass: nothing put in is replaced again.
-      aus.clear();
+      TSchreiber w(aus, t.size() * std::max<std::size_t>(p->size(), 1));
       std::size_t ab = 0;
       for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] != '-' && t[i] != '_' && t[i] != '~') continue;
-        aus.append(t, ab, i - ab);
-        aus += *p;
+        w.schreibe(t.data() + ab, i - ab);
+        w.schreibe(*p);
         ab = i + 1;
       }
-      if (ab > 0) {
-        aus.append(t, ab);
-        uebernehmen();
-      }
+      w.schreibe(t.data() + ab, t.size() - ab);
+      w.fertig();
+      uebernehmen();
     } else {
       // One after the other: a replacement holding "_" or "~" is replaced again by the next.
       for (const char* trenner : {"-", "_", "~"})
@@ -609,18 +630,17 @@ std::optional<std::string> schemaanwenden(std::string_view eingabe, const RSchem
   }
   if (const void* paar = s.leerzeichen ? ::memmem(t.data(), t.size(), "  ", 2) : nullptr) {
     // Only the blanks after a blank go, from the first pair on.
+    TSchreiber w(aus, t.size());
     std::size_t ab = 0;
     for (std::size_t i = static_cast<std::size_t>(static_cast<const char*>(paar) - t.data()) + 1;
          i < t.size(); ++i) {
       if (t[i] != ' ' || t[i - 1] != ' ') continue;
-      if (ab == 0) aus.clear();
-      aus.append(t, ab, i - ab);
+      w.schreibe(t.data() + ab, i - ab);
       ab = i + 1;
     }
-    if (ab > 0) {
-      aus.append(t, ab);
-      uebernehmen();
-    }
+    w.schreibe(t.data() + ab, t.size() - ab);
+    w.fertig();
+    uebernehmen();
   }
   if (const auto& p = s.vorgrossbuchstaben; p && !p->empty() && !t.empty()) {
     if (vorgross(t, erstes(*p), aus)) uebernehmen();
