@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,6 +51,35 @@ const std::vector<RCommandCase>& commandcases() {
       {{"rename", "from-tags"},
        {"--fields", "--sep1", "--sep2", "--sep3", "--prefix", "--suffix", "--spaced",
         "--allow-missing", "--only-if-char", "--dry-run", "--yes", "--json", "--all-types"}},
+      {{"rename", "scheme"},
+       {"--target",
+        "--test",
+        "--always-write",
+        "--replace-char",
+        "--replace-char-case",
+        "--replace-text",
+        "--replace-text-case",
+        "--separators-to",
+        "--remove-between",
+        "--remove-before-number",
+        "--remove-from-number",
+        "--number-add",
+        "--number-sub",
+        "--number-digits",
+        "--remove-number",
+        "--unbracket",
+        "--single-spaces",
+        "--before-capitals",
+        "--case",
+        "--add",
+        "--insert-after",
+        "--delete-char",
+        "--swap-first-last",
+        "--remove-links",
+        "--dry-run",
+        "--yes",
+        "--json",
+        "--all-types"}},
       {{"tag", "from-names"},
        {"--split", "--sep1", "--sep2", "--sep3", "--spaced", "--fallback", "--album-from-folder",
         "--album", "--year", "--genre", "--rating", "--groups", "--cover", "--no-merge",
@@ -193,9 +224,20 @@ TEST(CliCommandHelp, EveryOptionTheHelpNamesIsAcceptedByItsCommand) {
     std::set<std::string> named = namedoptions(part);
     named.erase("--help");
     EXPECT_EQ(named.size(), c.options.size()) << joined(c.words) << "\n" << part;
+    // An option takes one argument per word of its placeholder ("--add front|end TEXT": two).
+    std::map<std::string, std::size_t> arguments;
+    for (const auto& [option, value] : listedoptions(part)) {
+      std::size_t words = 0;
+      for (std::size_t at = 0; at < value.size(); at = value.find(' ', at + 1)) ++words;
+      arguments[option] = words;
+    }
     for (const auto& option : named) {
       SCOPED_TRACE(joined(c.words) + " " + option);
-      const RRun run = test::runkbcli(with(c.words, {option, "1", stop}));
+      std::vector<std::string> args = c.words;
+      args.push_back(option);
+      args.insert(args.end(), std::max<std::size_t>(arguments[option], 1), "1");
+      args.push_back(stop);
+      const RRun run = test::runkbcli(args);
       EXPECT_EQ(run.code, 2) << run.err;
       EXPECT_NE(run.err.find("unknown option: " + stop), std::string::npos) << run.err;
     }
@@ -262,7 +304,7 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"tag", "remove", "FILE"}, "kestrelbox-cli tag: unknown action 'remove'"},
       {{"sort"}, "kestrelbox-cli sort: which sort? (tags, names)"},
       {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},
-      {{"rename"}, "kestrelbox-cli rename: which renaming? (from-tags)"},
+      {{"rename"}, "kestrelbox-cli rename: which renaming? (from-tags, scheme)"},
       {{"rename", "tags", "DIR"}, "kestrelbox-cli rename: unknown renaming 'tags'"},
   };
   for (const auto& c : cases) {

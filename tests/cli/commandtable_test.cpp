@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -143,6 +144,47 @@ TEST(CliCommandTable, TheValueOptionsAreThoseWithAPlaceholder) {
   EXPECT_EQ(args.given, (std::vector<std::string>{"--flag", "--value", "--many", "--many"}));
 }
 
+// An option whose placeholder has several words takes that many arguments, whatever they look
+// like; the arguments of its last occurrence count; too few at the end are missing.
+TEST(CliCommandTable, AnOptionTakesOneArgumentPerWordOfItsPlaceholder) {
+  static constexpr ROption options[] = {
+      {"--pair", "first|last A B", "three"},
+      {"--one", "V", "one"},
+      {"--flag", "", "none"},
+  };
+  const RCommand command{.name = "a", .options = options};
+  const RCommand* table[] = {&command};
+  EXPECT_EQ(argumentcount(options[0]), 3u);
+  EXPECT_EQ(argumentcount(options[1]), 1u);
+  EXPECT_EQ(argumentcount(options[2]), 0u);
+  EXPECT_EQ(severalvalues(table),
+            (std::vector<std::pair<std::string_view, std::size_t>>{{"--pair", 3}}));
+
+  const RArgs args = parseargs(
+      {"--pair", "first", "--one", "", "DIR", "--one", "x", "--flag", "--pair", "last", "a", "b"},
+      valueoptions(table), severalvalues(table));
+  EXPECT_EQ(args.arguments("--pair"), (std::vector<std::string>{"last", "a", "b"}));
+  EXPECT_EQ(args.value("--pair"), "last");
+  EXPECT_EQ(args.arguments("--one"), std::vector<std::string>{"x"});
+  EXPECT_EQ(args.arguments("--flag"), std::nullopt);
+  EXPECT_TRUE(args.has("--flag"));
+  EXPECT_EQ(args.positional, std::vector<std::string>{"DIR"});
+  EXPECT_EQ(args.count("--pair"), 2u);
+  EXPECT_EQ(args.count("--one"), 1u);
+  EXPECT_TRUE(args.missingvalue.empty());
+
+  for (const std::vector<std::string_view>& few :
+       {std::vector<std::string_view>{"--pair", "first", "a"},
+        std::vector<std::string_view>{"DIR", "--pair"}}) {
+    const RArgs missing = parseargs(few, valueoptions(table), severalvalues(table));
+    EXPECT_EQ(missing.missingvalue, std::vector<std::string>{"--pair"});
+    EXPECT_EQ(missing.arguments("--pair"), std::nullopt);
+    TCapture err;
+    EXPECT_TRUE(unknownoptions(missing, command, err.file()));
+    EXPECT_EQ(err.text(), "kestrelbox-cli: option '--pair' needs a value\n");
+  }
+}
+
 // The check names the first option, in the order given, that the entry does not know, then an
 // option whose value is missing; options it knows pass without a word.
 TEST(CliCommandTable, TheCheckNamesTheFirstUnknownOptionInItsOrder) {
@@ -196,7 +238,10 @@ TEST(CliCommandTable, TheProgramsTableIsConsistent) {
       std::string shown(option.name);
       if (!option.value.empty()) (shown += ' ') += option.value;
       EXPECT_NE(usage.find(shown), std::string::npos) << usage;
-      EXPECT_NE(list.find("    " + shown + " "), std::string::npos) << list;
+      // Its help beside it, or on the next line when the option is too long for the column.
+      EXPECT_TRUE(list.find("    " + shown + " ") != std::string::npos ||
+                  list.find("    " + shown + "\n") != std::string::npos)
+          << list;
       if (!option.within.empty()) {
         const ROption* outer = command->option(option.within);
         ASSERT_NE(outer, nullptr);
@@ -205,9 +250,17 @@ TEST(CliCommandTable, TheProgramsTableIsConsistent) {
       } else {
         lasttop = &option;
       }
-      const RArgs args = parseargs({option.name, "VALUE"}, valueoptions({&command, 1}));
-      EXPECT_EQ(args.value(option.name).has_value(), !option.value.empty());
-      EXPECT_EQ(args.positional.size(), option.value.empty() ? 1u : 0u);
+      // As many arguments as the placeholder has words, and not one more.
+      const std::size_t count = argumentcount(option);
+      std::vector<std::string_view> words{option.name};
+      words.insert(words.end(), std::max<std::size_t>(count, 1), "VALUE");
+      words.push_back("REST");
+      const RArgs args =
+          parseargs(words, valueoptions({&command, 1}), severalvalues({&command, 1}));
+      EXPECT_EQ(args.value(option.name).has_value(), count > 0);
+      EXPECT_EQ(args.arguments(option.name).value_or(std::vector<std::string>{}).size(), count);
+      EXPECT_EQ(args.positional.size(), count == 0 ? 2u : 1u);
+      EXPECT_TRUE(args.missingvalue.empty());
     }
     if (lasttop != nullptr) {
       EXPECT_FALSE(lasttop->orelse);
@@ -220,8 +273,7 @@ TEST(CliCommandTable, TheProgramsTableIsConsistent) {
     int subcommands = 0;
     for (const RCommand* command : clicommands())
       if (command->word() == group->word) ++subcommands;
-    // The contract names "rename from-tags" with two words before "rename scheme" joins it.
-    EXPECT_GE(subcommands, group->word == "rename" ? 1 : 2);
+    EXPECT_GE(subcommands, 2);
   }
 }
 

@@ -182,7 +182,8 @@ TEST_F(RenameCli, WrongUsageExitsWith2AndReadsNothing) {
       << missing.err;
   const RRun none = test::runkbcli({"rename"});
   EXPECT_EQ(none.code, 2);
-  EXPECT_TRUE(contains(none.err, "kestrelbox-cli rename: which renaming? (from-tags)")) << none.err;
+  EXPECT_TRUE(contains(none.err, "kestrelbox-cli rename: which renaming? (from-tags, scheme)"))
+      << none.err;
 }
 
 // The start checks refuse with their texts and exit 2: no files, a missing separator before a

@@ -1,11 +1,14 @@
 // The editing steps of a naming scheme, each on its own and in their fixed order.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "functions/organise/schema.h"
+#include "support/schema_reference.h"
 
 namespace kb {
 namespace {
@@ -168,6 +171,60 @@ TEST(Schema, StepsInTheirOrder) {
   s.trennerersetzen = "-";
   s.leerzeichen = true;
   EXPECT_EQ(schemaanwenden("(01)  _ artist_title", s), "01 - Artist-Title");
+}
+
+// The byte-wise steps agree with the steps done literally, character string by character
+// string, on random texts and schemes: pieces of file names, digits around the 32-bit limit,
+// brackets, separators, markers, umlauts, other UTF-8 and broken UTF-8 (a lead byte before an
+// ASCII letter, a lone continuation byte), with parameters inside and outside the page's ranges
+// and texts of more than one character where the page takes one.
+TEST(Schema, AgreesWithTheLiteralStepsOnRandomTexts) {
+  const std::string stuecke[] = {
+      "a",     "B",    "z",    "Z",    "0",     "1",     "2",          "3",          "7",
+      "9",     "00",   " ",    "  ",   "-",     "_",     "~",          "(",          ")",
+      "[",     "]",    "{",    "}",    "ä",     "Ä",     "ö",          "ü",          "Ü",
+      "ß",     "é",    "坂",   "w",    "W",     ".",     "www.",       "http",       "HTTP",
+      "WWW.",  "\xC3", "\x80", "\xFF", "feat.", "FEAT.", "2147483647", "2147483648", "99999999999",
+      "65000", "x",    "\t",   "Ab"};
+  const std::int32_t zahlen[] = {0, 1, 2, 3, 5, 9, 10, 99, 100, 65000, -1, INT_MAX, INT_MIN};
+  std::mt19937_64 zufall(22);
+  const auto text = [&](std::size_t hoechstens) {
+    std::string t;
+    for (std::size_t k = zufall() % (hoechstens + 1); k > 0; --k)
+      t += stuecke[zufall() % std::size(stuecke)];
+    return t;
+  };
+  const auto an = [&] { return zufall() % 3 == 0; };
+  const auto ja = [&] { return zufall() % 2 == 0; };
+  const auto welche = [&] { return static_cast<RWelche>(zufall() % 3); };
+  const auto zahl = [&] { return zahlen[zufall() % std::size(zahlen)]; };
+  int fehlschlaege = 0;
+  for (int fall = 0; fall < 100000; ++fall) {
+    S s;
+    if (an()) s.zeichenersetzen = S::RZeichenersetzen{welche(), text(2), text(2), ja()};
+    if (an()) s.textersetzen = S::RTextersetzen{text(2), text(2), ja()};
+    if (an()) s.trennerersetzen = text(2);
+    if (an()) s.vonbis = S::RVonbis{text(2), text(2)};
+    if (an()) s.nummerteil = ja() ? S::RNummerteil::bis : S::RNummerteil::ab;
+    if (an()) s.rechnen = S::RRechnen{welche(), ja(), zahl()};
+    if (an()) s.stellen = S::RStellen{welche(), zahl()};
+    if (an()) s.nummerweg = welche();
+    if (an()) s.klammern = S::RKlammern{static_cast<S::RKlammerart>(zufall() % 3), ja()};
+    s.leerzeichen = an();
+    if (an()) s.vorgrossbuchstaben = text(2);
+    if (an()) s.schreibung = static_cast<S::RSchreibung>(zufall() % 4);
+    if (an()) s.hinzu = S::RHinzu{ja(), text(2)};
+    if (an()) s.einfuegen = S::REinfuegen{zahl(), text(2)};
+    if (an()) s.loeschen = S::RLoeschen{zahl(), text(2)};
+    s.tauschen = an();
+    s.werbung = an();
+    const std::string ein = text(14);
+    const auto erwartet = reference::schemaliteral(ein, s);
+    if (!erwartet) ++fehlschlaege;
+    ASSERT_EQ(schemaanwenden(ein, s), erwartet) << "case " << fall << ": '" << ein << "'";
+  }
+  // The failing arithmetic was reached too, not only texts that pass.
+  EXPECT_GT(fehlschlaege, 1000);
 }
 
 }  // namespace

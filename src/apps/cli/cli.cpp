@@ -20,6 +20,7 @@
 #include "processing/executer.h"
 #include "renamecommand.h"
 #include "scancommand.h"
+#include "schemecommand.h"
 #include "sortcommand.h"
 #include "tagbatchcommand.h"
 #include "tagcommand.h"
@@ -34,7 +35,8 @@ constexpr const RCommand* commands[] = {
     &dupesexactcommand,     &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
     &applylogcommand,       &fingerprintcommand,  &infocommand,         &tagsetcommand,
     &tagkillcommand,        &scancommand,         &sorttagscommand,     &sortnamescommand,
-    &renamefromtagscommand, &tagfromnamescommand, &tagbatchcommand,     &undocommand,
+    &renamefromtagscommand, &renameschemecommand, &tagfromnamescommand, &tagbatchcommand,
+    &undocommand,
 };
 
 constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup};
@@ -94,7 +96,7 @@ std::string missingtext(const RCommandGroup& group, const std::vector<const RCom
 // subcommand, checks the options against its table entry and runs it.
 int runcommand(std::string_view word, const std::vector<const RCommand*>& entries,
                const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
-  RArgs rest = parseargs(args, valueoptions(entries));
+  RArgs rest = parseargs(args, valueoptions(entries), severalvalues(entries));
   if (rest.has("--help") || rest.has("-h")) {
     // "dupes exact --help" is about that search alone; "dupes --help" about the whole group.
     std::vector<const RCommand*> shown = entries;

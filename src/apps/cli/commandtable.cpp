@@ -106,6 +106,28 @@ std::vector<std::string_view> valueoptions(std::span<const RCommand* const> comm
   return names;
 }
 
+std::size_t argumentcount(const ROption& option) {
+  std::size_t words = 0;
+  bool inword = false;
+  for (const char c : option.value) {
+    if (c != ' ' && !inword) ++words;
+    inword = c != ' ';
+  }
+  return words;
+}
+
+std::vector<std::pair<std::string_view, std::size_t>> severalvalues(
+    std::span<const RCommand* const> commands) {
+  std::vector<std::pair<std::string_view, std::size_t>> result;
+  for (const RCommand* command : commands)
+    for (const auto& option : command->options)
+      if (argumentcount(option) > 1 &&
+          std::none_of(result.begin(), result.end(),
+                       [&](const auto& known) { return known.first == option.name; }))
+        result.emplace_back(option.name, argumentcount(option));
+  return result;
+}
+
 bool unknownoptions(const RArgs& args, const RCommand& command, std::FILE* err) {
   for (const auto& given : args.given) {
     if (command.option(given) == nullptr) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "args.h"
@@ -21,9 +22,11 @@ enum class RShown {
 };
 
 struct ROption {
-  std::string_view name = {};   // "--mode"
-  std::string_view value = {};  // the placeholder of its value ("size|full|notags"); empty: a flag
-  std::string_view help = {};   // one sentence for COMMAND --help, wrapped there
+  std::string_view name = {};  // "--mode"
+  // The placeholder of its value ("size|full|notags"); empty: a flag. Each word stands for one
+  // argument: "first|last|every A B" takes three.
+  std::string_view value = {};
+  std::string_view help = {};  // one sentence for COMMAND --help, wrapped there
   RShown shown = RShown::optional;
   // Shown inside the brackets of that option, after it: "--move TARGET [--keep-structure]".
   std::string_view within = {};
@@ -67,6 +70,13 @@ inline constexpr std::size_t helpwidth = 88;
 // The options that take a value among those of `commands`: the parser needs them before it knows
 // which subcommand the positional arguments choose.
 std::vector<std::string_view> valueoptions(std::span<const RCommand* const> commands);
+
+// The arguments the option takes: the words of its placeholder.
+std::size_t argumentcount(const ROption& option);
+
+// The options among those of `commands` that take more than one argument, with their number.
+std::vector<std::pair<std::string_view, std::size_t>> severalvalues(
+    std::span<const RCommand* const> commands);
 
 // Reports the first option `command` does not know, or an option given without its value; true
 // then.

@@ -171,7 +171,7 @@ constinit const RCommand undocommand{
     .name = "undo",
     .options = undooptions,
     .description =
-        "take back a run of sort, rename from-tags or tag from-names: its steps\n"
+        "take back a run of sort, rename or tag from-names: its steps\n"
         "in reverse order, each only when the disk still shows what the run left\n"
         "(else it is skipped and listed); a file is never replaced, old tags are\n"
         "written back byte for byte; exit 1 when a step was skipped or failed;\n"
