@@ -850,12 +850,32 @@
       <translation>This file type cannot hold an ID3v1 tag</translation>
     </message>
     <message>
+      <source>Dieser Dateityp erlaubt das Löschen des Tags nicht</source>
+      <translation>This file type does not allow deleting the tag</translation>
+    </message>
+    <message>
+      <source>Der ID3v1 Tag bleibt, weil er nicht in den ID3v2 Tag kopiert werden konnte</source>
+      <translation>The ID3v1 tag stays because it could not be copied into the ID3v2 tag</translation>
+    </message>
+    <message>
       <source>ID3v1 Tag gelöscht</source>
       <translation>ID3v1 tag deleted</translation>
     </message>
     <message>
+      <source>Der ID3v2 Tag bleibt, weil er nicht in den ID3v1 Tag kopiert werden konnte</source>
+      <translation>The ID3v2 tag stays because it could not be copied into the ID3v1 tag</translation>
+    </message>
+    <message>
+      <source>Der ID3v2 Tag bleibt, weil nicht alle Cover exportiert werden konnten</source>
+      <translation>The ID3v2 tag stays because not all covers could be exported</translation>
+    </message>
+    <message>
       <source>ID3v2 Tag gelöscht</source>
       <translation>ID3v2 tag deleted</translation>
+    </message>
+    <message>
+      <source>Die Cover bleiben, weil nicht alle exportiert werden konnten</source>
+      <translation>The covers stay because not all of them could be exported</translation>
     </message>
     <message>
       <source>Cover gelöscht</source>
@@ -1342,6 +1362,10 @@
       <translation>Group</translation>
     </message>
     <message>
+      <source>Fehler beim Ändern des Dateinamens! (%s)</source>
+      <translation>Error changing the file name! (%s)</translation>
+    </message>
+    <message>
       <source>Bilder können in diesem Dateityp nicht gespeichert werden</source>
       <translation>Pictures cannot be saved in this file type</translation>
     </message>
@@ -1536,10 +1560,6 @@
     <message>
       <source>Kommentar</source>
       <translation>Comment</translation>
-    </message>
-    <message>
-      <source>Fehler beim Ändern des Dateinamens! (%s)</source>
-      <translation>Error changing the file name! (%s)</translation>
     </message>
     <message>
       <source>löschen</source>

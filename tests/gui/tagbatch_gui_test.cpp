@@ -341,7 +341,17 @@ TEST_F(TagBatchPage, ExportCoversThenRemoveTheTagThenUndo) {
   ASSERT_NE(page, nullptr);
   ankreuzen(*page, {"tk_coverexport", "tk_2kill"});
 
-  const auto preview = vorschau(page);
+  std::vector<RZeile> preview;
+  QString summary;
+  TModal<TVorschaudlg> look([&](TVorschaudlg& dialog) {
+    preview = zeilen(dialog.liste());
+    summary = dialog.zusammenfassung();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("b_schliessen"), Qt::LeftButton);
+  });
+  klick(page, "vorschau");
+  ASSERT_TRUE(look.done());
+  // Every kind of change is counted, the new files too.
+  EXPECT_TRUE(summary.endsWith("Tags schreiben: 1, Datei anlegen: 2")) << summary.toStdString();
   EXPECT_EQ(baum(media.path()), before);
   EXPECT_TRUE(laeufe().empty());
   const std::string vorn = media.file("a/one_CoverCover (front) (1).jpg");

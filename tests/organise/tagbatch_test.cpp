@@ -405,5 +405,64 @@ TEST_F(TagBatch, RemovingCoversKeepsTheRest) {
   EXPECT_TRUE(audiounveraendert(f));
 }
 
+// A removal never loses what was to be kept: a tag whose fields could not go into the other one
+// (a FLAC file has no ID3v1 tag) and a tag whose covers could not all be exported (a name too
+// long) stay, each with its reason in the list and the log.
+TEST_F(TagBatch, ATagStaysWhenItsFieldsOrCoversCouldNotBeSaved) {
+  const std::string flac =
+      datei("a.flac", "fLaC" + block(0, Bytes(34, 's')) +
+                          block(4, comments({"TITLE=Waterloo", "ARTIST=ABBA"}), true) +
+                          Bytes("\xFF\xF8\x69\x08", 4) + Bytes(3000, 'a'));
+  RAdvancedTags a;
+  a.Title = "SOS";
+  const std::string lang = beidetags(std::string(236, 'x') + ".mp3", a, {{3, jpeg(300, 'f')}});
+  const auto vorher = baum();
+
+  RTagsBatchOptionen hin;
+  hin.v2nachv1 = true;
+  hin.v2weg = true;
+  RLaufergebnis r = beide({flac}, hin);
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"skip a.flac"}));
+  EXPECT_EQ(r.operationen.front().grund,
+            "Der ID3v2 Tag bleibt, weil er nicht in den ID3v1 Tag kopiert werden konnte");
+
+  RTagsBatchOptionen covers;
+  covers.coverexport = true;
+  covers.v2weg = true;
+  covers.coverweg = true;
+  r = beide({lang}, covers);
+  const std::string meldungen = testing::PrintToString(log());
+  EXPECT_NE(meldungen.find("Fehler beim Exportieren des Covers"), std::string::npos) << meldungen;
+  EXPECT_NE(meldungen.find("Der ID3v2 Tag bleibt, weil nicht alle Cover exportiert werden konnten"),
+            std::string::npos)
+      << meldungen;
+  EXPECT_NE(meldungen.find("Die Cover bleiben, weil nicht alle exportiert werden konnten"),
+            std::string::npos)
+      << meldungen;
+  EXPECT_EQ(mutagen(flac), "ARTIST=ABBA | TITLE=Waterloo");
+  EXPECT_EQ(mutagen(lang), "APIC 3 image/jpeg 300 | TIT2=SOS");
+  // The ID3v1 write-back of the covers' work is all that happened to the MP3.
+  EXPECT_EQ(einfachganz(lang), "0||||||");
+  (void)vorher;
+}
+
+// The ID3v1 tag holds a number as its track: a text moved there passes the file over with a
+// message the user reads, before anything is written.
+TEST_F(TagBatch, ATextIntoTheTrackPassesTheFileOver) {
+  RSimpleTags s = v1felder();
+  const std::string f = nurv1("t.mp3", s);
+  const auto vorher = baum();
+  RTagsBatchOptionen o;
+  o.einzeltag = true;
+  o.quelle = RBatchFeld::kommentar;
+  o.vorgang = RBatchVorgang::verschieben;
+  o.ziel = RBatchFeld::track;
+  const RLaufergebnis r = beide({f}, o);
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"skip t.mp3"}));
+  EXPECT_EQ(r.operationen.front().grund, "Die Tracknummer \"v1 note\" ist keine Zahl");
+  EXPECT_EQ(r.fehler, 0);
+  EXPECT_EQ(baum(), vorher);
+}
+
 }  // namespace
 }  // namespace kb

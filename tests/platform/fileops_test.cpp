@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "foundation/fileprimitives.h"
+#include "foundation/toolbox.h"
 #include "support/testsupport.h"
 
 namespace kb {
@@ -66,6 +67,25 @@ TEST_F(FileOps, CopyKeepsModeAndTimeAndNeverReplacesUnlessAsked) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 3);
+}
+
+// A name as long as the file system allows is copied and created too: the temporary name
+// beside it is cut to fit (the UTF-8 characters kept whole).
+TEST_F(FileOps, TheLongestNamesAreCopiedAndCreated) {
+  const std::string lang = dir.file(std::string(249, 'x') + ".mp3");
+  ASSERT_TRUE(dateikopieren(source, lang, true)) << errortext(errno);
+  EXPECT_EQ(test::readfile(lang), "source data");
+  std::string name;
+  for (int k = 0; k < 125; ++k) name += "\xC3\xA4";  // 250 bytes of "ä"
+  const std::string neu = dir.file(name + ".png");
+  const std::uint8_t bytes[] = {1, 2, 3};
+  ASSERT_TRUE(dateianlegen(neu, bytes, 3)) << errortext(errno);
+  EXPECT_EQ(test::readfile(neu), std::string("\1\2\3", 3));
+  EXPECT_FALSE(dateianlegen(neu, bytes, 3));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(namekuerzen("a\xC3\xA4" "b", 2), "a");
+  EXPECT_EQ(namekuerzen("a\xC3\xA4" "b", 3), "a\xC3\xA4");
+  EXPECT_EQ(namekuerzen("ab", 5), "ab");
 }
 
 TEST_F(FileOps, FailedCopyLeavesTheTargetUntouched) {

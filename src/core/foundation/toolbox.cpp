@@ -91,6 +91,13 @@ std::string excludetrailingdelim(std::string_view folder) {
   return result;
 }
 
+std::string namekuerzen(std::string_view name, std::size_t bytes) {
+  if (name.size() <= bytes) return std::string(name);
+  std::size_t ende = bytes;
+  while (ende > 0 && (static_cast<unsigned char>(name[ende]) & 0xC0) == 0x80) --ende;
+  return std::string(name.substr(0, ende));
+}
+
 std::string pfadplus(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   return includetrailingdelim(folder) + std::string(name);

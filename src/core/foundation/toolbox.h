@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ std::string ordnervon(std::string_view path);
 // The file name part, trimmed.
 std::string dateinamevon(std::string_view path);
 // Joins a folder and a name with one separator.
+// `name` cut to at most `bytes` bytes, at the start of a UTF-8 character.
+std::string namekuerzen(std::string_view name, std::size_t bytes);
 std::string pfadplus(std::string_view folder, std::string_view name);
 std::string includetrailingdelim(std::string_view folder);
 std::string excludetrailingdelim(std::string_view folder);

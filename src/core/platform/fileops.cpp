@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <random>
 
@@ -50,7 +51,9 @@ std::string temporaryname(const std::string& ziel) {
   static thread_local std::mt19937_64 generator(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       static_cast<std::uint64_t>(::getpid()));
-  return pfadplus(ordnervon(ziel), "." + dateinamevon(ziel) + "." +
+  // The dots, the number and ".kbtmp" add up to 16 bytes: a long name is cut so that the
+  // temporary one still fits the file system's limit.
+  return pfadplus(ordnervon(ziel), "." + namekuerzen(dateinamevon(ziel), NAME_MAX - 16) + "." +
                                        std::to_string(generator() % 100000000) + ".kbtmp");
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -85,6 +86,10 @@ std::string TAdvancedDatahandler::FIO_createtmpfilename(const std::string& filen
   const auto slash = base.rfind('/');
   const auto dot = base.rfind('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);
+  // The stamp and ".tmp" add 23 bytes to the name: a long name is cut so that the temporary one
+  // still fits the file system's limit.
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  base = base.substr(0, start) + namekuerzen(std::string_view(base).substr(start), NAME_MAX - 23);
   timeval now{};
   ::gettimeofday(&now, nullptr);
   std::tm local{};

@@ -84,7 +84,7 @@ TVorschaudlg::TVorschaudlg(const std::vector<ROperation>& operationen, QWidget* 
 
   // How many of each kind, in the order of the kinds; a change already known to fail is counted
   // apart and marked in its row, not passed off as one that will be done.
-  std::array<int, 7> anzahl{};
+  std::array<int, opartzahl> anzahl{};
   int scheitern = 0;
   for (const ROperation& op : operationen) {
     vorgangszeile(liste_, op, qs(op.grund));

@@ -5,7 +5,7 @@
 namespace kb {
 
 namespace {
-constexpr std::array<std::string_view, 8> opnamen{"mkdir", "move",  "rename", "tags",
+constexpr std::array<std::string_view, opartzahl> opnamen{"mkdir", "move",  "rename", "tags",
                                                   "copy",  "defer", "skip",   "create"};
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 namespace kb {
 
 enum class ROpArt { mkdir, move, rename, tags, copy, defer, skip, create };
+inline constexpr std::size_t opartzahl = 8;  // the number of kinds above
 
 // "mkdir", "move", "rename", "tags", "copy", "defer", "skip", "create": the names of the CLI and
 // the journal.

@@ -103,7 +103,8 @@ class TBatchlauf {
   void datei(const std::string& pfad);
 
  private:
-  void coverexportieren(const std::string& pfad);
+  // False when a cover could not be saved.
+  bool coverexportieren(const std::string& pfad);
   bool einzeltag(RTagArt art);
   void schreiben(const std::string& pfad);
   void log(const std::string& pfad, const std::string& text) { status_.addlog(pfad, text); }
@@ -134,34 +135,65 @@ void TBatchlauf::datei(const std::string& pfad) {
   RSimpleTags& s = tags_.simple().supportedtags();
   RAdvancedTags& a = tags_.advanced().supportedtags();
 
-  // The covers as the file holds them now, before anything below removes them.
-  if (o_.coverexport && v2) coverexportieren(pfad);
+  // The covers as the file holds them now, before anything below removes them. Covers that
+  // could not all be saved are not removed either.
+  const bool exportiert = !(o_.coverexport && v2) || coverexportieren(pfad);
 
-  if (o_.v1nachv2 && v1 && v2 && hatinhalt(s)) {
-    allefelder(s, a);
-    erweitert_ = true;
-    inhalt_.push_back(tr("ID3v1 in ID3v2 kopiert"));
+  // A tag is removed after its fields went into the other one only when they could go there.
+  bool v1bleibt = false;
+  bool v2bleibt = false;
+  if (o_.v1nachv2 && v1 && hatinhalt(s)) {
+    if (v2 && tags_.schreibbar(RTagArt::erweitert)) {
+      allefelder(s, a);
+      erweitert_ = true;
+      inhalt_.push_back(tr("ID3v1 in ID3v2 kopiert"));
+    } else {
+      v1bleibt = true;
+    }
   }
-  if (o_.v2nachv1 && v1 && v2 && hatinhalt(a)) {
-    if (tags_.schreibbar(RTagArt::einfach)) {
+  if (o_.v2nachv1 && v2 && hatinhalt(a)) {
+    if (v1 && tags_.schreibbar(RTagArt::einfach)) {
       allefelder(a, s);
       einfach_ = true;
       inhalt_.push_back(tr("ID3v2 in ID3v1 kopiert"));
     } else {
-      log(pfad, tr("Dieser Dateityp kann keinen ID3v1 Tag speichern"));
+      if (!tags_.schreibbar(RTagArt::einfach))
+        log(pfad, tr("Dieser Dateityp kann keinen ID3v1 Tag speichern"));
+      v2bleibt = true;
     }
   }
-  // A tag the file does not have needs no removal (and no write).
-  if (o_.v1weg && tags_.stand(RTagArt::einfach) != RTagStand::fehlt) {
-    einfachweg_ = true;
-    inhalt_.push_back(tr("ID3v1 Tag gelöscht"));
-  }
-  if (o_.v2weg && tags_.stand(RTagArt::erweitert) != RTagStand::fehlt) {
-    erweitertweg_ = true;
-    inhalt_.push_back(tr("ID3v2 Tag gelöscht"));
-  }
+  // Only a tag the file has (and that was read) is removed, and only where its type lets it be
+  // written: elsewhere nothing would change.
+  const auto entfernen = [&](RTagArt art, bool bleibt, const std::string& warum, bool& weg,
+                             const std::string& text) {
+    if (!tags_.present(art)) return;
+    if (!bleibt && tags_.schreibbar(art)) {
+      weg = true;
+      inhalt_.push_back(text);
+      return;
+    }
+    const std::string grund =
+        bleibt ? warum : tr("Dieser Dateityp erlaubt das Löschen des Tags nicht");
+    log(pfad, grund);
+    ops_.vermerken(ROpArt::skip, pfad, "", grund);
+  };
+  if (o_.v1weg)
+    entfernen(RTagArt::einfach, v1bleibt,
+              tr("Der ID3v1 Tag bleibt, weil er nicht in den ID3v2 Tag kopiert werden konnte"),
+              einfachweg_, tr("ID3v1 Tag gelöscht"));
+  if (o_.v2weg)
+    entfernen(RTagArt::erweitert, v2bleibt || !exportiert,
+              v2bleibt ? tr("Der ID3v2 Tag bleibt, weil er nicht in den ID3v1 Tag kopiert werden "
+                            "konnte")
+                       : tr("Der ID3v2 Tag bleibt, weil nicht alle Cover exportiert werden "
+                            "konnten"),
+              erweitertweg_, tr("ID3v2 Tag gelöscht"));
   if (o_.einzeltag || o_.coverexport || o_.coverweg) {
-    if (o_.coverweg && v2 && !tags_.advanced().Covers().empty()) {
+    if (o_.coverweg && v2 && !tags_.advanced().Covers().empty() && !exportiert) {
+      const std::string grund = tr("Die Cover bleiben, weil nicht alle exportiert werden konnten");
+      log(pfad, grund);
+      ops_.vermerken(ROpArt::skip, pfad, "", grund);
+    } else if (o_.coverweg && v2 && !tags_.advanced().Covers().empty()) {
       tags_.advanced().ClearCovers();
       erweitert_ = true;
       inhalt_.push_back(tr("Cover gelöscht"));
@@ -190,14 +222,16 @@ bool TBatchlauf::einzeltag(RTagArt art) {
   return feldvorgang(tags_.advanced().supportedtags(), q.erweitert, z.erweitert, *o_.vorgang);
 }
 
-void TBatchlauf::coverexportieren(const std::string& pfad) {
+bool TBatchlauf::coverexportieren(const std::string& pfad) {
   const RCovers covers = tags_.advanced().Covers();
+  bool alle = true;
   for (std::size_t k = 0; k < covers.size(); ++k) {
     const RCover& cover = covers[k];
     const std::string endung = cover.CoverStream ? coverendung(*cover.CoverStream) : std::string();
     if (endung.empty()) {
       log(pfad, formattext(tr("Cover %s ist kein bekanntes Bildformat und wird nicht exportiert"),
                            {std::to_string(k + 1)}));
+      alle = false;
       continue;
     }
     // Never over another file: a name that is taken gets " (n)" before its extension.
@@ -208,10 +242,13 @@ void TBatchlauf::coverexportieren(const std::string& pfad) {
       ziel = stamm + " (" + std::to_string(n) + ")" + endung;
     status_.setaktion(tr("Cover exportieren"));
     std::string fehler;
-    if (!ops_.dateianlegen(ziel, *cover.CoverStream, covertypetext(cover.CoverType), fehler))
+    if (!ops_.dateianlegen(ziel, *cover.CoverStream, covertypetext(cover.CoverType), fehler)) {
       log(pfad, formattext(tr("Fehler beim Exportieren des Covers nach %s"), {ziel}) + " (" +
                     fehler + ")");
+      alle = false;
+    }
   }
+  return alle;
 }
 
 void TBatchlauf::schreiben(const std::string& pfad) {
@@ -221,6 +258,16 @@ void TBatchlauf::schreiben(const std::string& pfad) {
   const bool einfach = einfachweg_ || (einfach_ && tags_.schreibbar(RTagArt::einfach));
   const bool erweitert = erweitertweg_ || (erweitert_ && tags_.schreibbar(RTagArt::erweitert));
   if (!einfach && !erweitert) return;
+  // The simple tag holds a track number only: a text that is none (a field copied or moved
+  // there) would fail the write after the advanced tag was written, and the preview could not
+  // tell.
+  const std::string& track = tags_.simple().supportedtags().Track;
+  if (einfach && !einfachweg_ && tags_.schreibbar(RTagArt::einfach) && !tags_.simple().writable()) {
+    const std::string grund = formattext(tr("Die Tracknummer \"%s\" ist keine Zahl"), {track});
+    log(pfad, grund);
+    ops_.vermerken(ROpArt::skip, pfad, "", grund);
+    return;
+  }
   if (!einfachweg_ && einfach && inhalt_.empty()) inhalt_.push_back(tr("ID3v1 rückgeschrieben"));
   status_.setaktion(erweitert ? tr("Tag schreiben (V2/advanced)")
                               : tr("Tag schreiben (V1/simple)"));
