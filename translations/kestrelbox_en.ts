@@ -530,6 +530,10 @@
       <translation>Reading tag (V2/advanced)</translation>
     </message>
     <message>
+      <source>Fehler beim Ändern des Tags! (%s)</source>
+      <translation>Error changing the tag! (%s)</translation>
+    </message>
+    <message>
       <source>Schreibe Tag (V2/advanced)</source>
       <translation>Writing tag (V2/advanced)</translation>
     </message>

@@ -230,7 +230,7 @@ TEST_F(RenameSchemeCli, ATitleRunWritesBothTags) {
   const RRun dry = scheme(with(steps, {"--dry-run"}));
   ASSERT_EQ(dry.code, 0) << dry.err;
   EXPECT_EQ(tree(), before);
-  EXPECT_EQ(dry.out, "tags " + a + "\n") << dry.out;
+  EXPECT_EQ(dry.out, "tags " + a + " (Titel: Waterloo (live))\n") << dry.out;
   const RRun run = scheme(with(steps, {"--yes"}));
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, dry.out);
@@ -278,7 +278,7 @@ TEST_F(RenameSchemeCli, AFieldThatStaysIsWrittenOnlyWhenAsked) {
 
   const RRun always = scheme(with(steps, {"--always-write", "--yes"}));
   ASSERT_EQ(always.code, 0) << always.err;
-  EXPECT_EQ(always.out, "tags " + file + "\n");
+  EXPECT_EQ(always.out, "tags " + file + " (Titel: Waterloo)\n");
   EXPECT_GT(mtime(file), time);
   EXPECT_EQ(v2title(file), "Waterloo");
   EXPECT_EQ(v1title(file), "Waterloo");
@@ -296,9 +296,10 @@ TEST_F(RenameSchemeCli, AFailedStepKeepsTheFieldAndWritesNothing) {
     SCOPED_TRACE(mode);
     const RRun run = scheme({"--target", "title", "--number-add", "last", "1", mode});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(contains(run.err, "\n" + big + "\n>Fehler beim Ändern des Dateinamens! ()"))
+    EXPECT_TRUE(contains(run.err, "\n" + big + "\n>Fehler beim Ändern des Tags! (Take 3000000000)"))
         << run.err;
-    EXPECT_EQ(run.out, "tags " + small + "\n");
+    EXPECT_EQ(run.out, "skip " + big + " (Fehler beim Ändern des Tags! (Take 3000000000))\ntags " +
+                           small + " (Titel: Take 8)\n");
     EXPECT_EQ(test::readfile(big), bytes);
     EXPECT_EQ(mtime(big), time);
   }

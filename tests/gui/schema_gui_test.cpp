@@ -559,7 +559,8 @@ TEST_F(SchemePage, TagRunWritesUnchangedFieldsWhenAsked) {
   ASSERT_NE(log, nullptr);
   const QString protokoll = log->toPlainText();
   EXPECT_TRUE(protokoll.contains(qs(gross))) << ss(protokoll);
-  EXPECT_TRUE(protokoll.contains("Fehler beim Ändern des Dateinamens! ()")) << ss(protokoll);
+  EXPECT_TRUE(protokoll.contains("Fehler beim Ändern des Tags! (Song 99999999999)"))
+      << ss(protokoll);
   EXPECT_FALSE(protokoll.contains(qs(gleich))) << ss(protokoll);
   TFileTags tags;
   ASSERT_TRUE(tags.loadfromfile(gross, true));

@@ -89,11 +89,12 @@ TEST_F(SchemaRun, ATagFieldIsWrittenOnlyWhereTheSchemeChangedIt) {
   RSchemaOptionen o = dreistellig(RSchemaziel::titel);
   o.schema.rechnen = RSchema::RRechnen{RWelche::erste, false, 0};
   const RLaufergebnis r = beide({a, b, c}, o);
-  EXPECT_EQ(kurz(r), (std::vector<std::string>{"tags a/a.mp3"}));
+  EXPECT_EQ(kurz(r), (std::vector<std::string>{"tags a/a.mp3", "skip a/c.mp3"}));
   EXPECT_EQ(titel(a), "Song 007");
   EXPECT_TRUE(readfile(b) == bvorher);
   EXPECT_TRUE(readfile(c) == cvorher);
-  EXPECT_EQ(log(), (std::vector<std::string>{c, ">Fehler beim Ändern des Dateinamens! ()", ""}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{c, ">Fehler beim Ändern des Tags! (Song 2147483648)", ""}));
 
   o.immerschreiben = true;
   const RLaufergebnis immer = beide({b}, o);

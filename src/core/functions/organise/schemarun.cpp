@@ -58,6 +58,23 @@ void dateiname(const std::string& pfad, const RSchemaOptionen& o, iDateioperatio
     status.addlog(pfad, formattext(tr("Fehler beim Umbenennen zu %s"), {neu + ext}));
 }
 
+// The target as the list names it ("Titel").
+std::string zielanzeige(RSchemaziel ziel) {
+  switch (ziel) {
+    case RSchemaziel::titel:
+      return feldanzeige(RSortFeld::titel);
+    case RSchemaziel::artist:
+      return feldanzeige(RSortFeld::artist);
+    case RSchemaziel::album:
+      return feldanzeige(RSortFeld::album);
+    case RSchemaziel::kommentar:
+      return feldanzeige(RSortFeld::kommentar);
+    case RSchemaziel::dateiname:
+      break;
+  }
+  return std::string();
+}
+
 // One tag field in both tags; a tag is written only when its field had a value that the
 // scheme changed (or always, when asked), and never when the scheme failed on it.
 void tagfeld(const std::string& pfad, const RSchemaOptionen& o, TFileTags& tags,
@@ -66,17 +83,22 @@ void tagfeld(const std::string& pfad, const RSchemaOptionen& o, TFileTags& tags,
   if (!tags.loadfromfile(pfad, true))
     for (const RTagFehler& f : tags.fehler())
       status.addlog(pfad, tr("Fehler beim Laden des Tag ") + f.text);
+  std::string fehlschlag;
+  std::string neuwert;
   const auto neuerwert = [&](std::string& feld, RTagArt art) {
     const std::string alt = trim(feld);
     if (alt.empty() || tags.stand(art) == RTagStand::unlesbar) return false;
     const std::optional<std::string> ergebnis = schemaanwenden(alt, o.schema);
     if (!ergebnis) {
-      status.addlog(pfad, fehlertext());
+      // The value stays as it is; the user learns which one the scheme could not work on.
+      fehlschlag = formattext(tr("Fehler beim Ändern des Tags! (%s)"), {alt});
+      status.addlog(pfad, fehlschlag);
       return false;
     }
     const std::string neu = trim(*ergebnis);
     if (neu == alt && !o.immerschreiben) return false;
     feld = neu;
+    neuwert = neu;
     return true;
   };
   const bool einfach = tags.schreibbar(RTagArt::einfach) &&
@@ -84,12 +106,17 @@ void tagfeld(const std::string& pfad, const RSchemaOptionen& o, TFileTags& tags,
   const bool erweitert =
       tags.schreibbar(RTagArt::erweitert) &&
       neuerwert(*feldvon(tags.advanced().supportedtags(), o.ziel), RTagArt::erweitert);
-  if (!einfach && !erweitert) return;
+  if (!einfach && !erweitert) {
+    if (!fehlschlag.empty()) ops.vermerken(ROpArt::skip, pfad, "", fehlschlag);
+    return;
+  }
   status.setaktion(erweitert ? tr("Schreibe Tag (V2/advanced)") : tr("Schreibe Tag (V1/simple)"));
   const RTagRegel regel{
       .einfach = einfach, .erweitert = erweitert, .nurschreibbare = true, .abbruch = true};
+  // The list says what the field becomes (the advanced tag's value, which holds it whole).
+  const std::string inhalt = zielanzeige(o.ziel) + ": " + neuwert;
   std::string fehler;
-  if (!ops.tagsschreiben(pfad, tags, regel, o.unicode, "", fehler)) {
+  if (!ops.tagsschreiben(pfad, tags, regel, o.unicode, inhalt, fehler)) {
     const bool v1 = !tags.fehler().empty() && tags.fehler().front().art == RTagArt::einfach;
     status.addlog(
         pfad, (v1 ? tr("Es ist ein Fehler beim Speichern des Tags (V1/simple) aufgetreten:")
