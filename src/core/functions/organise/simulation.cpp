@@ -1,6 +1,7 @@
 #include "functions/organise/simulation.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -137,7 +138,12 @@ bool TSimulation::tagsschreiben(const std::string& datei, TFileTags& tags, const
   // the user may write: what its writer refuses is refused here.
   if (regel.erweitert && tags.schreibbar(RTagArt::erweitert) && !neuedateien_.contains(datei)) {
     const std::string ordner = organise::elternordner(datei);
-    if (::access(datei.c_str(), W_OK) != 0 || ::access(ordner.c_str(), W_OK | X_OK) != 0)
+    // The writers clear the read-only state of the user's own file first.
+    struct stat st {};
+    const bool eigene = ::stat(datei.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+    if (::access(datei.c_str(), W_OK) != 0 && !(eigene && errno == EACCES))
+      return scheitern(organise::operation(ROpArt::tags, datei), errno, fehler);
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0)
       return scheitern(organise::operation(ROpArt::tags, datei), errno, fehler);
   }
   aufnehmen(organise::operation(ROpArt::tags, datei, "", inhalt));
