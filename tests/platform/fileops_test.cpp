@@ -83,8 +83,9 @@ TEST_F(FileOps, TheLongestNamesAreCopiedAndCreated) {
   EXPECT_EQ(test::readfile(neu), std::string("\1\2\3", 3));
   EXPECT_FALSE(dateianlegen(neu, bytes, 3));
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(namekuerzen("a\xC3\xA4" "b", 2), "a");
-  EXPECT_EQ(namekuerzen("a\xC3\xA4" "b", 3), "a\xC3\xA4");
+  const std::string aeb = std::string("a\xC3\xA4") + "b";  // "aäb"
+  EXPECT_EQ(namekuerzen(aeb, 2), "a");
+  EXPECT_EQ(namekuerzen(aeb, 3), "a\xC3\xA4");
   EXPECT_EQ(namekuerzen("ab", 5), "ab");
 }
 
