@@ -40,7 +40,7 @@ class TSpeicher final : public kb::iDateioperationen {
     return true;
   }
   bool kopieren(const std::string&, const std::string&, std::string&) override { return false; }
-  bool dateianlegen(const std::string&, const kb::Tbytes&, const std::string&,
+  bool dateianlegen(const std::string&, const std::string&, const kb::Tbytes&, const std::string&,
                     std::string&) override {
     return false;
   }

@@ -3502,10 +3502,6 @@
       <translation>Skipped</translation>
     </message>
     <message>
-      <source>Datei anlegen</source>
-      <translation>Create file</translation>
-    </message>
-    <message>
       <source>Vorgang</source>
       <translation>Operation</translation>
     </message>

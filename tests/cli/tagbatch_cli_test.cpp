@@ -318,19 +318,20 @@ TEST_F(TagBatchCli, CoversAreExportedAsStoredAndNeverOverAnotherFile) {
   EXPECT_EQ(now.at("a.mp3").substr(now.at("a.mp3").size() - 128), id3v1(full));
   // The empty ID3v1 block: empty texts, track 0, no genre.
   EXPECT_EQ(now.at("b.mp3").substr(now.at("b.mp3").size() - 128), id3v1({}));
-  EXPECT_EQ(lines(result.out),
-            (std::vector<std::string>{
-                "create " + media.file("a_CoverCover (front).jpg") + " (Cover (front))",
-                "create " + media.file("a_CoverCover (back) 1.png") + " (Cover (back))",
-                "create " + media.file("a_CoverCover (front) (1).jpg") + " (Cover (front))",
-                "create " + media.file("a_CoverCover (back) 1 (1).png") + " (Cover (back))",
-                "tags " + a + " (ID3v1 rückgeschrieben)",
-                "create " + media.file("b_CoverOther.png") + " (Other)",
-                "tags " + b + " (ID3v1 rückgeschrieben)",
-            }))
+  EXPECT_EQ(
+      lines(result.out),
+      (std::vector<std::string>{
+          "copy " + aflac + " -> " + media.file("a_CoverCover (front).jpg") + " (Cover (front))",
+          "copy " + aflac + " -> " + media.file("a_CoverCover (back) 1.png") + " (Cover (back))",
+          "copy " + a + " -> " + media.file("a_CoverCover (front) (1).jpg") + " (Cover (front))",
+          "copy " + a + " -> " + media.file("a_CoverCover (back) 1 (1).png") + " (Cover (back))",
+          "tags " + a + " (ID3v1 rückgeschrieben)",
+          "copy " + b + " -> " + media.file("b_CoverOther.png") + " (Other)",
+          "tags " + b + " (ID3v1 rückgeschrieben)",
+      }))
       << result.out;
-  // The FLAC file's missing ID3v1 tag is no failure of the run.
-  EXPECT_FALSE(contains(result.out, aflac));
+  // The FLAC file's missing ID3v1 tag is no failure of the run: nothing is written to it.
+  EXPECT_FALSE(contains(result.out, "tags " + aflac));
 
   const auto first = tree();
   result = run({"--export-covers"});
@@ -357,8 +358,8 @@ TEST_F(TagBatchCli, CoversAreExportedBeforeTheTagIsRemoved) {
   EXPECT_EQ(result.out, dry.out);
   EXPECT_EQ(lines(result.out),
             (std::vector<std::string>{
-                "create " + media.file("a_CoverCover (front).jpg") + " (Cover (front))",
-                "create " + media.file("a_CoverCover (back) 1.png") + " (Cover (back))",
+                "copy " + a + " -> " + media.file("a_CoverCover (front).jpg") + " (Cover (front))",
+                "copy " + a + " -> " + media.file("a_CoverCover (back) 1.png") + " (Cover (back))",
                 "tags " + a + " (ID3v2 Tag gelöscht)",
             }))
       << result.out;
@@ -385,7 +386,7 @@ TEST_F(TagBatchCli, DryRunEqualsTheRunAndUndoRestoresTheBytes) {
   const RRun dry = run(args, "--dry-run");
   ASSERT_EQ(dry.code, 0) << dry.err;
   EXPECT_EQ(tree(), before);
-  EXPECT_EQ(countlines(dry.out, "create "), 2u) << dry.out;
+  EXPECT_EQ(countlines(dry.out, "copy "), 2u) << dry.out;
   EXPECT_EQ(countlines(dry.out, "tags "), 3u) << dry.out;
   const RRun plan = test::runkbcli(with(with({"tag", "batch"}, args), {media.path()}));
   EXPECT_EQ(plan.code, 2);
@@ -394,9 +395,9 @@ TEST_F(TagBatchCli, DryRunEqualsTheRunAndUndoRestoresTheBytes) {
   EXPECT_EQ(tree(), before);
   const RRun json = run(with(args, {"--json"}), "--dry-run");
   ASSERT_EQ(json.code, 0) << json.err;
-  EXPECT_TRUE(contains(json.out, "{\"op\":\"create\",\"from\":\"" +
-                                     media.file("a_CoverCover (front).jpg") +
-                                     "\",\"to\":\"\",\"reason\":\"Cover (front)\"}\n"))
+  EXPECT_TRUE(contains(json.out, "{\"op\":\"copy\",\"from\":\"" + media.file("a.mp3") +
+                                     "\",\"to\":\"" + media.file("a_CoverCover (front).jpg") +
+                                     "\",\"reason\":\"Cover (front)\"}\n"))
       << json.out;
   EXPECT_EQ(countlines(json.out, "{\"op\":\"tags\""), 3u) << json.out;
 

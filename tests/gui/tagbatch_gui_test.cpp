@@ -351,17 +351,18 @@ TEST_F(TagBatchPage, ExportCoversThenRemoveTheTagThenUndo) {
   klick(page, "vorschau");
   ASSERT_TRUE(look.done());
   // Every kind of change is counted, the new files too.
-  EXPECT_TRUE(summary.endsWith("Tags schreiben: 1, Datei anlegen: 2")) << summary.toStdString();
+  EXPECT_TRUE(summary.endsWith("Tags schreiben: 1, Kopieren: 2")) << summary.toStdString();
   EXPECT_EQ(baum(media.path()), before);
   EXPECT_TRUE(laeufe().empty());
   const std::string vorn = media.file("a/one_CoverCover (front) (1).jpg");
   const std::string hinten = media.file("a/one_CoverCover (back) 1.png");
   std::vector<RZeile> neu;
   for (const RZeile& zeile : geplant(preview))
-    if (zeile.vorgang == vorgangstext(ROpArt::create)) neu.push_back(zeile);
+    if (zeile.vorgang == vorgangstext(ROpArt::copy)) neu.push_back(zeile);
   ASSERT_EQ(neu.size(), 2u);
-  EXPECT_EQ(neu[0].von, qs(vorn));
-  EXPECT_EQ(neu[1].von, qs(hinten));
+  EXPECT_EQ(neu[0].von, qs(datei));
+  EXPECT_EQ(neu[0].nach, qs(vorn));
+  EXPECT_EQ(neu[1].nach, qs(hinten));
 
   ASSERT_TRUE(beginnen(page));
   EXPECT_EQ(durchgefuehrt(), geplant(preview));

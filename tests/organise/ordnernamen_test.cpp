@@ -23,7 +23,8 @@ class TOrdnerliste final : public iDateioperationen {
   bool ordneranlegen(const std::string&, bool, std::string&) override { return false; }
   bool verschieben(const std::string&, const std::string&, std::string&) override { return false; }
   bool kopieren(const std::string&, const std::string&, std::string&) override { return false; }
-  bool dateianlegen(const std::string&, const Tbytes&, const std::string&, std::string&) override {
+  bool dateianlegen(const std::string&, const std::string&, const Tbytes&, const std::string&,
+                    std::string&) override {
     return false;
   }
   bool tagsschreiben(const std::string&, TFileTags&, const RTagRegel&, bool, const std::string&,

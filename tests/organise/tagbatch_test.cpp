@@ -358,9 +358,10 @@ TEST_F(TagBatch, CoversAreExportedBeforeTheTagGoesAndNeverOverAnotherFile) {
   EXPECT_EQ(r.fehler, 0);
   EXPECT_TRUE(log().empty()) << log().front();
   EXPECT_EQ(kurz(r),
-            (std::vector<std::string>{
-                "create a_CoverCover (front).jpg", "create a_CoverCover (back) 1.png", "tags a.mp3",
-                "create a_CoverCover (front) (1).jpg", "create a_CoverOther 1.png", "tags a.MP3"}));
+            (std::vector<std::string>{"copy a.mp3 -> a_CoverCover (front).jpg",
+                                      "copy a.mp3 -> a_CoverCover (back) 1.png", "tags a.mp3",
+                                      "copy a.MP3 -> a_CoverCover (front) (1).jpg",
+                                      "copy a.MP3 -> a_CoverOther 1.png", "tags a.MP3"}));
   EXPECT_EQ(readfile(pfad("a_CoverCover (front).jpg")), vorne);
   EXPECT_EQ(readfile(pfad("a_CoverCover (back) 1.png")), hinten);
   EXPECT_EQ(readfile(pfad("a_CoverCover (front) (1).jpg")), jpeg(100, 'z'));

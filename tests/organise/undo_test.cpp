@@ -177,17 +177,18 @@ TEST(Undo, SkipsStepsTheDiskNoLongerMatches) {
   EXPECT_FALSE(fileexists(dir.file("a.mp3")));
 }
 
-// A new file is created complete and never over another entry; undo removes it only while it
-// is as the run left it.
+// A new file made out of another (a cover out of a media file's tag) is created complete and
+// never over another entry; undo removes it only while it is as the run left it.
 TEST(Undo, RemovesCreatedFilesOnlyWhileUnchanged) {
   test::TJournalUmgebung umgebung;
   test::TTempDir dir;
   test::writefile(dir.file("taken.jpg"), "mine");
+  test::writefile(dir.file("a.mp3"), "media");
   const Tbytes bild{0xFF, 0xD8, 0xFF, 0xE0, 'x'};
   const RLaufergebnis lauf = organisieren("tag batch", {}, false, [&](iDateioperationen& ops) {
     std::string fehler;
     for (const char* name : {"a.jpg", "b.jpg", "taken.jpg"})
-      ops.dateianlegen(dir.file(name), bild, "Cover (front)", fehler);
+      ops.dateianlegen(dir.file("a.mp3"), dir.file(name), bild, "Cover (front)", fehler);
     return true;
   });
   EXPECT_EQ(lauf.fehler, 1);
@@ -200,7 +201,7 @@ TEST(Undo, RemovesCreatedFilesOnlyWhileUnchanged) {
   ASSERT_TRUE(rueckgaengig(lauf.journal, ergebnis, fehler)) << fehler;
   ASSERT_EQ(ergebnis.schritte.size(), 2u);
   EXPECT_EQ(ergebnis.schritte[0].stand, RRueckStand::uebersprungen);
-  EXPECT_EQ(ergebnis.schritte[0].grund, "Die Datei wurde seither verändert.");
+  EXPECT_EQ(ergebnis.schritte[0].grund, "Die Kopie wurde seither verändert.");
   EXPECT_EQ(ergebnis.schritte[1].stand, RRueckStand::offen);
   EXPECT_FALSE(fileexists(dir.file("a.jpg")));
   EXPECT_EQ(test::readfile(dir.file("b.jpg")), "edited since");

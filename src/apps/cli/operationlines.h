@@ -10,9 +10,9 @@
 namespace kb::cli {
 
 // "move FROM -> TO", "defer FROM -> TO (reason)", "skip FROM (reason)", "tags FILE (what goes
-// in)", "create FILE (what it is)"; a failed change starts with "FAILED " and gives the failure
-// as its reason. A new file (mkdir, create) stands in "from" as the one thing the change is
-// about, with "to" empty.
+// in)", "copy FROM -> TO (what it is)" (also a cover saved out of FROM's tag); a failed change
+// starts with "FAILED " and gives the failure as its reason. A new folder (mkdir) stands in
+// "from" as the one thing the change is about, with "to" empty.
 std::string operationtext(const ROperation& op);
 // `withstate`: the line tells whether the change worked ("ok"); a plan has no such member.
 std::string operationjson(const ROperation& op, bool withstate);

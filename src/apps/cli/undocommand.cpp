@@ -35,9 +35,6 @@ std::string steptext(const RRueckSchritt& step) {
     case ROpArt::tags:
       text += "restore tags " + op.von;
       break;
-    case ROpArt::create:
-      text += "remove " + op.von;
-      break;
     default:
       text += std::string(opname(op.art)) + " " + op.von;
       break;

@@ -30,8 +30,6 @@ QString vorgangstext(ROpArt art) {
       return TVorschaudlg::tr("Zurückgestellt");
     case ROpArt::skip:
       return TVorschaudlg::tr("Übersprungen");
-    case ROpArt::create:
-      return TVorschaudlg::tr("Datei anlegen");
   }
   return QString();
 }

@@ -6,7 +6,7 @@ namespace kb {
 
 namespace {
 constexpr std::array<std::string_view, opartzahl> opnamen{"mkdir", "move",  "rename", "tags",
-                                                          "copy",  "defer", "skip",   "create"};
+                                                          "copy",  "defer", "skip"};
 }  // namespace
 
 std::string_view opname(ROpArt art) {

@@ -16,11 +16,10 @@
 // a dry run is the list of the real run.
 namespace kb {
 
-enum class ROpArt { mkdir, move, rename, tags, copy, defer, skip, create };
-inline constexpr std::size_t opartzahl = 8;  // the number of kinds above
+enum class ROpArt { mkdir, move, rename, tags, copy, defer, skip };
+inline constexpr std::size_t opartzahl = 7;  // the number of kinds above
 
-// "mkdir", "move", "rename", "tags", "copy", "defer", "skip", "create": the names of the CLI and
-// the journal.
+// "mkdir", "move", "rename", "tags", "copy", "defer", "skip": the names of the CLI and the journal.
 std::string_view opname(ROpArt art);
 std::optional<ROpArt> opart(std::string_view name);
 
@@ -54,10 +53,12 @@ class iDateioperationen {
                            std::string& fehler) = 0;
   // Copies a file with its mode and modification time; never replaces an existing target.
   virtual bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) = 0;
-  // Creates the new file `datei` with `inhalt` (complete or not at all); never replaces an
-  // existing entry. `grund` says what it is, for the list.
-  virtual bool dateianlegen(const std::string& datei, const Tbytes& inhalt,
-                            const std::string& grund, std::string& fehler) = 0;
+  // Creates the new file `datei` with `inhalt` taken out of the file `quelle` (a cover out of
+  // its tag), complete or not at all; never replaces an existing entry. Listed, journaled and
+  // undone as a copy from `quelle`; `grund` says what it is, for the list.
+  virtual bool dateianlegen(const std::string& quelle, const std::string& datei,
+                            const Tbytes& inhalt, const std::string& grund,
+                            std::string& fehler) = 0;
   // Saves `tags` into `datei` under `regel` (the settings decide Unicode). `inhalt` says what
   // the write puts in, for the list ("Titel: Waterloo"); it is the operation's `grund`.
   virtual bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,

@@ -123,12 +123,13 @@ bool TEchteOperationen::kopieren(const std::string& von, const std::string& nach
   return gescheitert(std::move(op), nummer, fehler);
 }
 
-bool TEchteOperationen::dateianlegen(const std::string& datei, const Tbytes& inhalt,
-                                     const std::string& grund, std::string& fehler) {
+bool TEchteOperationen::dateianlegen(const std::string& quelle, const std::string& datei,
+                                     const Tbytes& inhalt, const std::string& grund,
+                                     std::string& fehler) {
   fehler.clear();
-  ROperation op = organise::operation(ROpArt::create, datei, "", grund);
+  ROperation op = organise::operation(ROpArt::copy, quelle, datei, grund);
   std::int64_t nummer = 0;
-  if (!beginnen(op, std::nullopt, nummer, fehler)) return false;
+  if (!beginnen(op, organise::dateistand(quelle), nummer, fehler)) return false;
   if (!kb::dateianlegen(datei, inhalt.data(), inhalt.size())) {
     fehler = errortext(errno);
     return gescheitert(std::move(op), nummer, fehler);

@@ -26,8 +26,8 @@ class TEchteOperationen final : public iDateioperationen {
   bool ordneranlegen(const std::string& ordner, bool alleebenen, std::string& fehler) override;
   bool verschieben(const std::string& von, const std::string& nach, std::string& fehler) override;
   bool kopieren(const std::string& von, const std::string& nach, std::string& fehler) override;
-  bool dateianlegen(const std::string& datei, const Tbytes& inhalt, const std::string& grund,
-                    std::string& fehler) override;
+  bool dateianlegen(const std::string& quelle, const std::string& datei, const Tbytes& inhalt,
+                    const std::string& grund, std::string& fehler) override;
   bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
                      bool writeunicode, const std::string& inhalt, std::string& fehler) override;
   void vermerken(ROpArt art, const std::string& von, const std::string& nach,

@@ -116,10 +116,10 @@ bool TSimulation::kopieren(const std::string& von, const std::string& nach, std:
   return true;
 }
 
-bool TSimulation::dateianlegen(const std::string& datei, const Tbytes&, const std::string& grund,
-                               std::string& fehler) {
+bool TSimulation::dateianlegen(const std::string& quelle, const std::string& datei, const Tbytes&,
+                               const std::string& grund, std::string& fehler) {
   fehler.clear();
-  ROperation op = organise::operation(ROpArt::create, datei, "", grund);
+  ROperation op = organise::operation(ROpArt::copy, quelle, datei, grund);
   int error = eintragda(datei) ? EEXIST : 0;
   if (error == 0) error = eintragbar(organise::elternordner(datei), organise::eintragname(datei));
   if (error != 0) return scheitern(std::move(op), error, fehler);

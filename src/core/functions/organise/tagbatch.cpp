@@ -242,7 +242,8 @@ bool TBatchlauf::coverexportieren(const std::string& pfad) {
       ziel = stamm + " (" + std::to_string(n) + ")" + endung;
     status_.setaktion(tr("Cover exportieren"));
     std::string fehler;
-    if (!ops_.dateianlegen(ziel, *cover.CoverStream, covertypetext(cover.CoverType), fehler)) {
+    if (!ops_.dateianlegen(pfad, ziel, *cover.CoverStream, covertypetext(cover.CoverType),
+                           fehler)) {
       log(pfad, formattext(tr("Fehler beim Exportieren des Covers nach %s"), {ziel}) + " (" +
                     fehler + ")");
       alle = false;

@@ -144,7 +144,6 @@ enum class RAktion {
   ordnerweg,   // remove the folder it created
   zurueck,     // move the file back from `nach` to `von`
   kopieweg,    // remove the copy at `nach`
-  neuweg,      // remove the file created at `von`
   tagszurueck  // rebuild the file from the kept bytes
 };
 
@@ -193,13 +192,6 @@ RBefund pruefekopie(const RJournalSchritt& s, TSicht& sicht, bool bestaetigt) {
   return tun(RAktion::kopieweg);
 }
 
-RBefund pruefeneu(const RJournalSchritt& s, TSicht& sicht) {
-  if (!sicht.da(s.von)) return uebersprungen(RAktion::neuweg, tr("Die Datei ist nicht mehr da."));
-  if (sicht.stand(s.von) != s.nachher)
-    return uebersprungen(RAktion::neuweg, tr("Die Datei wurde seither verändert."));
-  return tun(RAktion::neuweg);
-}
-
 RBefund pruefetags(const RJournalSchritt& s, const std::string& seite, TSicht& sicht,
                    bool bestaetigt) {
   if (!sicht.da(s.von))
@@ -233,8 +225,6 @@ RBefund pruefe(const RJournalSchritt& s, const std::string& seite, TSicht& sicht
         return pruefezurueck(s, s.nachher, sicht);
       case ROpArt::copy:
         return pruefekopie(s, sicht, true);
-      case ROpArt::create:
-        return pruefeneu(s, sicht);
       case ROpArt::tags:
         return pruefetags(s, seite, sicht, true);
       default:
@@ -287,9 +277,6 @@ bool ausfuehren(const RJournalSchritt& s, RAktion aktion, const std::string& sei
       break;
     case RAktion::kopieweg:
       ok = ::unlink(s.nach.c_str()) == 0;
-      break;
-    case RAktion::neuweg:
-      ok = ::unlink(s.von.c_str()) == 0;
       break;
     case RAktion::tagszurueck:
       return organise::tagszurueck(s.von, seite, fehler);
@@ -346,9 +333,6 @@ bool rueckplan(const std::string& id, RRueckplan& plan, std::string& fehler) {
         break;
       case RAktion::kopieweg:
         sicht.entfernt(it->nach);
-        break;
-      case RAktion::neuweg:
-        sicht.entfernt(it->von);
         break;
       default:
         break;
