@@ -57,10 +57,10 @@ inline std::string v1field(const std::string& text, std::size_t size) {
 
 // The fields of a test file's tags; an empty one is left out of the ID3v2 tag.
 struct RMp3Tags {
-  std::string artist;
-  std::string album;
-  std::string title;
-  std::string track;  // ID3v1: the number in its track byte (0: none)
+  std::string artist = {};
+  std::string album = {};
+  std::string title = {};
+  std::string track = {};  // ID3v1: the number in its track byte (0: none)
   std::string year = "2001";
 };
 
@@ -124,7 +124,9 @@ class TOrganiseTree : public ::testing::Test {
       EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(tree(), before);
-      if (nothingread) EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+      if (nothingread) {
+        EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+      }
     }
   }
   // The names below the media folder, without the bytes.

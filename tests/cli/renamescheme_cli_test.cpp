@@ -329,7 +329,9 @@ TEST_F(RenameSchemeCli, UndoRestoresNamesAndTags) {
   ASSERT_EQ(list.code, 0) << list.err;
   EXPECT_EQ(countlines(list.out, ""), 2u) << list.out;
   for (const auto& line : lines(list.out))
-    if (!line.empty()) EXPECT_TRUE(contains(line, "rename scheme  2 operations")) << list.out;
+    if (!line.empty()) {
+      EXPECT_TRUE(contains(line, "rename scheme  2 operations")) << list.out;
+    }
   for (int k = 0; k < 2; ++k) {
     const RRun undo = test::runkbcli({"undo", "--yes"});
     ASSERT_EQ(undo.code, 0) << undo.err;

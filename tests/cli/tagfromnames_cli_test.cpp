@@ -95,7 +95,7 @@ TEST_F(TagFromNamesCli, TheOptionsPutTheirFieldsIntoTheTags) {
   struct RCase {
     std::string file;
     std::vector<std::string> args;
-    std::string title, artist, album, year, genre, track;
+    std::string title, artist, album, year, genre = {}, track = {};
   } const cases[] = {
       {"Waterloo - ABBA.mp3", {"--split", "title,artist"}, "Waterloo", "ABBA", "Old", "2001"},
       {"ABBA - Waterloo.mp3", {"--split", "artist,title"}, "Waterloo", "ABBA", "Old", "2001"},
@@ -161,7 +161,9 @@ TEST_F(TagFromNamesCli, TheOptionsPutTheirFieldsIntoTheTags) {
     EXPECT_EQ(r.album, c.album);
     EXPECT_EQ(r.year, c.year);
     EXPECT_EQ(r.genre, c.genre);
-    if (!c.track.empty()) EXPECT_EQ(r.track, c.track);
+    if (!c.track.empty()) {
+      EXPECT_EQ(r.track, c.track);
+    }
     EXPECT_EQ(r.v1title, c.title);
     EXPECT_EQ(r.v1artist, c.artist);
     EXPECT_EQ(r.v1album, c.album);
@@ -328,7 +330,9 @@ TEST_F(TagFromNamesCli, DryRunEqualsTheRunAndUndoRestoresTheBytes) {
   EXPECT_EQ(real.out, dry.out);
   EXPECT_TRUE(contains(real.err, "kestrelbox-cli tag from-names: journal ")) << real.err;
   for (const auto& [name, bytes] : tree())
-    if (bytes != "<folder>") EXPECT_NE(bytes, before.at(name)) << name;
+    if (bytes != "<folder>") {
+      EXPECT_NE(bytes, before.at(name)) << name;
+    }
 
   const RRun list = test::runkbcli({"undo", "--list"});
   EXPECT_TRUE(contains(list.out, "tag from-names  3 operations")) << list.out;

@@ -251,8 +251,9 @@ TEST_F(NamingPages, NameRunWithPreviewThenUndo) {
   std::set<QString> ziele;
   for (const RZeile& row : geplant(preview)) {
     EXPECT_EQ(row.vorgang, "Umbenennen");
-    if (row.von == qs(media.file("a/three.mp3")))
+    if (row.von == qs(media.file("a/three.mp3"))) {
       EXPECT_EQ(row.nach, qs(media.file("a/ABBA-SOS.mp3")));
+    }
     ziele.insert(row.nach);
   }
   EXPECT_EQ(ziele, (std::set<QString>{qs(media.file("a/ABBA-Waterloo.mp3")),

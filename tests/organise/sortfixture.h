@@ -30,8 +30,9 @@ namespace kb::test::sortfixture {
 
 // Fields of the advanced (ID3v2) tag; `v1artist` fills a simple tag's artist as well.
 struct RFelder {
-  std::string artist, album, titel, track, jahr, genre, kommentar;
-  std::optional<std::string> v1artist;
+  std::string artist = {}, album = {}, titel = {}, track = {}, jahr = {}, genre = {},
+              kommentar = {};
+  std::optional<std::string> v1artist = {};
 };
 
 class TSammlung : public ::testing::Test {

@@ -131,11 +131,12 @@ class TagsFromNames : public test::sortfixture::TSammlung {
     const RLaufergebnis r = probeundecht([&](bool p) { return eintragen(pfade, o, p); });
     // One write per file, whatever it does to the file's two tags.
     for (const ROperation& op : r.operationen)
-      if (op.art == ROpArt::tags)
+      if (op.art == ROpArt::tags) {
         EXPECT_EQ(std::count_if(r.operationen.begin(), r.operationen.end(),
                                 [&](const ROperation& o2) { return o2.von == op.von; }),
                   1)
             << op.von;
+      }
     return r;
   }
 

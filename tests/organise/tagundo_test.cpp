@@ -218,7 +218,9 @@ void schreibemitsicherung(const std::string& datei, const std::string& seite,
   tags.advanced().supportedtags().Title = titel;
   tags.simple().supportedtags().Title = titel.substr(0, 30);
   ASSERT_TRUE(tags.savetofile(datei, tagregel::editor, true));
-  if (settle) EXPECT_FALSE(sicherung.nachher(datei).empty());
+  if (settle) {
+    EXPECT_FALSE(sicherung.nachher(datei).empty());
+  }
 }
 
 // What is kept before a write gives the old file again however the write went: head and tail
@@ -254,7 +256,9 @@ TEST(TagUndo, TheKeptBytesGiveTheOldFileHoweverTheWriteWent) {
     test::writefile(datei, test::mpegframes(3000));
     TEchteOperationen ohnejournal;
     ASSERT_TRUE(betitle(ohnejournal, datei, f.vorher));
-    if (f.zweitername) ASSERT_EQ(::link(datei.c_str(), dir.file("other.mp3").c_str()), 0);
+    if (f.zweitername) {
+      ASSERT_EQ(::link(datei.c_str(), dir.file("other.mp3").c_str()), 0);
+    }
     const std::string alt = test::readfile(datei);
     const std::string seite = dir.file("song.alt");
     schreibemitsicherung(datei, seite, f.rahmen, "New title", f.settle);
