@@ -59,6 +59,10 @@ RChild spawn(const std::vector<std::string>& argv, const RRedirect& redirect) {
     posix_spawn_file_actions_adddup2(&actions, redirect.err, 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // Only the three standard handles reach the child: a descriptor opened without close-on-exec
+  // (by a library, or another thread between open and fcntl) would otherwise keep files, pipes
+  // and the single-instance lock alive as long as the child runs.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

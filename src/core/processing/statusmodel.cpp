@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
@@ -74,6 +75,13 @@ std::int64_t summebis(std::int64_t a, std::int64_t b) {
 }
 
 TStatusModel::TStatusModel(Clock clock) : clock_(clock ? std::move(clock) : steadyseconds) {}
+
+bool abgebrochenoderwarten(const TStatusModel& frame) {
+  if (frame.checkabbruch()) return true;
+  while (frame.checkpaused() && !frame.checkabbruch())
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return frame.checkabbruch();
+}
 
 void TStatusModel::setview(iStatusView* view) {
   view_ = view;

@@ -96,6 +96,9 @@ class TStatusModel {
 // The program's status frame.
 TStatusModel& statusframe();
 
+// A worker's first duty before each item: true when the user aborted; waits while paused.
+bool abgebrochenoderwarten(const TStatusModel& frame);
+
 // Texts of the statistics, exposed for their tests.
 std::string zeitprodatei(double seconds);
 std::string restzeittext(double seconds, bool exp);

@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::int32_t unbounded = 2147483647;
 
-// A worker's first duty: give up when the user aborted, wait while paused.
-bool abortedorwait() {
-  TStatusModel& frame = statusframe();
-  if (frame.checkabbruch()) return true;
-  while (frame.checkpaused() && !frame.checkabbruch())
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return frame.checkabbruch();
-}
-
 // The message routine: the failure a worker noted (file text, message) and an action text.
 bool meldungen(std::int32_t, Rthreadrundata& data) {
   if (!data.strpar[7].empty() && !data.strpar[8].empty())
@@ -97,7 +88,7 @@ TPhasenlauf::RStart TPhasenlauf::startphase(const RPhasen& phasen, std::size_t i
   const bool started = startmulticore(
       lauf_.threads, Rthreadinitdata{}, 1, ar_Dateien().rowcount(),
       [zeile](std::int32_t i, std::mutex&, Rthreadrundata& data, bool& dosynexec) {
-        if (abortedorwait()) return false;
+        if (abgebrochenoderwarten(statusframe())) return false;
         return zeile(i - 1, data, dosynexec);
       },
       meldungen,
