@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -160,6 +162,18 @@ TEST(Process, ShellexecuteWithoutFileStartsNothing) {
   for (int i = 0; i < 200 && !fileexists(log); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_EQ(test::readfile(log), dir.path() + "|");
+}
+
+TEST(Process, AChildGetsOnlyTheStandardHandles) {
+  test::TTempDir dir;
+  // Opened without close-on-exec, as a library might: the child must not inherit it (it would hold
+  // locks and files open for as long as it runs).
+  const int fd = ::open(dir.file("held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 3);
+  const std::string probe = "[ -e /proc/$$/fd/" + std::to_string(fd) + " ] && exit 3; exit 0";
+  std::string fehler;
+  EXPECT_TRUE(runprocess(Args{"sh", "-c", probe}, fehler, 10000)) << fehler;
+  ::close(fd);
 }
 
 }  // namespace
