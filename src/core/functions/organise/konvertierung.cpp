@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/debuglog.h"
@@ -42,13 +42,25 @@ std::string fehlschlag(std::string_view grund) {
 }
 
 // Where an output lands, whatever path names its folder: the folder's identity and the name, or
-// the plain path when the folder cannot be examined (the encoder will fail there anyway).
-std::string ausgabeschluessel(const std::string& ausgabe) {
-  const std::optional<RDateiId> ordner = dateiid(organise::elternordner(ausgabe));
-  if (!ordner) return "p" + ausgabe;
-  return "i" + std::to_string(ordner->dev) + ":" + std::to_string(ordner->ino) + "/" +
-         organise::eintragname(ausgabe);
-}
+// the plain path when the folder cannot be examined (the encoder will fail there anyway). The
+// outputs of a list come folder by folder, so the last folder's identity is kept.
+class TAusgabeschluessel {
+ public:
+  std::string operator()(const std::string& ausgabe) {
+    std::string ordner = organise::elternordner(ausgabe);
+    if (ordner != ordner_) {
+      id_ = dateiid(ordner);
+      ordner_ = std::move(ordner);
+    }
+    if (!id_) return "p" + ausgabe;
+    return "i" + std::to_string(id_->dev) + ":" + std::to_string(id_->ino) + "/" +
+           organise::eintragname(ausgabe);
+  }
+
+ private:
+  std::string ordner_;
+  std::optional<RDateiId> id_;
+};
 
 // Flushes a finished file before it takes the place of an earlier one, so that a crash cannot
 // leave the earlier file replaced by an empty one.
@@ -134,7 +146,8 @@ std::vector<RKonvertierPosten> konvertierplan(const TdynGrid& dateien, const std
                                               const RKonvertierOptionen& o) {
   std::vector<RKonvertierPosten> plan;
   // The source whose output a key already is.
-  std::map<std::string, std::string> ausgaben;
+  std::unordered_map<std::string, std::string> ausgaben;
+  TAusgabeschluessel ausgabeschluessel;
   const std::string ordner = o.ausgabeordner.value_or(std::string());
   const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
