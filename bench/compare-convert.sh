@@ -2,7 +2,9 @@
 # Converting COUNT generated 30-second MP3 files to OGG with FFmpeg: `kestrelbox-cli convert
 # --preset-ffmpeg --threads P` against the very argument vectors of its dry run run by
 # `xargs -P P`, in the same run, alternating. Prints both wall times (medians over KB_RUNS), the
-# ratio (goal: at most 1.1) and our overhead per file, (ours - xargs) / COUNT (goal: below 10 ms).
+# ratio (goal: at most 1.1) and our overhead per file, (ours - xargs) / COUNT (goal: below 10 ms);
+# also the CPU time of each side with all its children, which the load of other programs on the
+# machine does not inflate as it does the wall time.
 # The sources are made once and kept in WORKDIR.
 # Usage: [KB_RUNS=1] bench/compare-convert.sh [P] [COUNT] [WORKDIR]   (P defaults to nproc)
 set -euo pipefail
@@ -26,7 +28,7 @@ export -f make_one
 seq 1 "$count" | xargs -P "$(nproc)" -I{} bash -c "make_one {} '$src'"
 
 /usr/bin/python3 - "$work" "$cli" "$parallel" "$count" <<'PY'
-import json, os, shutil, subprocess, sys, time
+import json, os, resource, shutil, subprocess, sys, time
 
 work, cli, parallel, count = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 runs = int(os.environ.get("KB_RUNS", "1"))
@@ -55,6 +57,10 @@ rest = len(vectors[0]) - 1
 assert all(v[0] == program and len(v) == rest + 1 for v in vectors)
 feed = b"".join(arg.encode() + b"\0" for v in vectors for arg in v[1:])
 
+def cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
 def ours():
     fresh(ours_dir)
     start = time.perf_counter()
@@ -80,17 +86,25 @@ def median(values):
     values = sorted(values)
     return values[len(values) // 2]
 
+load = os.getloadavg()[0]
 walls = {"ours": [], "peer": []}
+cpus = {"ours": [], "peer": []}
 for _ in range(runs):  # alternating, so drifts of the machine hit both
-    walls["ours"].append(ours())
-    assert outputs(ours_dir) == count, "kestrelbox made %d outputs" % outputs(ours_dir)
-    walls["peer"].append(peer())
-    assert outputs(peer_dir) == count, "xargs made %d outputs" % outputs(peer_dir)
+    for side, run, folder in (("ours", ours, ours_dir), ("peer", peer, peer_dir)):
+        before = cpu()
+        walls[side].append(run())
+        cpus[side].append(cpu() - before)
+        assert outputs(folder) == count, "%s made %d outputs" % (side, outputs(folder))
 
 a, b = median(walls["ours"]), median(walls["peer"])
-print("files: %d x 30 s MP3 -> OGG, parallel: %s, runs: %d" % (count, parallel, runs))
-print("kestrelbox-cli convert: %7.2f s" % a)
-print("xargs -P %s ffmpeg:     %7.2f s" % (parallel, b))
-print("ratio ours/xargs: %.3f (goal <= 1.1)" % (a / b))
-print("overhead per file: %.2f ms (goal < 10 ms)" % ((a - b) / count * 1000))
+ca, cb = median(cpus["ours"]), median(cpus["peer"])
+print("files: %d x 30 s MP3 -> OGG, parallel: %s, runs: %d, load before: %.2f" %
+      (count, parallel, runs, load))
+print("kestrelbox-cli convert: %7.2f s wall (all runs: %s), %7.2f s cpu" %
+      (a, " ".join("%.2f" % w for w in walls["ours"]), ca))
+print("xargs -P %s ffmpeg:     %7.2f s wall (all runs: %s), %7.2f s cpu" %
+      (parallel, b, " ".join("%.2f" % w for w in walls["peer"]), cb))
+print("ratio ours/xargs: %.3f wall (goal <= 1.1), %.3f cpu" % (a / b, ca / cb))
+print("overhead per file: %.2f ms wall (goal < 10 ms), %.2f ms cpu" %
+      ((a - b) / count * 1000, (ca - cb) / count * 1000))
 PY
