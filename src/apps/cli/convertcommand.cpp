@@ -148,7 +148,7 @@ class TInterruptScope {
     struct sigaction action {};
     action.sa_handler = oninterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
     ::sigaction(SIGINT, &action, &oldint_);
     ::sigaction(SIGTERM, &action, &oldterm_);
   }
