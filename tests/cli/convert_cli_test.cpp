@@ -14,6 +14,7 @@
 #include "fingerprint/decoderconfig.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
+#include "platform/process.h"
 #include "support/testsupport.h"
 
 // Converting through the command line: the plan of a dry run with the encoder's argument vector
@@ -379,6 +380,58 @@ TEST_F(ConvertCli, AFailingEncoderLeavesNoOutputAndTheEarlierFileUntouched) {
     for (const auto& [name, bytes] : sources) expected[name] = bytes;
     EXPECT_EQ(tree(), expected);
   }
+}
+
+// Ctrl-C stops the run after the file being converted: its encoder finishes (it is not in the
+// terminal's process group) and its output is put in place, the other files are not started, no
+// temporary folder stays, and the exit status is 1.
+TEST_F(ConvertCli, AnInterruptStopsAfterTheFileBeingConverted) {
+  const std::string go = tools.file("go");
+  const std::string started = tools.file("started");
+  plainencoder(script("touch '" + started +
+                      "'\n"
+                      "while [ ! -e '" +
+                      go +
+                      "' ]; do sleep 0.02; done\n"
+                      "cp \"$1\" \"$2\"\n"));
+  for (const char* name : {"1.mp3", "2.mp3", "3.mp3"}) put(name, std::string("ID3 ") + name);
+  const auto before = tree();
+  // The command in the background; the signal once the first encoder runs, the encoder let go
+  // once the command has taken the signal in.
+  const std::string err = tools.file("err");
+  const std::string shell = "\"$0\" convert --format enc --threads 1 \"$1\" > '" +
+                            tools.file("out") + "' 2> '" + err +
+                            "' &\n"
+                            "cli=$!\n"
+                            "while [ ! -e '" +
+                            started +
+                            "' ]; do sleep 0.02; done\n"
+                            "kill -INT $cli\n"
+                            "while ! grep -q 'stopping after' '" +
+                            err +
+                            "'; do sleep 0.02; done\n"
+                            "touch '" +
+                            go +
+                            "'\n"
+                            "wait $cli\n"
+                            "echo \"exit $?\"\n";
+  std::string out;
+  std::string errtext;
+  ASSERT_TRUE(runprocesscaptured({"sh", "-c", shell, KB_CLI_PATH, media.path()}, out, errtext,
+                                 60000, 1 << 20))
+      << errtext;
+  EXPECT_EQ(out, "exit 1\n") << test::readfile(err);
+  EXPECT_EQ(test::readfile(tools.file("out")), "converted 1, skipped 0, failed 0\n");
+  const auto after = tree();
+  ASSERT_EQ(after.size(), before.size() + 1) << test::readfile(err);
+  for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name), bytes) << name;
+  int outputs = 0;
+  for (const auto& [name, bytes] : after)
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".enc") {
+      ++outputs;
+      EXPECT_EQ(bytes, before.at(name.substr(0, name.size() - 4) + ".mp3"));
+    }
+  EXPECT_EQ(outputs, 1);
 }
 
 double duration(const std::string& file) {

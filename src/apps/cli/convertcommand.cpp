@@ -201,11 +201,12 @@ bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::
       loop->rununtil([&] {
         if (interrupted != 0 && !aborting) {
           aborting = true;
+          statusframe().closequery();
           std::fputs(
               "\nkestrelbox-cli convert: stopping after the files being converted (Ctrl-C again "
               "ends at once and may leave their temporary folders behind)\n",
               err);
-          statusframe().closequery();
+          std::fflush(err);
         }
         return done;
       });
