@@ -253,6 +253,53 @@ TEST_F(ConvertCli, TheDryRunsTextLinesQuoteTheArgumentsForAShell) {
       << run.out;
 }
 
+// Any file name gives valid JSON from which each path and argument comes back byte for byte
+// (names that are not UTF-8 through their "_b64" forms): read with Python's strict parser.
+TEST_F(ConvertCli, TheDryRunsJsonKeepsTheBytesOfAnyName) {
+  presetencoder("/opt/enc");
+  const std::vector<std::string> names = {"caf\xE9.mp3", "line\nbreak.mp3", "back\\slash \"q\".mp3",
+                                          "tab\tand\x01.mp3", "plain.mp3"};
+  std::vector<std::string> args = {"convert", "--dry-run", "--json", "--format", "ogg"};
+  for (const auto& name : names) args.push_back(put(name, "ID3"));
+  const RRun run = test::runkbcli(args);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string output = tools.file("plan.json");
+  const std::string reader = tools.file("read.py");
+  test::writefile(output, run.out);
+  test::writefile(reader, R"(import base64, json, sys
+def raw(item, key):
+    if key + '_b64' in item:
+        return [base64.b64decode(v, validate=True) for v in item[key + '_b64']] if isinstance(
+            item[key], list) else base64.b64decode(item[key + '_b64'], validate=True)
+    return [v.encode() for v in item[key]] if isinstance(item[key], list) else item[key].encode()
+for line in open(sys.argv[1], 'rb').read().decode('utf-8').split('\n'):
+    if line:
+        item = json.loads(line)
+        argv = raw(item, 'argv')
+        print(item['op'], raw(item, 'from').hex(), raw(item, 'to').hex(), argv[4].hex(),
+              argv[6].hex())
+)");
+  std::string out;
+  std::string err;
+  ASSERT_TRUE(runprocesscaptured({"python3", reader, output}, out, err, 60000, 1 << 20))
+      << err << run.out;
+  const auto hex = [](const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes)
+      (text += digits[static_cast<unsigned char>(c) >> 4]) +=
+          digits[static_cast<unsigned char>(c) & 15];
+    return text;
+  };
+  std::vector<std::string> expected;
+  for (const auto& name : names) {
+    const std::string from = media.file(name);
+    const std::string to = from.substr(0, from.size() - 4) + ".ogg";
+    expected.push_back("convert " + hex(from) + " " + hex(to) + " " + hex(from) + " " + hex(to));
+  }
+  EXPECT_EQ(sorted(outputlines(out)), sorted(expected)) << run.out;
+}
+
 // Wrong usage is refused with 2 before any encoder runs and nothing is created: what the command
 // line can tell before a folder is read, then the engine's start checks (the encoder of the
 // settings, the format, a chosen parameter left empty, no media file).
