@@ -427,6 +427,17 @@ TEST_F(ConvertCli, AFailingEncoderLeavesNoOutputAndTheEarlierFileUntouched) {
     for (const auto& [name, bytes] : sources) expected[name] = bytes;
     EXPECT_EQ(tree(), expected);
   }
+  // With --out the outputs go there, and the source folder stays as it was.
+  const auto before = tree();
+  const RRun run = test::runkbcli({"convert", "--format", "enc", "--out", elsewhere.path(),
+                                   media.file("good 1.mp3"), media.file("bad.mp3")});
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_EQ(tree(), before);
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+    made.push_back(entry.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{"good 1.enc"});
+  EXPECT_EQ(test::readfile(elsewhere.file("good 1.enc")), "converted:ID3 first source");
 }
 
 // Ctrl-C stops the run after the file being converted: its encoder finishes (it is not in the
