@@ -87,6 +87,9 @@ const std::vector<RCommandCase>& commandcases() {
       {{"tag", "batch"},
        {"--v1-to-adv", "--adv-to-v1", "--kill-v1", "--kill-adv", "--export-covers",
         "--clear-covers", "--field", "--dry-run", "--yes", "--json"}},
+      {{"convert"},
+       {"--format", "--out", "--bitrate", "--samplerate", "--channels", "--offset",
+        "--preset-ffmpeg", "--threads", "--dry-run", "--json"}},
       {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;

@@ -8,6 +8,7 @@
 
 #include "args.h"
 #include "clicommon.h"
+#include "convertcommand.h"
 #include "dupescommand.h"
 #include "evaluatecommand.h"
 #include "fingerprintcommand.h"
@@ -36,7 +37,7 @@ constexpr const RCommand* commands[] = {
     &applylogcommand,       &fingerprintcommand,  &infocommand,         &tagsetcommand,
     &tagkillcommand,        &scancommand,         &sorttagscommand,     &sortnamescommand,
     &renamefromtagscommand, &renameschemecommand, &tagfromnamescommand, &tagbatchcommand,
-    &undocommand,
+    &convertcommand,        &undocommand,
 };
 
 constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup};

@@ -111,6 +111,12 @@ TJson& TJson::pathmember(std::string_view name, std::string_view path) {
   return *this;
 }
 
+TJson& TJson::element(std::string_view value) {
+  separate();
+  text_ += quote(value);
+  return *this;
+}
+
 TJson& TJson::member(std::string_view name, bool value) {
   key(name);
   text_ += value ? "true" : "false";

@@ -29,6 +29,8 @@ class TJson {
   // A file's path. A name that is not UTF-8 cannot be shown faithfully as a JSON string, so its
   // bytes follow in base64 as the member key + "_b64" (absent for UTF-8 names).
   TJson& pathmember(std::string_view key, std::string_view path);
+  // A string element of the array being written.
+  TJson& element(std::string_view value);
   const std::string& text() const { return text_; }
 
   static std::string quote(std::string_view value);
