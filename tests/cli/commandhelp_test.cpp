@@ -90,6 +90,13 @@ const std::vector<RCommandCase>& commandcases() {
       {{"convert"},
        {"--format", "--out", "--bitrate", "--samplerate", "--channels", "--offset",
         "--preset-ffmpeg", "--threads", "--dry-run", "--json"}},
+      {{"sync", "inventory"}, {"--name", "--no-tags", "--min-kb", "--threads", "--yes"}},
+      {{"sync", "missing"},
+       {"--empty", "--direction", "--simple", "--percent", "--min-kb", "--no-tags", "--name",
+        "--yes", "--json"}},
+      {{"sync", "levels"}, {"--level", "--map", "--json"}},
+      {{"sync", "copy"},
+       {"--to", "--level", "--select", "--keep-structure", "--map", "--dry-run", "--json"}},
       {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;
@@ -275,6 +282,8 @@ TEST(CliCommandHelp, AnOptionOfAnotherSubcommandIsUnknown) {
       {{"tag", "kill", "FILE", "--title", "T"}, "--title"},
       {{"info", "--threads", "2", "FILE"}, "--threads"},
       {{"scan", "--mode", "size", "DIR"}, "--mode"},
+      {{"sync", "levels", "LIST", "--to", "DIR"}, "--to"},
+      {{"sync", "inventory", "--name", "N", "--direction", "1", "DIR"}, "--direction"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));
@@ -309,6 +318,8 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},
       {{"rename"}, "kestrelbox-cli rename: which renaming? (from-tags, scheme)"},
       {{"rename", "tags", "DIR"}, "kestrelbox-cli rename: unknown renaming 'tags'"},
+      {{"sync"}, "kestrelbox-cli sync: which stage? (inventory, missing, levels, copy)"},
+      {{"sync", "compare", "A"}, "kestrelbox-cli sync: unknown stage 'compare'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));

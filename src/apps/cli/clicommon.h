@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,5 +24,21 @@ std::string absolutefolder(const std::string& folder);
 
 int scanfolders(const std::vector<std::string>& folders, bool unterverz, bool alledateitypen,
                 std::FILE* err);
+
+// While it lives, the first Ctrl-C (or SIGTERM) only asks the run to stop after the files being
+// worked on, so that no half-written file or temporary folder is left behind; a second one ends
+// the program at once.
+class TInterruptScope {
+ public:
+  TInterruptScope();
+  ~TInterruptScope();
+  TInterruptScope(const TInterruptScope&) = delete;
+  TInterruptScope& operator=(const TInterruptScope&) = delete;
+  static bool requested();
+
+ private:
+  struct sigaction oldint_ {};
+  struct sigaction oldterm_ {};
+};
 
 }  // namespace kb::cli
