@@ -474,6 +474,34 @@
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
+      <source>Es ist kein Encoder Konfiguriert, bitte Konfiguration prüfen!</source>
+      <translation>No encoder is configured, please check the configuration!</translation>
+    </message>
+    <message>
+      <source>Es muss ein Ausgabeformat gewählt werden!</source>
+      <translation>An output format must be chosen!</translation>
+    </message>
+    <message>
+      <source>Das Ausgabeformat darf kein "/" enthalten!</source>
+      <translation>The output format must not contain a "/"!</translation>
+    </message>
+    <message>
+      <source>Es muss ein Ausgabeverzeichnis gewählt werden oder die Option deaktiviert werden!</source>
+      <translation>An output folder must be chosen or the option switched off!</translation>
+    </message>
+    <message>
+      <source>Bitte gewählte Paramter ausfüllen!</source>
+      <translation>Please fill in the chosen parameters!</translation>
+    </message>
+    <message>
+      <source>Die Ausgabedatei wird schon aus %s erzeugt, Datei wird übersprungen.</source>
+      <translation>The output file is already made from %s, file skipped.</translation>
+    </message>
+    <message>
+      <source>Der Encoder hat keine Ausgabedatei geschrieben.</source>
+      <translation>The encoder wrote no output file.</translation>
+    </message>
+    <message>
       <source>Einer der benötigten Separatoren wurde nicht angegeben !</source>
       <translation>One of the required separators was not given!</translation>
     </message>
@@ -1202,6 +1230,14 @@
       <translation>Searching for copies of the same files (2/2 - comparing data)</translation>
     </message>
     <message>
+      <source>Formatumwandlung</source>
+      <translation>Format conversion</translation>
+    </message>
+    <message>
+      <source>Fertig!</source>
+      <translation>Done!</translation>
+    </message>
+    <message>
       <source>Bitte Eingabe (Zusatzoptionen) vervollständigen</source>
       <translation>Please complete the input (additional options)</translation>
     </message>
@@ -1538,6 +1574,18 @@
       <translation>The journal cannot be written: %s</translation>
     </message>
     <message>
+      <source>Ausgabedatei ist gleich der Eingabedatei, Datei wird übersprungen.</source>
+      <translation>Output file is the same as the input file, file skipped.</translation>
+    </message>
+    <message>
+      <source>Dateikonvertierung fehlgeschlagen:</source>
+      <translation>File conversion failed:</translation>
+    </message>
+    <message>
+      <source>%d umgewandelt, %d übersprungen, %d fehlgeschlagen</source>
+      <translation>%d converted, %d skipped, %d failed</translation>
+    </message>
+    <message>
       <source>Track</source>
       <translation>Track</translation>
     </message>
@@ -1852,10 +1900,6 @@
     <message>
       <source>Wollen Sie jetzt wirklich beginnen?</source>
       <translation>Do you really want to start now?</translation>
-    </message>
-    <message>
-      <source>Fertig!</source>
-      <translation>Done!</translation>
     </message>
     <message>
       <source>Dateiname ändern von auf:</source>
@@ -2268,6 +2312,57 @@
     <message>
       <source>Es wurden keine Duplikate gefunden!</source>
       <translation>No duplicates were found!</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_crosscoding</name>
+    <message>
+      <source>Diese Funktion ermöglicht es Dateien in verschiedene Formate Umzuwandeln. Dies ist manchmal nötig da nicht alle Abspielgeräte mit allen Formaten korrekt umgehen können. Zusätzlich können noch einige Einstellungen am Zielformat vorgenommen werden. Die Originaldatei bleibt unverändert.</source>
+      <translation>This function converts files into other formats. This is sometimes needed because not every player handles every format correctly. Some settings of the target format can be chosen as well. The original file stays unchanged.</translation>
+    </message>
+    <message>
+      <source>Ausgabeformat:</source>
+      <translation>Output format:</translation>
+    </message>
+    <message>
+      <source>Ausgabeverzeichnis:</source>
+      <translation>Output folder:</translation>
+    </message>
+    <message>
+      <source>Quellverzeichnis der Mediendateien</source>
+      <translation>Source folder of the media files</translation>
+    </message>
+    <message>
+      <source>Ausgabeverzeichnis</source>
+      <translation>Output folder</translation>
+    </message>
+    <message>
+      <source>Wählen</source>
+      <translation>Choose</translation>
+    </message>
+    <message>
+      <source>Weitere Einstellungen:</source>
+      <translation>Further settings:</translation>
+    </message>
+    <message>
+      <source>Bitrate</source>
+      <translation>Bit rate</translation>
+    </message>
+    <message>
+      <source>Samplingrate</source>
+      <translation>Sampling rate</translation>
+    </message>
+    <message>
+      <source>Kanalanzahl </source>
+      <translation>Channels </translation>
+    </message>
+    <message>
+      <source>Startpunkt </source>
+      <translation>Start point </translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
     </message>
   </context>
   <context>

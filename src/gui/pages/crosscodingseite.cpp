@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 #include "common/qtbridge.h"
 #include "common/statusframe.h"
@@ -118,6 +120,13 @@ TDI_funktion_crosscoding::TDI_funktion_crosscoding(QWidget* parent)
   }
   w->setColumnStretch(1, 1);
   layout->addWidget(weitere);
+  // The fields of both groups in one column, whatever the length of the texts before them.
+  int vorn = 0;
+  for (QWidget* text : std::initializer_list<QWidget*>{formatlabel, ordnerlabel, cbBitrate_,
+                                                       cbSamplingrate_, cbChannels_, cbOffset_})
+    vorn = std::max(vorn, text->sizeHint().width());
+  a->setColumnMinimumWidth(0, vorn);
+  w->setColumnMinimumWidth(0, vorn);
 
   auto* knoepfe = new QHBoxLayout;
   auto* beginnen = new QPushButton(tr("Beginnen"), this);
