@@ -27,6 +27,7 @@
 #include "functions/organise/konvertierung.h"
 #include "gui/organisesupport.h"
 #include "pages/crosscodingseite.h"
+#include "platform/sysinfo.h"
 #include "processing/statusmodel.h"
 
 // The conversion page driven as the user drives it: the controls as the encoder settings fill
@@ -75,9 +76,11 @@ class CrosscodingPage : public TOrganisierTest {
     TOrganisierTest::SetUp();
     encoder = werkzeug.file("encoder.sh");
     aufrufe = werkzeug.file("aufrufe.log");
+    los = werkzeug.file("los");
     // Stand-in for FFmpeg: takes the preset's arguments (-loglevel quiet -i IN ... -y OUT),
     // writes "umgewandelt:" and the input into the output and records its arguments. An input
-    // whose name holds "bad" gets half an output and exit code 1.
+    // whose name holds "bad" gets half an output and exit code 1; one whose name holds "slow"
+    // waits until the file "los" exists (at most 20 s).
     test::writefile(encoder,
                     "#!/bin/sh\n"
                     "printf '%s\\n' \"$*\" >> '" +
@@ -89,6 +92,11 @@ class CrosscodingPage : public TOrganisierTest {
                         "  aus=\"$1\"; shift\n"
                         "done\n"
                         "case \"$ein\" in *bad*) printf 'halb' > \"$aus\"; exit 1 ;; esac\n"
+                        "case \"$ein\" in *slow*)\n"
+                        "  n=0; while [ ! -e '" +
+                        los +
+                        "' ] && [ $n -lt 400 ]; do sleep 0.05; n=$((n+1)); done ;;\n"
+                        "esac\n"
                         "{ printf 'umgewandelt:'; cat \"$ein\"; } > \"$aus\"\n");
     ASSERT_EQ(::chmod(encoder.c_str(), 0755), 0);
     ffmpegpreset(settings(), "/nicht/da/ffmpeg");
@@ -116,6 +124,7 @@ class CrosscodingPage : public TOrganisierTest {
   test::TTempDir werkzeug;
   std::string encoder;
   std::string aufrufe;
+  std::string los;
 };
 
 // The controls as the encoder settings fill them when the page is created.
@@ -591,6 +600,51 @@ TEST_F(CrosscodingPage, AFailingFileLeavesNoOutputAndTheOthersAreConverted) {
     EXPECT_TRUE(meldung.starts_with(">Dateikonvertierung fehlgeschlagen: ")) << meldung;
   // The frame stays open so that the log can be read.
   EXPECT_TRUE(statusframe().texts().buttonisok);
+}
+
+// "Abbrechen" in the status frame: the encoders at work finish their files and no other file
+// starts; there is no "Fertig!" and the function is released.
+TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
+  // More files than workers, so that some are still waiting when the user aborts.
+  const int anzahl = cpucount() + 2;
+  for (int k = 0; k < anzahl; ++k) make("a/slow" + std::to_string(k) + ".wav", std::to_string(k));
+  TMainform main;
+  auto* page = seite_(main);
+  ASSERT_NE(page, nullptr);
+  const auto before = baum(media.path());
+  recorder->answer(mr::yes);
+  klick(page, start);
+  ASSERT_TRUE(pollfor([&] { return !zeilenvon(aufrufe).empty(); }));
+  auto* abbruch = statusframewindow().findChild<QPushButton*>("btnAbbruchSchliessen");
+  ASSERT_NE(abbruch, nullptr);
+  ASSERT_TRUE(abbruch->isVisible());
+  QTest::mouseClick(abbruch, Qt::LeftButton);
+  test::writefile(los, "");
+  ASSERT_TRUE(pollfor([] { return !pagehost::functionactive(); }, 30000));
+
+  const auto lines = zeilenvon(aufrufe);
+  EXPECT_LT(lines.size(), static_cast<std::size_t>(anzahl));
+  // The frame went with the click; the run counted what the encoders finished.
+  EXPECT_FALSE(statusframewindow().isVisible());
+  EXPECT_EQ(konvertierung().stand().umgewandelt, static_cast<int>(lines.size()));
+  EXPECT_EQ(konvertierung().stand().uebersprungen + konvertierung().stand().fehlgeschlagen, 0);
+  EXPECT_TRUE(texte(RKind::information).empty());
+  EXPECT_TRUE(page->isEnabled());
+  // Each file an encoder started is converted; the sources are as they were.
+  auto after = baum(media.path());
+  for (int k = 0; k < anzahl; ++k) {
+    const std::string quelle = media.file("a/slow" + std::to_string(k) + ".wav");
+    const bool begonnen = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(" -i " + quelle + " ") != std::string::npos;
+    });
+    const std::string ausgabe = media.file("a/slow" + std::to_string(k) + ".mp3");
+    EXPECT_EQ(after.count(ausgabe), begonnen ? 1u : 0u) << ausgabe;
+    if (begonnen) {
+      EXPECT_EQ(after[ausgabe], "umgewandelt:" + std::to_string(k));
+    }
+    after.erase(ausgabe);
+  }
+  EXPECT_EQ(after, before);
 }
 
 // The real FFmpeg of the preset converts a generated WAV to Ogg through the page: the output is
