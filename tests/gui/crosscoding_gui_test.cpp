@@ -493,29 +493,34 @@ TEST_F(CrosscodingPage, NoToTheQuestionConvertsNothing) {
   EXPECT_FALSE(fileexists(aufrufe));
 }
 
-// The defaults (mp3, 256k): every file gets its output beside it; the mp3 itself would be its
-// own output and is skipped with its log entry. The sources stay as they were.
+// The defaults (mp3, 256k): every file gets its output beside it, whatever its name holds; the
+// mp3 itself would be its own output and is skipped with its log entry. The sources stay as they
+// were.
 TEST_F(CrosscodingPage, ConvertsBesideTheSources) {
   make("a/one.mp3", "eins");
   make("a/two.wav", "zwei");
   make("a/sub/three.flac", "drei");
+  make("a/-100%Oldies \"live\" %o.wav", "vier");
   TMainform main;
   auto* page = seite_(main);
   ASSERT_NE(page, nullptr);
   const auto before = baum(media.path());
-  EXPECT_EQ(beginnen(page), "Fertig!\n2 umgewandelt, 1 übersprungen, 0 fehlgeschlagen");
+  EXPECT_EQ(beginnen(page), "Fertig!\n3 umgewandelt, 1 übersprungen, 0 fehlgeschlagen");
   EXPECT_TRUE(texte(RKind::warning).empty());
 
   auto after = baum(media.path());
-  EXPECT_EQ(after[media.file("a/two.mp3")], "umgewandelt:zwei");
-  EXPECT_EQ(after[media.file("a/sub/three.mp3")], "umgewandelt:drei");
-  after.erase(media.file("a/two.mp3"));
-  after.erase(media.file("a/sub/three.mp3"));
+  for (const auto& [ausgabe, inhalt] :
+       {std::pair{"a/two.mp3", "umgewandelt:zwei"},
+        std::pair{"a/sub/three.mp3", "umgewandelt:drei"},
+        std::pair{"a/-100%Oldies \"live\" %o.mp3", "umgewandelt:vier"}}) {
+    EXPECT_EQ(after[media.file(ausgabe)], inhalt) << ausgabe;
+    after.erase(media.file(ausgabe));
+  }
   EXPECT_EQ(after, before);  // sources byte for byte, no temporary file left
 
   // Only the bitrate was chosen.
   const auto lines = zeilenvon(aufrufe);
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   for (const std::string& line : lines) {
     EXPECT_TRUE(line.starts_with("-loglevel quiet -i " + media.file("a/"))) << line;
     EXPECT_NE(line.find(" -b:a 256k -y "), std::string::npos) << line;
