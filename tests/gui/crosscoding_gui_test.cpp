@@ -608,7 +608,7 @@ TEST_F(CrosscodingPage, AFailingFileLeavesNoOutputAndTheOthersAreConverted) {
 }
 
 // "Abbrechen" in the status frame: the encoders at work finish their files and no other file
-// starts; there is no "Fertig!" and the function is released.
+// starts; there is no "Fertig!" and the function is released, ready for the next start.
 TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
   // More files than workers, so that some are still waiting when the user aborts.
   const int anzahl = cpucount() + 2;
@@ -650,6 +650,18 @@ TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
     after.erase(ausgabe);
   }
   EXPECT_EQ(after, before);
+
+  // A new start after the abort runs through: every file converted (the earlier outputs
+  // replaced).
+  recorder->answer(mr::yes);
+  klick(page, start);
+  EXPECT_TRUE(pollfor([&] { return !texte(RKind::information).empty(); }, 30000));
+  EXPECT_EQ(texte(RKind::information),
+            std::vector<std::string>{"Fertig!\n" + std::to_string(anzahl) +
+                                     " umgewandelt, 0 übersprungen, 0 fehlgeschlagen"});
+  for (int k = 0; k < anzahl; ++k)
+    EXPECT_EQ(test::readfile(media.file("a/slow" + std::to_string(k) + ".mp3")),
+              "umgewandelt:" + std::to_string(k));
 }
 
 // The real FFmpeg of the preset converts a generated WAV to Ogg through the page: the output is
