@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, std::string>> protokoll() {
 }
 
 // Chooses the item at `index` of an editable list with the arrow keys (Home belongs to its edit).
-void waehle(QComboBox* list, int index) {
+void pfeilwahl(QComboBox* list, int index) {
   list->setFocus();
   for (int k = 0; k < list->count(); ++k) QTest::keyClick(list, Qt::Key_Up);
   for (int k = 0; k < index; ++k) QTest::keyClick(list, Qt::Key_Down);
@@ -550,9 +550,9 @@ TEST_F(CrosscodingPage, ConvertsIntoTheChosenFolder) {
   eintippen(feld(page, "edDestpath"), qs(target.path()));
   boxklick(kasten(page, "cbBitrate"));
   boxklick(kasten(page, "cbSamplingrate"));
-  waehle(liste(page, "edSamplingrate"), 2);
+  pfeilwahl(liste(page, "edSamplingrate"), 2);
   boxklick(kasten(page, "cbChannels"));
-  waehle(liste(page, "edChannels"), 0);
+  pfeilwahl(liste(page, "edChannels"), 0);
   boxklick(kasten(page, "cbOffset"));
   eintippen(feld(page, "edOffset"), "00:00:01.50");
   const auto before = baum(media.path());
@@ -584,7 +584,7 @@ TEST_F(CrosscodingPage, AFailingFileLeavesNoOutputAndTheOthersAreConverted) {
   TMainform main;
   auto* page = seite_(main);
   ASSERT_NE(page, nullptr);
-  waehle(liste(page, "edOutputformat"), 2);
+  pfeilwahl(liste(page, "edOutputformat"), 2);
   EXPECT_EQ(liste(page, "edOutputformat")->currentText(), "ogg");
   boxklick(kasten(page, "cbDestpath"));
   eintippen(feld(page, "edDestpath"), qs(target.path() + "/"));
@@ -680,7 +680,7 @@ TEST_F(CrosscodingPage, ConvertsWithFfmpeg) {
   ASSERT_NE(page, nullptr);
   QTest::qWait(50);
   EXPECT_TRUE(texte(RKind::warning).empty());
-  waehle(liste(page, "edOutputformat"), 2);
+  pfeilwahl(liste(page, "edOutputformat"), 2);
   ASSERT_EQ(liste(page, "edOutputformat")->currentText(), "ogg");
   const auto before = baum(media.path());
   EXPECT_EQ(beginnen(page), "Fertig!\n1 umgewandelt, 0 übersprungen, 0 fehlgeschlagen");
