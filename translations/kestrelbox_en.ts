@@ -474,6 +474,50 @@
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
     </message>
     <message>
+      <source>Pfad mit ".." oder "." wird nicht kopiert: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Zieldatei existiert schon: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Quelldatei existiert nicht: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Datei kann nicht auf sich selbst kopiert werden: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Kopiere Fehlbestand nach %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Verzeichnisstuktur des Quelllaufwerks wird erzeugt</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Verzeichnis anlegen: %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fehler beim kopieren der Datei %s =&gt; %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Es ist ein Fehler aufgetreten </source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>abgebrochen</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>abgeschlossen</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Es ist kein Encoder Konfiguriert, bitte Konfiguration prüfen!</source>
       <translation>No encoder is configured, please check the settings!</translation>
     </message>
@@ -954,6 +998,58 @@
       <translation>An error occurred saving the tag V2/advanced:</translation>
     </message>
     <message>
+      <source>Die Bestandsdatei %s gibt es schon.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Daten einlesen</source>
+      <translation>Reading data</translation>
+    </message>
+    <message>
+      <source>Bestandsdatei erstellt und gespeichert als %s in %s</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fehler beim Speichern der Bestandsdatei</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Es muss ein Name angegeben werden</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Bestand1, Bestand2 oder Ziel Fehlbestand ist nicht definiert!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Bitte wählen Sie zwei unterschiedliche Bestandsdateien aus!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Beide Bestandsdateien müssen existieren!</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Die Fehlbestandsdatei %s gibt es schon.</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fehler beim Laden der Bestandsdatei</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Vergleiche Dateien - Bitte warten</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Daten Vergleichen</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
+      <source>Fehler beim Speichern der Fehlbestandsdatei</source>
+      <translation type="unfinished" />
+    </message>
+    <message>
       <source>Restzeit:</source>
       <translation>Time left:</translation>
     </message>
@@ -1244,10 +1340,6 @@
     <message>
       <source>Duplikatsuche (1/3 - Lese Dateien)</source>
       <translation>Duplicate search (1/3 - reading files)</translation>
-    </message>
-    <message>
-      <source>Daten einlesen</source>
-      <translation>Reading data</translation>
     </message>
     <message>
       <source>Duplikatsuche (2/3 - Überprüfe Dateigrößen)</source>
@@ -1568,6 +1660,10 @@
     <message>
       <source>Fehler beim Laden des Prozesses!</source>
       <translation>Error loading the process!</translation>
+    </message>
+    <message>
+      <source>Zielverzeichnis existiert nicht: %s</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Das Journal kann nicht geschrieben werden: %s</source>
@@ -2312,6 +2408,57 @@
     <message>
       <source>Es wurden keine Duplikate gefunden!</source>
       <translation>No duplicates were found!</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_crosscoding</name>
+    <message>
+      <source>Diese Funktion ermöglicht es Dateien in verschiedene Formate Umzuwandeln. Dies ist manchmal nötig da nicht alle Abspielgeräte mit allen Formaten korrekt umgehen können. Zusätzlich können noch einige Einstellungen am Zielformat vorgenommen werden. Die Originaldatei bleibt unverändert.</source>
+      <translation>This function converts files into other formats. This is sometimes needed because not every player handles every format correctly. Some settings of the target format can be chosen as well. The original file stays unchanged.</translation>
+    </message>
+    <message>
+      <source>Ausgabeformat:</source>
+      <translation>Output format:</translation>
+    </message>
+    <message>
+      <source>Ausgabeverzeichnis:</source>
+      <translation>Output folder:</translation>
+    </message>
+    <message>
+      <source>Quellverzeichnis der Mediendateien</source>
+      <translation>Source folder of the media files</translation>
+    </message>
+    <message>
+      <source>Ausgabeverzeichnis</source>
+      <translation>Output folder</translation>
+    </message>
+    <message>
+      <source>Wählen</source>
+      <translation>Choose</translation>
+    </message>
+    <message>
+      <source>Weitere Einstellungen:</source>
+      <translation>Further settings:</translation>
+    </message>
+    <message>
+      <source>Bitrate</source>
+      <translation>Bit rate</translation>
+    </message>
+    <message>
+      <source>Samplingrate</source>
+      <translation>Sampling rate</translation>
+    </message>
+    <message>
+      <source>Kanalanzahl </source>
+      <translation>Channels </translation>
+    </message>
+    <message>
+      <source>Startpunkt </source>
+      <translation>Start point </translation>
+    </message>
+    <message>
+      <source>Beginnen</source>
+      <translation>Start</translation>
     </message>
   </context>
   <context>

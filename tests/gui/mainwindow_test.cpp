@@ -70,14 +70,14 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_TRUE(
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
-  // Functions without their page yet are offered disabled: the conversion, a direct function
-  // chosen by its main button.
-  auto* konvertieren = main.findChild<QPushButton*>("btn_haupt3");
-  ASSERT_NE(konvertieren, nullptr);
-  ASSERT_EQ(konvertieren->text(), "Dateien konvertieren");
-  EXPECT_FALSE(pagehost::pageexists("TDI_funktion_crosscoding"));
-  EXPECT_FALSE(konvertieren->isEnabled());
-  EXPECT_EQ(konvertieren->toolTip(), "noch nicht verfügbar");
+  // Functions without their page yet are offered disabled: the synchronisation, a direct
+  // function chosen by its main button.
+  auto* synchronisieren = main.findChild<QPushButton*>("btn_haupt4");
+  ASSERT_NE(synchronisieren, nullptr);
+  ASSERT_EQ(synchronisieren->text(), "Medienbestände synchronisieren");
+  EXPECT_FALSE(pagehost::pageexists("TDI_funktion_autosyn"));
+  EXPECT_FALSE(synchronisieren->isEnabled());
+  EXPECT_EQ(synchronisieren->toolTip(), "noch nicht verfügbar");
 
   // Step 3 before a function is chosen only informs.
   menue->findChild<QPushButton*>("btn_Schritt3")->click();

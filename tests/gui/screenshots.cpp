@@ -201,6 +201,23 @@ int main(int argc, char** argv) {
     save(main, out + "/step3-tag-batch-filled.png");
   }
 
+  // The conversion page with the encoder of the FFmpeg preset as it opens, and filled: another
+  // format, an output folder and more parameters.
+  {
+    ffmpegpreset(settings(), ffmpegprogram());
+    assistant::setchosenfunction("TDI_funktion_crosscoding");
+    TCWPage* page = pagehost::showcontentpage("TDI_funktion_crosscoding");
+    save(main, out + "/step3-convert.png");
+    for (const char* box : {"cbDestpath", "cbSamplingrate", "cbChannels", "cbOffset"})
+      if (auto* b = page->findChild<QAbstractButton*>(box)) b->click();
+    if (auto* e = page->findChild<QLineEdit*>("edDestpath"))
+      e->setText(qs(media + "/Umgewandelt/"));
+    if (auto* l = page->findChild<QComboBox*>("edOutputformat")) l->setCurrentIndex(2);
+    if (auto* l = page->findChild<QComboBox*>("edSamplingrate")) l->setCurrentIndex(2);
+    if (auto* e = page->findChild<QLineEdit*>("edOffset")) e->setText("00:00:30.00");
+    save(main, out + "/step3-convert-filled.png");
+  }
+
   // The two naming pages, the tag page with its fixed values in use, and the preview of file
   // names from tags over the chosen folder.
   {

@@ -22,6 +22,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/crosscodingseite.h"
 #include "pages/dpaehnlich.h"
 #include "pages/dpauswerten.h"
 #include "pages/dpinhalt.h"
@@ -54,6 +55,7 @@ void registerallpages() {
   registertagsausdateinamen();
   registertagskopierenentfernen();
   registerdateinamentagsbearbeiten();
+  registercrosscoding();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {

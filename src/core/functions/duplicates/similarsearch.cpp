@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "functions/organise/bestand.h"
 #include "mediainfo/filetypes.h"
 #include "mediainfo/tagtoolbox.h"
 #include "platform/fileops.h"
@@ -75,16 +76,8 @@ bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosy
   const std::string path(files.getcellRaw(dateien::pfad, row));
   try {
     if (ausgelassen(row) || !fileexists(path)) return true;
-    std::string text;
-    if (optionen_.tagsverwenden) {
-      TFileTags& tags = data.Objects.get<TFileTags>();
-      tags.loadfromfile(path, false);
-      const std::string title = cleantagtext(tags.wert(RTagFeld::titel), false);
-      const std::string artist = cleantagtext(tags.wert(RTagFeld::interpret), false);
-      if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
-    }
-    if (trim(text).empty()) text = filenamenoext(path);
-    files.setcell(dateien::info, row, text);
+    files.setcell(dateien::info, row,
+                  vergleichstext(path, optionen_.tagsverwenden, data.Objects.get<TFileTags>()));
     files.setcell(dateien::groesse, row, std::to_string(dateigroesse(path)));
   } catch (const std::exception& e) {
     notiere(data, dosynexec, path, e.what());
