@@ -156,12 +156,15 @@ std::set<std::string> namedoptions(const std::string& text) {
   return names;
 }
 
-// The usage line of a section: the lines before the description, which is indented by 15.
+// The usage line of a section: the lines before the description, which is indented by 15. A
+// usage line continued under a name of 13 characters ("sync missing") is indented by 15 too; it
+// goes on with an option in brackets.
 std::string usagepart(const std::string& part) {
   std::size_t at = 0;
   while ((at = part.find('\n', at)) != std::string::npos) {
     ++at;
-    if (part.find_first_not_of(' ', at) == at + 15) return part.substr(0, at);
+    if (part.find_first_not_of(' ', at) == at + 15 && part[at + 15] != '[')
+      return part.substr(0, at);
   }
   return part;
 }

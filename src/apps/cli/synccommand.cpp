@@ -409,8 +409,9 @@ bool copyoptions(const RArgs& args, const TdynGrid& list, bool empty, RKopierOpt
     for (const auto& entry : entries) known = known || entry.ordner == folder;
     if (!known)
       return refuse(sub,
-                    "--select " + text + ": not a folder entry of the level '" + options.ebene +
-                        "' (sync levels lists them)",
+                    "--select " + text + ": not a folder entry of the " +
+                        (options.ebene.empty() ? "top level" : "level " + options.ebene) +
+                        " (sync levels lists them)",
                     err);
     options.auswahl.push_back(folder);
   }
