@@ -475,47 +475,47 @@
     </message>
     <message>
       <source>Pfad mit ".." oder "." wird nicht kopiert: %s</source>
-      <translation type="unfinished" />
+      <translation>Path with ".." or "." is not copied: %s</translation>
     </message>
     <message>
       <source>Zieldatei existiert schon: %s</source>
-      <translation type="unfinished" />
+      <translation>Target file exists already: %s</translation>
     </message>
     <message>
       <source>Quelldatei existiert nicht: %s</source>
-      <translation type="unfinished" />
+      <translation>Source file does not exist: %s</translation>
     </message>
     <message>
       <source>Datei kann nicht auf sich selbst kopiert werden: %s</source>
-      <translation type="unfinished" />
+      <translation>File cannot be copied onto itself: %s</translation>
     </message>
     <message>
       <source>Kopiere Fehlbestand nach %s</source>
-      <translation type="unfinished" />
+      <translation>Copying missing files to %s</translation>
     </message>
     <message>
       <source>Verzeichnisstuktur des Quelllaufwerks wird erzeugt</source>
-      <translation type="unfinished" />
+      <translation>The folder structure of the source drive is created</translation>
     </message>
     <message>
       <source>Verzeichnis anlegen: %s</source>
-      <translation type="unfinished" />
+      <translation>Creating folder: %s</translation>
     </message>
     <message>
       <source>Fehler beim kopieren der Datei %s =&gt; %s</source>
-      <translation type="unfinished" />
+      <translation>Error copying file %s =&gt; %s</translation>
     </message>
     <message>
       <source>Es ist ein Fehler aufgetreten </source>
-      <translation type="unfinished" />
+      <translation>An error occurred </translation>
     </message>
     <message>
       <source>abgebrochen</source>
-      <translation type="unfinished" />
+      <translation>aborted</translation>
     </message>
     <message>
       <source>abgeschlossen</source>
-      <translation type="unfinished" />
+      <translation>completed</translation>
     </message>
     <message>
       <source>Es ist kein Encoder Konfiguriert, bitte Konfiguration prüfen!</source>
@@ -999,7 +999,7 @@
     </message>
     <message>
       <source>Die Bestandsdatei %s gibt es schon.</source>
-      <translation type="unfinished" />
+      <translation>The inventory file %s exists already.</translation>
     </message>
     <message>
       <source>Daten einlesen</source>
@@ -1007,47 +1007,47 @@
     </message>
     <message>
       <source>Bestandsdatei erstellt und gespeichert als %s in %s</source>
-      <translation type="unfinished" />
+      <translation>Inventory file created and saved as %s in %s</translation>
     </message>
     <message>
       <source>Fehler beim Speichern der Bestandsdatei</source>
-      <translation type="unfinished" />
+      <translation>Error saving the inventory file</translation>
     </message>
     <message>
       <source>Es muss ein Name angegeben werden</source>
-      <translation type="unfinished" />
+      <translation>A name must be given</translation>
     </message>
     <message>
       <source>Bestand1, Bestand2 oder Ziel Fehlbestand ist nicht definiert!</source>
-      <translation type="unfinished" />
+      <translation>Inventory 1, inventory 2 or the target missing list is not defined!</translation>
     </message>
     <message>
       <source>Bitte wählen Sie zwei unterschiedliche Bestandsdateien aus!</source>
-      <translation type="unfinished" />
+      <translation>Please choose two different inventory files!</translation>
     </message>
     <message>
       <source>Beide Bestandsdateien müssen existieren!</source>
-      <translation type="unfinished" />
+      <translation>Both inventory files must exist!</translation>
     </message>
     <message>
       <source>Die Fehlbestandsdatei %s gibt es schon.</source>
-      <translation type="unfinished" />
+      <translation>The missing-list file %s exists already.</translation>
     </message>
     <message>
       <source>Fehler beim Laden der Bestandsdatei</source>
-      <translation type="unfinished" />
+      <translation>Error loading the inventory file</translation>
     </message>
     <message>
       <source>Vergleiche Dateien - Bitte warten</source>
-      <translation type="unfinished" />
+      <translation>Comparing files - please wait</translation>
     </message>
     <message>
       <source>Daten Vergleichen</source>
-      <translation type="unfinished" />
+      <translation>Comparing data</translation>
     </message>
     <message>
       <source>Fehler beim Speichern der Fehlbestandsdatei</source>
-      <translation type="unfinished" />
+      <translation>Error saving the missing-list file</translation>
     </message>
     <message>
       <source>Restzeit:</source>
@@ -1663,7 +1663,7 @@
     </message>
     <message>
       <source>Zielverzeichnis existiert nicht: %s</source>
-      <translation type="unfinished" />
+      <translation>Target folder does not exist: %s</translation>
     </message>
     <message>
       <source>Das Journal kann nicht geschrieben werden: %s</source>

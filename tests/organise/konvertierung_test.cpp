@@ -62,6 +62,7 @@ TEST(Konvertierung, OutputNames) {
   } const cases[] = {
       {"/m/x.mp3", "ogg", "", "/m/x.ogg"},
       {"/m/x.mp3", " ogg ", "", "/m/x.ogg"},
+      {"/m/x.mp3", ".ogg", "", "/m/x.ogg"},
       {"/m/a.b.mp3", "flac", "", "/m/a.b.flac"},
       {"/m/Disc.2/track", "ogg", "", "/m/Disc.2/track.ogg"},
       {"/m/x.mp3", "ogg", "/out", "/out/x.ogg"},

@@ -126,7 +126,10 @@ std::string konvertiervorlage(const RSettings& s, const RKonvertierOptionen& o) 
 
 std::string ausgabedatei(std::string_view quelle, std::string_view format,
                          std::string_view ordner) {
-  const std::string endung = "." + trim(format);
+  // ".ogg" typed for "ogg" must not give "name..ogg".
+  std::string ohne = trim(format);
+  if (!ohne.empty() && ohne[0] == '.') ohne.erase(0, 1);
+  const std::string endung = "." + ohne;
   const std::string ziel = trim(ordner);
   std::string basis;
   if (ziel.empty()) {
@@ -307,12 +310,13 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
               frame.closeframe();
             } else {
               frame.setaktion(tr("Abgebrochen"));
-              frame.addlog("-", standtext(stand()));
             }
             speicherfreigabe(false, "Funktionsende");
             if (hooks_.functionended) hooks_.functionended();
             if (hooks_.ende) hooks_.ende(finished);
-            if (finished) messages().information(tr("Fertig!") + "\n" + standtext(stand()));
+            // An abort closes the frame with its log: the counts are told either way.
+            messages().information((finished ? tr("Fertig!") : tr("Abgebrochen")) + "\n" +
+                                   standtext(stand()));
           },
           "");
       if (started) return true;
