@@ -302,7 +302,7 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
           [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
                  const std::string&) {
             TStatusModel& frame = statusframe();
-            frame.pos(pos, max, "-", false, false);
+            frame.fortschritt(pos, max, "-", false, false);
             if (!finished && !failed) return;
             running_ = false;
             if (finished) {
