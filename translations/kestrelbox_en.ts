@@ -538,6 +538,10 @@
       <translation>Please fill in the chosen parameters!</translation>
     </message>
     <message>
+      <source>Die Ausgabedatei ist die Quelldatei %s dieses Laufs, Datei wird übersprungen.</source>
+      <translation>The output file is the source file %s of this run, file skipped.</translation>
+    </message>
+    <message>
       <source>Die Ausgabedatei wird schon aus %s erzeugt, Datei wird übersprungen.</source>
       <translation>The output file is already made from %s, file skipped.</translation>
     </message>

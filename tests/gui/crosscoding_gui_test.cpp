@@ -608,7 +608,8 @@ TEST_F(CrosscodingPage, AFailingFileLeavesNoOutputAndTheOthersAreConverted) {
 }
 
 // "Abbrechen" in the status frame: the encoders at work finish their files and no other file
-// starts; there is no "Fertig!" and the function is released, ready for the next start.
+// starts; the user is told how many were converted and the function is released, ready for the
+// next start.
 TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
   // More files than workers, so that some are still waiting when the user aborts.
   const int anzahl = cpucount() + 2;
@@ -633,7 +634,10 @@ TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
   EXPECT_FALSE(statusframewindow().isVisible());
   EXPECT_EQ(konvertierung().stand().umgewandelt, static_cast<int>(lines.size()));
   EXPECT_EQ(konvertierung().stand().uebersprungen + konvertierung().stand().fehlgeschlagen, 0);
-  EXPECT_TRUE(texte(RKind::information).empty());
+  // The frame and its log are gone: the counts come as a message.
+  EXPECT_EQ(texte(RKind::information),
+            std::vector<std::string>{"Abgebrochen\n" + std::to_string(lines.size()) +
+                                     " umgewandelt, 0 übersprungen, 0 fehlgeschlagen"});
   EXPECT_TRUE(page->isEnabled());
   // Each file an encoder started is converted; the sources are as they were.
   auto after = baum(media.path());
@@ -655,10 +659,9 @@ TEST_F(CrosscodingPage, AbortStopsAfterTheFilesAtWork) {
   // replaced).
   recorder->answer(mr::yes);
   klick(page, start);
-  EXPECT_TRUE(pollfor([&] { return !texte(RKind::information).empty(); }, 30000));
-  EXPECT_EQ(texte(RKind::information),
-            std::vector<std::string>{"Fertig!\n" + std::to_string(anzahl) +
-                                     " umgewandelt, 0 übersprungen, 0 fehlgeschlagen"});
+  EXPECT_TRUE(pollfor([&] { return texte(RKind::information).size() == 2; }, 30000));
+  EXPECT_EQ(texte(RKind::information).back(), "Fertig!\n" + std::to_string(anzahl) +
+                                                  " umgewandelt, 0 übersprungen, 0 fehlgeschlagen");
   for (int k = 0; k < anzahl; ++k)
     EXPECT_EQ(test::readfile(media.file("a/slow" + std::to_string(k) + ".mp3")),
               "umgewandelt:" + std::to_string(k));

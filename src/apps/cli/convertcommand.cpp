@@ -167,12 +167,9 @@ bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::
     bool aborting = false;
     if (started && loop != nullptr)
       loop->rununtil([&] {
-        // Asked again while the run goes on: the status step of its first item starts the
-        // frame's run anew, which clears an abort that came before it.
-        if (TInterruptScope::requested() && !done && !statusframe().checkabbruch())
-          statusframe().closequery();
         if (TInterruptScope::requested() && !aborting) {
           aborting = true;
+          statusframe().closequery();
           std::fputs(
               "\nkestrelbox-cli convert: stopping after the files being converted (Ctrl-C again "
               "ends at once and may leave their temporary folders behind)\n",

@@ -123,12 +123,9 @@ bool runtoend(std::string_view sub, const std::function<bool(const RBestandHooks
     bool aborting = false;
     if (started && loop != nullptr)
       loop->rununtil([&] {
-        // Asked again while the run goes on: the status step of its first item starts the
-        // frame's run anew, which clears an abort that came before it.
-        if (TInterruptScope::requested() && !done && !statusframe().checkabbruch())
-          statusframe().closequery();
         if (TInterruptScope::requested() && !aborting) {
           aborting = true;
+          statusframe().closequery();
           refuse(sub, "stopping; nothing is saved", err);
           std::fflush(err);
         }

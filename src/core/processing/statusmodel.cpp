@@ -137,6 +137,16 @@ void TStatusModel::startofrun(std::int32_t max) {
 
 bool TStatusModel::pos(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
                        bool handlemessages) {
+  return melden(akt, max, datei, exp, handlemessages, true);
+}
+
+bool TStatusModel::fortschritt(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                               bool handlemessages) {
+  return melden(akt, max, datei, exp, handlemessages, false);
+}
+
+bool TStatusModel::melden(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                          bool handlemessages, bool beginn) {
   const double now = clock_();
   if (akt < 1 || now - lastmessagetime_ >= messageinterval) {
     if (handlemessages && view_ != nullptr) view_->processmessages();
@@ -146,7 +156,7 @@ bool TStatusModel::pos(std::int32_t akt, std::int32_t max, std::string_view date
     const std::string name = dateinamevon(datei);
     texts_.aktuelledatei = name.empty() ? std::string(datei) : name;
   }
-  if (akt <= 1) startofrun(max);
+  if (akt <= 1 && beginn) startofrun(max);
   if (akt > 0 && akt <= max) {
     texts_.progressmax = max;
     texts_.progresspos = akt;

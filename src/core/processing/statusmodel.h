@@ -59,9 +59,14 @@ class TStatusModel {
   void show();
   void setaktion(std::string_view aktionsbezeichnung);
   void addlog(std::string_view datei, std::string_view meldung);
-  // Reports progress; returns whether the frame is visible.
+  // Reports progress; returns whether the frame is visible. `akt` up to 1 starts a run: the
+  // statistics, the log and the user's pause and abort are reset.
   bool pos(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
            bool handlemessages);
+  // The same for a run that has started (the executer's status reports): an abort or pause the
+  // user gave while the first items were at work stands.
+  bool fortschritt(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                   bool handlemessages);
   bool checkpaused() const { return pausecounter_.load(std::memory_order_relaxed) > 0; }
   bool checkabbruch() const { return abortcounter_.load(std::memory_order_relaxed) > 0; }
 
@@ -79,6 +84,8 @@ class TStatusModel {
   bool visible() const { return view_ == nullptr || view_->visible(); }
   void refresh();
   void startofrun(std::int32_t max);
+  bool melden(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+              bool handlemessages, bool beginn);
   void statistics(std::int32_t akt, std::int32_t max, bool exp, double now);
 
   Clock clock_;

@@ -171,18 +171,6 @@ bool leerenbestandsichern(const std::string& datei, bool ersetzen) {
   return tabellesichern(leer, datei, bestandkennung, ersetzen);
 }
 
-std::string vergleichstext(const std::string& pfad, bool tags, TFileTags& leser) {
-  std::string text;
-  if (tags) {
-    leser.loadfromfile(pfad, false);
-    const std::string title = cleantagtext(leser.wert(RTagFeld::titel), false);
-    const std::string artist = cleantagtext(leser.wert(RTagFeld::interpret), false);
-    if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
-  }
-  if (trim(text).empty()) text = filenamenoext(pfad);
-  return text;
-}
-
 void bestandvorbereiten(TdynGrid& tabelle) {
   const std::int32_t rows = tabelle.rowcount();
   for (std::int32_t r = 0; r < rows; ++r)
@@ -273,7 +261,7 @@ bool TBestandLauf::bestanderstellen(const std::string& name, const RBestandOptio
       [this, name, datei, ersetzen, hooks](std::int32_t pos, std::int32_t max, const std::string&,
                                            bool finished, bool failed, const std::string&) {
         TStatusModel& frame = statusframe();
-        frame.pos(pos, max, "-", false, false);
+        frame.fortschritt(pos, max, "-", false, false);
         if (!finished && !failed) return;
         running_ = false;
         std::string gespeichert;
@@ -367,7 +355,7 @@ bool TBestandLauf::fehlbestanderstellen(const std::string& bestand1, const std::
           std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
           const std::string&) {
         TStatusModel& frame = statusframe();
-        frame.pos(pos, max, "-", false, false);
+        frame.fortschritt(pos, max, "-", false, false);
         if (!finished && !failed) return;
         running_ = false;
         std::string gespeichert;

@@ -86,8 +86,7 @@ RZiel zielvon(const std::string& pfad, const RKopierOptionen& o) {
                            ? quellordner.substr(o.ebene.size() + 1)
                            : std::string();
     if (o.ebene.empty() && laufwerkspfad(pfad) && !rest.empty() && rest[0] == ':') rest.erase(0, 1);
-    // The target with its separator, as the folders below the level are appended to it.
-    if (ordner.empty() || ordner.back() != '/') ordner += '/';
+    if (ordner.back() != '/') ordner += '/';
     for (const char c : rest) {
       if (c == '/' && !ordner.empty() && ordner.back() == '/') continue;
       ordner += c;

@@ -126,7 +126,10 @@ std::string konvertiervorlage(const RSettings& s, const RKonvertierOptionen& o) 
 
 std::string ausgabedatei(std::string_view quelle, std::string_view format,
                          std::string_view ordner) {
-  const std::string endung = "." + trim(format);
+  // ".ogg" typed for "ogg" must not give "name..ogg".
+  std::string ohne = trim(format);
+  if (!ohne.empty() && ohne[0] == '.') ohne.erase(0, 1);
+  const std::string endung = "." + ohne;
   const std::string ziel = trim(ordner);
   std::string basis;
   if (ziel.empty()) {
@@ -145,19 +148,33 @@ std::string ausgabedatei(std::string_view quelle, std::string_view format,
 std::vector<RKonvertierPosten> konvertierplan(const TdynGrid& dateien, const std::string& vorlage,
                                               const RKonvertierOptionen& o) {
   std::vector<RKonvertierPosten> plan;
+  const std::int32_t rows = dateien.rowcount();
+  // Every source of the run by its identity: no output may take the place of one, be it the
+  // source's own output or another's (a.mp3 and a.flac converted to flac).
+  std::unordered_map<RDateiId, std::string, RDateiIdHash> quellen;
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::string quelle(dateien.getcellRaw(dateien::pfad, i));
+    if (leer(quelle)) continue;
+    if (const auto id = dateiid(quelle)) quellen.emplace(*id, quelle);
+  }
   // The source whose output a key already is.
   std::unordered_map<std::string, std::string> ausgaben;
   TAusgabeschluessel ausgabeschluessel;
   const std::string ordner = o.ausgabeordner.value_or(std::string());
-  const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
     std::string quelle(dateien.getcellRaw(dateien::pfad, i));
     if (leer(quelle)) continue;
     RKonvertierPosten posten;
     posten.ausgabe = ausgabedatei(quelle, o.format, ordner);
     posten.argumente = buildcommand(vorlage, quelle, posten.ausgabe);
+    const auto ausgabeid = dateiid(posten.ausgabe);
+    const auto andere = ausgabeid ? quellen.find(*ausgabeid) : quellen.end();
     if (posten.ausgabe == quelle || gleichedatei(posten.ausgabe, quelle)) {
       posten.grund = selbsttext();
+    } else if (andere != quellen.end()) {
+      posten.grund = formattext(
+          tr("Die Ausgabedatei ist die Quelldatei %s dieses Laufs, Datei wird übersprungen."),
+          {andere->second});
     } else {
       const auto [wo, neu] = ausgaben.emplace(ausgabeschluessel(posten.ausgabe), quelle);
       if (!neu)
@@ -299,7 +316,7 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
           [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
                  const std::string&) {
             TStatusModel& frame = statusframe();
-            frame.pos(pos, max, "-", false, false);
+            frame.fortschritt(pos, max, "-", false, false);
             if (!finished && !failed) return;
             running_ = false;
             if (finished) {
@@ -307,12 +324,13 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
               frame.closeframe();
             } else {
               frame.setaktion(tr("Abgebrochen"));
-              frame.addlog("-", standtext(stand()));
             }
             speicherfreigabe(false, "Funktionsende");
             if (hooks_.functionended) hooks_.functionended();
             if (hooks_.ende) hooks_.ende(finished);
-            if (finished) messages().information(tr("Fertig!") + "\n" + standtext(stand()));
+            // An abort closes the frame with its log: the counts are told either way.
+            messages().information((finished ? tr("Fertig!") : tr("Abgebrochen")) + "\n" +
+                                   standtext(stand()));
           },
           "");
       if (started) return true;
