@@ -261,6 +261,27 @@ void BM_SyncComplexCompare(benchmark::State& state) {
   state.counters["rows"] = rows;
   state.counters["missing"] = static_cast<double>(missing);
   literalbeside(state, p, rows, std::min(rows, 3000), o);
+  // The first rows of two large collections share few songs; two small ones that share most
+  // (and their variants) test the rows found present as well.
+  const auto a = sammlung(3000, 13, "klein1", nullptr, 0);
+  const auto b = sammlung(3000, 17, "klein2", &a, 12);
+  TdynGrid eins("eins");
+  TdynGrid zwei("zwei");
+  for (auto [songs, table] : {std::pair{&a, &eins}, std::pair{&b, &zwei}}) {
+    table->setcolcount(4);
+    table->setrowcount(static_cast<std::int32_t>(songs->size()));
+    for (std::size_t r = 0; r < songs->size(); ++r) {
+      const auto row = static_cast<std::int32_t>(r);
+      table->setcell(kb::bestand::pfad, row, (*songs)[r].pfad);
+      table->setcell(kb::bestand::text, row, (*songs)[r].text);
+      table->setcell(kb::bestand::groesse, row, std::to_string((*songs)[r].groesse));
+    }
+    kb::bestandvorbereiten(*table);
+  }
+  const auto expected = literal(zwei, eins, o);
+  if (kb::fehlendezeilen(zwei, eins, o) != expected)
+    state.SkipWithError("the engine's rows differ from the literal loops' on the shared sample");
+  state.counters["shared_sample_missing"] = static_cast<double>(expected.size());
 }
 BENCHMARK(BM_SyncComplexCompare)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
