@@ -50,17 +50,17 @@ class TCliScannerView : public THeadlessScannerView {
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void oninterrupt(int) {
-  interrupted = 1;
+  interrupted = interrupted + 1;
 }
 
 }  // namespace
 
-TInterruptScope::TInterruptScope() {
+TInterruptScope::TInterruptScope(bool einmal) {
   interrupted = 0;
   struct sigaction action {};
   action.sa_handler = oninterrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_flags = einmal ? SA_RESTART | SA_RESETHAND : SA_RESTART;
   ::sigaction(SIGINT, &action, &oldint_);
   ::sigaction(SIGTERM, &action, &oldterm_);
 }
@@ -70,8 +70,8 @@ TInterruptScope::~TInterruptScope() {
   ::sigaction(SIGTERM, &oldterm_, nullptr);
 }
 
-bool TInterruptScope::requested() {
-  return interrupted != 0;
+int TInterruptScope::signals() {
+  return interrupted;
 }
 
 std::string absolutefolder(const std::string& folder) {

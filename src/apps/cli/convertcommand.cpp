@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "foundation/texts.h"
 #include "functions/organise/konvertierung.h"
 #include "json.h"
+#include "platform/process.h"
 #include "processing/cliprogress.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
@@ -165,6 +167,7 @@ bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::
     started = konvertierung().start(s, options, hooks, false);
     auto* loop = dynamic_cast<TLoopDispatcher*>(&uidispatcher());
     bool aborting = false;
+    bool killing = false;
     if (started && loop != nullptr)
       loop->rununtil([&] {
         if (TInterruptScope::requested() && !aborting) {
@@ -172,8 +175,17 @@ bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::
           statusframe().closequery();
           std::fputs(
               "\nkestrelbox-cli convert: stopping after the files being converted (Ctrl-C again "
-              "ends at once and may leave their temporary folders behind)\n",
+              "stops them now)\n",
               err);
+          std::fflush(err);
+        }
+        if (TInterruptScope::signals() > 1 && !killing) {
+          killing = true;
+          // A third signal ends the program at once.
+          std::signal(SIGINT, SIG_DFL);
+          std::signal(SIGTERM, SIG_DFL);
+          killrunningchildren();
+          std::fputs("\nkestrelbox-cli convert: stopping the encoders at work\n", err);
           std::fflush(err);
         }
         return done;

@@ -112,7 +112,7 @@ bool runtoend(std::string_view sub, const std::function<bool(const RBestandHooks
   bool done = false;
   bool started = false;
   {
-    TInterruptScope interrupt;
+    TInterruptScope interrupt(true);
     RBestandHooks hooks;
     hooks.ende = [&](const std::string& datei) {
       gespeichert = datei;
@@ -126,7 +126,7 @@ bool runtoend(std::string_view sub, const std::function<bool(const RBestandHooks
         if (TInterruptScope::requested() && !aborting) {
           aborting = true;
           statusframe().closequery();
-          refuse(sub, "stopping; nothing is saved", err);
+          refuse(sub, "stopping; nothing is saved (Ctrl-C again ends at once)", err);
           std::fflush(err);
         }
         return done;
@@ -448,7 +448,7 @@ int copy(const RArgs& args, std::FILE* out, std::FILE* err) {
   RKopierStand stand;
   bool stopped = false;
   if (!empty && !options.auswahl.empty()) {
-    TInterruptScope interrupt;
+    TInterruptScope interrupt(true);
     stand = fehlbestandkopieren(
         list, options, [&](const std::string& line) { std::fprintf(err, "%s\n", line.c_str()); },
         [&](std::int32_t) {
