@@ -564,7 +564,9 @@ constinit const RCommand syncinventorycommand{
     .description =
         "write the inventory of a collection: every media file of the folders\n"
         "with its comparison text and size, as NAME.Bestand in the data folder\n"
-        "(as the program writes it); prints the path of the file written",
+        "(as the program writes it); prints the path of the file written; exit\n"
+        "status 1 when a folder could not be read completely (the inventory of\n"
+        "what was read is written all the same)",
     .run = inventory,
 };
 
