@@ -413,7 +413,7 @@ TEST_F(SyncCli, TheSameSongUnderAnotherNameIsNotMissingWithTags) {
   put("eins/Rock/abba_waterloo.mp3", song("ABBA", "Waterloo"));
   put("zwei/70er/Sammlung/01 - track.mp3", song("ABBA", "Waterloo"));
   put("zwei/neu.mp3", song("Nena", "Leuchtturm"));
-  for (const std::string& name : {"eins", "zwei"}) {
+  for (const char* name : {"eins", "zwei"}) {
     const RRun run = test::runkbcli({"sync", "inventory", "--name", name, media.file(name)});
     ASSERT_EQ(run.code, 0) << run.err;
   }
@@ -653,7 +653,7 @@ TEST_F(SyncCli, TwoCollectionsEndWithEverySongOnce) {
       put(name + "/" + file, bytes);
       songof[bytes] = k;
     }
-  for (const std::string& name : {"eins", "zwei"}) {
+  for (const char* name : {"eins", "zwei"}) {
     const RRun run = test::runkbcli({"sync", "inventory", "--name", name, media.file(name)});
     ASSERT_EQ(run.code, 0) << run.err;
   }
@@ -671,7 +671,7 @@ TEST_F(SyncCli, TwoCollectionsEndWithEverySongOnce) {
     ASSERT_EQ(copy.code, 0) << copy.err;
     EXPECT_EQ(copy.out, "copied 2, skipped 0, failed 0\n");
   }
-  for (const std::string& name : {"eins", "zwei"}) {
+  for (const char* name : {"eins", "zwei"}) {
     SCOPED_TRACE(name);
     std::multiset<int> held;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(media.file(name)))
