@@ -6,6 +6,7 @@
 
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "processing/executer.h"
 
 namespace kb {
 
@@ -75,6 +76,16 @@ std::int64_t summebis(std::int64_t a, std::int64_t b) {
 }
 
 TStatusModel::TStatusModel(Clock clock) : clock_(clock ? std::move(clock) : steadyseconds) {}
+
+bool laufmeldung(std::int32_t, Rthreadrundata& data) {
+  if (!data.strpar[7].empty() && !data.strpar[8].empty())
+    statusframe().addlog(data.strpar[7], data.strpar[8]);
+  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
+  data.strpar[7].clear();
+  data.strpar[8].clear();
+  data.strpar[9].clear();
+  return true;
+}
 
 bool abgebrochenoderwarten(const TStatusModel& frame) {
   if (frame.checkabbruch()) return true;

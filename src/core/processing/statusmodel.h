@@ -103,6 +103,11 @@ class TStatusModel {
 // The program's status frame.
 TStatusModel& statusframe();
 
+struct Rthreadrundata;
+// The message routine of an executer run: the failure a worker noted (strpar 7 the file, 8 the
+// message) into the log, strpar 9 as the action text; the slots are emptied.
+bool laufmeldung(std::int32_t iexec, Rthreadrundata& data);
+
 // A worker's first duty before each item: true when the user aborted; waits while paused.
 bool abgebrochenoderwarten(const TStatusModel& frame);
 

@@ -306,13 +306,7 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
             dosynexec = true;
             return true;
           },
-          [](std::int32_t, Rthreadrundata& data) {
-            if (!data.strpar[7].empty() && !data.strpar[8].empty())
-              statusframe().addlog(data.strpar[7], data.strpar[8]);
-            data.strpar[7].clear();
-            data.strpar[8].clear();
-            return true;
-          },
+          laufmeldung,
           [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
                  const std::string&) {
             TStatusModel& frame = statusframe();
