@@ -134,25 +134,10 @@ std::string plannedjson(const RKonvertierPosten& posten) {
   return json.member("reason", posten.grund).end().text();
 }
 
-// The progress line, which also knows whether the run's end was shown: after an abort the engine
-// leaves the frame open with the counts in its log.
-class TConvertView : public TCliProgressView {
- public:
-  using TCliProgressView::TCliProgressView;
-  void finish(bool close) override {
-    TCliProgressView::finish(close);
-    finished_ = true;
-  }
-  bool finished() const { return finished_; }
-
- private:
-  bool finished_ = false;
-};
-
 // The run on the engine to its end, with the progress on stderr; false when it did not start or
 // was aborted.
 bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::FILE* err) {
-  TConvertView view(err, ::isatty(::fileno(err)) != 0);
+  TCliProgressView view(err, ::isatty(::fileno(err)) != 0);
   statusframe().setview(&view);
   bool done = false;
   bool finished = false;

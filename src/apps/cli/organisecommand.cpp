@@ -31,21 +31,6 @@ void unknownfield(std::string_view command, std::string_view option, std::string
                static_cast<int>(fieldlist.size()), fieldlist.data(), none ? ", none" : "");
 }
 
-// The progress line of the command line, which also knows whether the run's end was shown: an
-// engine that ends early (or leaves that to its caller) would keep its log to itself.
-class TOrganiseView : public TCliProgressView {
- public:
-  using TCliProgressView::TCliProgressView;
-  void finish(bool close) override {
-    TCliProgressView::finish(close);
-    finished_ = true;
-  }
-  bool finished() const { return finished_; }
-
- private:
-  bool finished_ = false;
-};
-
 }  // namespace
 
 std::optional<RSortFeld> fieldnamed(std::string_view name, bool none) {
@@ -146,7 +131,7 @@ int runorganise(const RArgs& args, const ROrganiseRun& run, std::FILE* out, std:
   }
   const bool yes = args.has("--yes");
   const bool json = args.has("--json");
-  TOrganiseView view(err, ::isatty(::fileno(err)) != 0);
+  TCliProgressView view(err, ::isatty(::fileno(err)) != 0);
   statusframe().setview(&view);
   const RLaufergebnis result =
       organisieren(run.funktion, run.settingsofrun(), !yes,

@@ -35,6 +35,7 @@ void TCliProgressView::refresh(const RStatusTexts& texts) {
 }
 
 void TCliProgressView::finish(bool close) {
+  finished_ = true;
   if (texts_ != nullptr) {
     if (!interactive_) std::fprintf(out_, "%s", progressline(*texts_).c_str());
     std::fputc('\n', out_);

@@ -18,6 +18,9 @@ class TCliProgressView : public iStatusView {
   void processmessages() override {}
   void refresh(const RStatusTexts& texts) override;
   void finish(bool close) override;
+  // Whether the run's end was shown (an engine that ends early, or leaves that to its caller,
+  // would keep its log to itself otherwise).
+  bool finished() const { return finished_; }
 
   // The progress line for the values, without line end.
   static std::string progressline(const RStatusTexts& texts);
@@ -28,6 +31,7 @@ class TCliProgressView : public iStatusView {
   std::string last_;
   std::size_t loggedlines_ = 0;
   const RStatusTexts* texts_ = nullptr;
+  bool finished_ = false;
 };
 
 }  // namespace kb
