@@ -1,5 +1,7 @@
 #include "pages/autosynseite.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -63,7 +65,9 @@ QString listewaehlen(QWidget* parent, const std::string& filter) {
 
 // An existing file of that name is replaced only when the user says so (No is the default).
 bool ersetzenerlaubt(const std::string& datei, bool& ersetzen) {
-  ersetzen = fileexists(datei);
+  // Anything of that name counts, as the engine sees it.
+  struct stat st {};
+  ersetzen = ::lstat(datei.c_str(), &st) == 0;
   if (!ersetzen) return true;
   return messages().confirmation(
       formattext(kb::tr("Die Datei %s gibt es schon. Ersetzen?"), {datei}),
@@ -244,6 +248,8 @@ TDI_funktion_autosyn::TDI_funktion_autosyn(QWidget* parent) : TCWPage(seite, par
   connect(waehlen, &QPushButton::clicked, this, [this] { btnwaehlenClick(); });
   connect(kopieren, &QPushButton::clicked, this, [this] { fehlbestand_kopierenClick(); });
 
+  fehlbestand_.setcolcount(4);
+  fehlbestand_.setrowcount(1);
   statusframewindow();
   pagehost::refreshall();
   bestand_server1_->setText(qs(assistant::getpagevalue(seite, "autosyn_bestand1")));
