@@ -116,55 +116,56 @@ TDI_funktion_autosyn::TDI_funktion_autosyn(QWidget* parent) : TCWPage(seite, par
                             "Fehlbestandsermittlung für beide Bestände."),
                          this));
 
-  // Stage 1: the two inventories.
+  // Stage 1: the two inventories, each on one row.
   auto* bestand = new QGroupBox(this);
   auto* b = new QGridLayout(bestand);
   b->addWidget(
       hinweisbild(tr("Zuerst müssen die Bestandsdateien beider Bestände erstellen und wählen"),
                   bestand),
-      0, 0, 4, 1);
+      0, 0, 2, 1);
   bestand_server1_ = feld("bestand_server1", tr("Bestand 1:"), bestand);
   bestand_server2_ = feld("bestand_server2", tr("Bestand 2:"), bestand);
   b->addWidget(new QLabel(tr("Bestand 1:"), bestand), 0, 1);
-  b->addWidget(bestand_server1_, 1, 1);
+  b->addWidget(bestand_server1_, 0, 2);
   auto* erstellen1 = knopf(tr("Erstellen"), "bestand1_erstellen", bestand);
   auto* laden1 = knopf(tr("Wählen"), "bestand1_laden", bestand);
-  b->addWidget(erstellen1, 1, 2);
-  b->addWidget(laden1, 1, 3);
-  b->addWidget(new QLabel(tr("Bestand 2:"), bestand), 2, 1);
-  b->addWidget(bestand_server2_, 3, 1);
+  b->addWidget(erstellen1, 0, 3);
+  b->addWidget(laden1, 0, 4);
+  b->addWidget(new QLabel(tr("Bestand 2:"), bestand), 1, 1);
+  b->addWidget(bestand_server2_, 1, 2);
   auto* erstellen2 = knopf(tr("Erstellen"), "bestand2_erstellen", bestand);
   auto* laden2 = knopf(tr("Wählen"), "bestand2_laden", bestand);
   auto* leer = knopf(tr("Leer"), "bestand2_leer", bestand);
-  b->addWidget(erstellen2, 3, 2);
-  b->addWidget(laden2, 3, 3);
-  b->addWidget(leer, 3, 4);
-  b->setColumnStretch(1, 1);
+  b->addWidget(erstellen2, 1, 3);
+  b->addWidget(laden2, 1, 4);
+  b->addWidget(leer, 1, 5);
+  b->setColumnStretch(2, 1);
   layout->addWidget(bestand);
 
-  // Stage 2: the missing lists of both directions.
+  // Stage 2: the missing lists of both directions, on one row.
   auto* fehl = new QGroupBox(this);
-  auto* f = new QGridLayout(fehl);
+  auto* f = new QHBoxLayout(fehl);
   f->addWidget(hinweisbild(tr("Als nächstes müssen die Bestände vergleichen werden um den "
                               "Fehlbedestand zu ermitteln"),
-                           fehl),
-               0, 0, 2, 1);
-  f->addWidget(new QLabel(tr("Fehlbestand 1:"), fehl), 0, 1);
-  f->addWidget(new QLabel(tr("Fehlbestand 2:"), fehl), 0, 2);
+                           fehl));
   auto* fehl1 = knopf(tr("Erstellen"), "fehlbestand1_erstellen", fehl);
   auto* fehl2 = knopf(tr("Erstellen"), "fehlbestand2_erstellen", fehl);
-  f->addWidget(fehl1, 1, 1);
-  f->addWidget(fehl2, 1, 2);
+  f->addWidget(new QLabel(tr("Fehlbestand 1:"), fehl));
+  f->addWidget(fehl1);
+  f->addSpacing(12);
+  f->addWidget(new QLabel(tr("Fehlbestand 2:"), fehl));
+  f->addWidget(fehl2);
+  f->addSpacing(12);
   c_autosyn_komplex_ = new QCheckBox(tr("komplexer Vergleich"), fehl);
   c_autosyn_komplex_->setObjectName("c_autosyn_komplex");
   c_autosyn_komplex_->setToolTip(
       tr("komplexer Vergleich zum kopieren ohne doppelte Mediendateien"));
   c_autosyn_komplex_->setChecked(true);
-  f->addWidget(c_autosyn_komplex_, 1, 3);
+  f->addWidget(c_autosyn_komplex_);
   // The comparison takes the settings of the similar search; they are reached from here too.
   auto* einstellungen = knopf(tr("Einstellungen"), "autosyn_optionen", fehl);
-  f->addWidget(einstellungen, 1, 4);
-  f->setColumnStretch(5, 1);
+  f->addWidget(einstellungen);
+  f->addStretch();
   layout->addWidget(fehl);
 
   // Stage 3: copying a missing list.
@@ -178,39 +179,44 @@ TDI_funktion_autosyn::TDI_funktion_autosyn(QWidget* parent) : TCWPage(seite, par
   auto* zeile = new QHBoxLayout;
   zeile->addWidget(fehlbestand_work_, 1);
   zeile->addWidget(oeffnen);
-  k->addLayout(zeile, 0, 1, 1, 3);
+  k->addLayout(zeile, 0, 1);
 
-  auto* summen = new QGridLayout;
+  auto* summen = new QHBoxLayout;
   glabel1_ = wert("glabel1", kopie);
   glabel2_ = wert("glabel2", kopie);
   mlabel1_ = wert("mlabel1", kopie);
   mlabel2_ = wert("mlabel2", kopie);
-  summen->addWidget(new QLabel(tr("Fehlbestand:"), kopie), 0, 0);
-  summen->addWidget(glabel1_, 0, 1);
-  summen->addWidget(glabel2_, 0, 2);
-  summen->addWidget(new QLabel(tr("markiert:"), kopie), 1, 0);
-  summen->addWidget(mlabel1_, 1, 1);
-  summen->addWidget(mlabel2_, 1, 2);
-  summen->setColumnStretch(3, 1);
-  k->addLayout(summen, 1, 1, 1, 3);
+  summen->addWidget(new QLabel(tr("Fehlbestand:"), kopie));
+  summen->addWidget(glabel1_);
+  summen->addWidget(glabel2_);
+  summen->addSpacing(12);
+  summen->addWidget(new QLabel(tr("markiert:"), kopie));
+  summen->addWidget(mlabel1_);
+  summen->addWidget(mlabel2_);
+  summen->addStretch();
+  k->addLayout(summen, 1, 1);
 
-  k->addWidget(new QLabel(tr("Quellpfad:"), kopie), 2, 1);
+  auto* quellzeile = new QHBoxLayout;
+  quellzeile->addWidget(new QLabel(tr("Quellpfad:"), kopie));
+  quellzeile->addStretch();
+  auto* laufwerk = knopf(tr("Quelllaufwerk ändern"), "quelllaufwerk_aendern", kopie);
+  quellzeile->addWidget(laufwerk);
+  k->addLayout(quellzeile, 2, 1);
   ar_copywahl_ = new QTableWidget(0, 1, kopie);
   ar_copywahl_->setObjectName("ar_copywahl");
   ar_copywahl_->setAccessibleName(tr("Quellpfad:"));
   ar_copywahl_->horizontalHeader()->hide();
   ar_copywahl_->verticalHeader()->hide();
+  ar_copywahl_->verticalHeader()->setDefaultSectionSize(ar_copywahl_->fontMetrics().height() + 6);
   ar_copywahl_->horizontalHeader()->setStretchLastSection(true);
   ar_copywahl_->setSelectionBehavior(QAbstractItemView::SelectRows);
   ar_copywahl_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ar_copywahl_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ar_copywahl_->setShowGrid(false);
-  ar_copywahl_->setMinimumHeight(120);
+  ar_copywahl_->setMinimumHeight(80);
   ar_copywahl_->installEventFilter(this);
-  k->addWidget(ar_copywahl_, 3, 1, 1, 3);
+  k->addWidget(ar_copywahl_, 3, 1);
   k->setRowStretch(3, 1);
-  auto* laufwerk = knopf(tr("Quelllaufwerk ändern"), "quelllaufwerk_aendern", kopie);
-  k->addWidget(laufwerk, 4, 1, Qt::AlignLeft);
 
   auto* zielzeile = new QHBoxLayout;
   zielzeile->addWidget(new QLabel(tr("Zielpfad:"), kopie));
@@ -218,14 +224,17 @@ TDI_funktion_autosyn::TDI_funktion_autosyn(QWidget* parent) : TCWPage(seite, par
   auto* waehlen = knopf(tr("Wählen"), "btnwaehlen", kopie);
   zielzeile->addWidget(edtZielpfad_, 1);
   zielzeile->addWidget(waehlen);
-  k->addLayout(zielzeile, 5, 1, 1, 3);
+  k->addLayout(zielzeile, 4, 1);
+  auto* unten = new QHBoxLayout;
   erzeugeverz_ = new QCheckBox(tr("Verzeichnisstrukturen auf Ziellaufwerk erzeugen"), kopie);
   erzeugeverz_->setObjectName("erzeugeverz");
   erzeugeverz_->setChecked(true);
-  k->addWidget(erzeugeverz_, 6, 1, 1, 2);
+  unten->addWidget(erzeugeverz_);
+  unten->addStretch();
   auto* kopieren = knopf(tr("Dateien kopieren"), "fehlbestand_kopieren", kopie);
-  k->addWidget(kopieren, 6, 3, Qt::AlignRight);
-  k->setColumnStretch(2, 1);
+  unten->addWidget(kopieren);
+  k->addLayout(unten, 5, 1);
+  k->setColumnStretch(1, 1);
   layout->addWidget(kopie, 1);
 
   aktionstimer_ = new QTimer(this);
