@@ -566,6 +566,54 @@ TEST_F(AutosynPage, ComparisonSettings) {
       (std::vector<std::string>{media.file("a/Tiny.mp3"), media.file("a/Waterloo Sunset.mp3")}));
 }
 
+// "Wählen" takes an inventory file from the open dialog, which starts in the data folder; a file
+// of another kind is refused with the warning of the check and the edit keeps its text. Two
+// equal inventories are refused before any name is asked.
+TEST_F(AutosynPage, ChoosingAnInventoryFile) {
+  make("a/Song.mp3", inhalt(4));
+  TMainform main;
+  Seite* page = oeffnen(main);
+  ASSERT_NE(page, nullptr);
+  page = bestandmachen(page, 1, media.file("a"), "A");
+  ASSERT_NE(page, nullptr);
+  const std::string bestand1 = bestandspfad("A");
+  {
+    RDateidialog dialog(bestand1);
+    klick(page, "bestand2_laden");
+    EXPECT_TRUE(dialog.modal.done());
+    EXPECT_EQ(dialog.start, QDir(qs(programvalues().datafolder)).absolutePath());
+  }
+  EXPECT_EQ(feld(page, "bestand_server2")->text(), qs(bestand1));
+  EXPECT_EQ(feld(page, "bestand_server2")->cursorPosition(), static_cast<int>(qs(bestand1).size()));
+  // The page value stays with the inventory made here.
+  EXPECT_EQ(assistant::getpagevalue(seite, "autosyn_bestand2"), "");
+
+  for (const int richtung : {1, 2}) {
+    recorder->clear();
+    klick(page, richtung == 1 ? "fehlbestand1_erstellen" : "fehlbestand2_erstellen");
+    EXPECT_EQ(
+        texte(RKind::warning),
+        std::vector<std::string>{"Bitte wählen Sie zwei unterschiedliche Bestandsdateien aus!"})
+        << richtung;
+    EXPECT_FALSE(pagehost::functionactive());
+  }
+
+  // A missing list is no inventory.
+  TdynGrid liste("liste");
+  liste.setcolcount(4);
+  liste.setrowcount(1);
+  const std::string fremd = fehlbestandspfad("Fremd");
+  ASSERT_TRUE(tabellesichern(liste, fremd, fehlbestandkennung, false));
+  recorder->clear();
+  {
+    RDateidialog dialog(fremd);
+    klick(page, "bestand1_laden");
+    EXPECT_TRUE(dialog.modal.done());
+  }
+  EXPECT_EQ(texte(RKind::warning).size(), 1u);
+  EXPECT_EQ(feld(page, "bestand_server1")->text(), qs(bestand1));
+}
+
 // A list made on Windows: browsed with "/", its old beginning mapped onto the folder where the
 // files are now, then copied; a path with ".." is refused and logged; closing the dialog stops.
 TEST_F(AutosynPage, WindowsListMappedAndCopied) {

@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(grid, &enter);
         if (letzte) break;
       }
+      grid->clearSelection();
       grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, grid->rowCount() - 1, 0), true);
     }
     if (auto* e = page->findChild<QLineEdit*>("edtZielpfad")) e->setText("/media/server/Musik/");
