@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -271,15 +270,9 @@ TDI_funktion_autosyn::TDI_funktion_autosyn(QWidget* parent) : TCWPage(seite, par
 }
 
 TDI_funktion_autosyn::~TDI_funktion_autosyn() {
+  // The opened list goes with the page; the working lists of the runs are emptied by the runs.
   if (kopierdialog_) delete kopierdialog_.data();
   if (pagehost::main() != nullptr) pagehost::main()->requestrefresh();
-}
-
-void TDI_funktion_autosyn::closeEvent(QCloseEvent* event) {
-  ar_Dateien2_clear();
-  ar_copywahl_->setRowCount(0);
-  pagehost::refreshall();
-  TCWPage::closeEvent(event);
 }
 
 bool TDI_funktion_autosyn::eventFilter(QObject* watched, QEvent* event) {

@@ -37,7 +37,7 @@ class TDI_funktion_autosyn : public TCWPage {
   TStatusdlg* kopierdialog() const { return kopierdialog_; }
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Enter on the grid is its double click.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
