@@ -538,6 +538,10 @@
       <translation>Please fill in the chosen parameters!</translation>
     </message>
     <message>
+      <source>Die Ausgabedatei ist die Quelldatei %s dieses Laufs, Datei wird übersprungen.</source>
+      <translation>The output file is the source file %s of this run, file skipped.</translation>
+    </message>
+    <message>
       <source>Die Ausgabedatei wird schon aus %s erzeugt, Datei wird übersprungen.</source>
       <translation>The output file is already made from %s, file skipped.</translation>
     </message>
@@ -1496,6 +1500,18 @@
     <message>
       <source>Fehler beim Ändern des Dateinamens! (%s)</source>
       <translation>Error changing the file name! (%s)</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden der Fehlbestandsdatei!</source>
+      <translation>Error loading the missing-list file!</translation>
+    </message>
+    <message>
+      <source>Die Fehlbestandsdatei scheint leer zu sein, möglicherweise wurde kein Fehlbestand ermittelt!</source>
+      <translation>The missing-list file seems to be empty; possibly no missing files were found!</translation>
+    </message>
+    <message>
+      <source>Im gewählten Ordner gibt es keine Unterordner mehr, die Sie wählen können. Bitte gehen Sie eine Ebene zurück!</source>
+      <translation>The chosen folder has no more subfolders you can choose. Please go back one level!</translation>
     </message>
     <message>
       <source>Bilder können in diesem Dateityp nicht gespeichert werden</source>

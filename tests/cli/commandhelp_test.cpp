@@ -90,6 +90,13 @@ const std::vector<RCommandCase>& commandcases() {
       {{"convert"},
        {"--format", "--out", "--bitrate", "--samplerate", "--channels", "--offset",
         "--preset-ffmpeg", "--threads", "--dry-run", "--json"}},
+      {{"sync", "inventory"}, {"--name", "--no-tags", "--min-kb", "--threads", "--yes"}},
+      {{"sync", "missing"},
+       {"--empty", "--direction", "--simple", "--percent", "--min-kb", "--no-tags", "--name",
+        "--yes", "--json"}},
+      {{"sync", "levels"}, {"--level", "--map", "--json"}},
+      {{"sync", "copy"},
+       {"--to", "--level", "--select", "--keep-structure", "--map", "--dry-run", "--json"}},
       {{"undo"}, {"--list", "--run", "--dry-run", "--yes", "--json"}},
   };
   return cases;
@@ -149,12 +156,15 @@ std::set<std::string> namedoptions(const std::string& text) {
   return names;
 }
 
-// The usage line of a section: the lines before the description, which is indented by 15.
+// The usage line of a section: the lines before the description, which is indented by 15. A
+// usage line continued under a name of 13 characters ("sync missing") is indented by 15 too; it
+// goes on with an option in brackets.
 std::string usagepart(const std::string& part) {
   std::size_t at = 0;
   while ((at = part.find('\n', at)) != std::string::npos) {
     ++at;
-    if (part.find_first_not_of(' ', at) == at + 15) return part.substr(0, at);
+    if (part.find_first_not_of(' ', at) == at + 15 && part[at + 15] != '[')
+      return part.substr(0, at);
   }
   return part;
 }
@@ -275,6 +285,8 @@ TEST(CliCommandHelp, AnOptionOfAnotherSubcommandIsUnknown) {
       {{"tag", "kill", "FILE", "--title", "T"}, "--title"},
       {{"info", "--threads", "2", "FILE"}, "--threads"},
       {{"scan", "--mode", "size", "DIR"}, "--mode"},
+      {{"sync", "levels", "LIST", "--to", "DIR"}, "--to"},
+      {{"sync", "inventory", "--name", "N", "--direction", "1", "DIR"}, "--direction"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));
@@ -309,6 +321,8 @@ TEST(CliCommandHelp, AMissingOrUnknownSubcommandIsWrongUsage) {
       {{"sort", "--dry-run", "DIR"}, "kestrelbox-cli sort: unknown sort 'DIR'"},
       {{"rename"}, "kestrelbox-cli rename: which renaming? (from-tags, scheme)"},
       {{"rename", "tags", "DIR"}, "kestrelbox-cli rename: unknown renaming 'tags'"},
+      {{"sync"}, "kestrelbox-cli sync: which stage? (inventory, missing, levels, copy)"},
+      {{"sync", "compare", "A"}, "kestrelbox-cli sync: unknown stage 'compare'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));

@@ -50,6 +50,10 @@ constexpr ROption requiredchoice[] = {
     {.name = "--keep", .help = "keep the folders", .within = "--move"},
     {"--yes", "", "confirm", RShown::required},
 };
+constexpr ROption inoperands[] = {
+    {.name = "--empty", .help = "instead of B", .shown = RShown::inoperands},
+    {"--json", "", "json"},
+};
 constexpr ROption optionalchoice[] = {
     {.name = "--cmd", .value = "CMD", .help = "command", .orelse = true},
     {.name = "--pipe", .help = "pipe", .within = "--cmd"},
@@ -72,6 +76,8 @@ TEST(CliCommandTable, TheUsageLineShowsEachFormOfOption) {
       {{.name = "a", .options = optionalchoice, .operands = "DIR..."},
        "a [--cmd CMD [--pipe] | --preset] [--json] DIR..."},
       {{.name = "a", .operands = "FILE"}, "a FILE"},
+      {{.name = "a", .options = inoperands, .operands = "A (B | --empty)", .operandsfirst = true},
+       "a A (B | --empty) [--json]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.synopsis);

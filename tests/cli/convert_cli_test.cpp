@@ -14,6 +14,7 @@
 #include "fingerprint/decoderconfig.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/settings.h"
+#include "foundation/texts.h"
 #include "platform/process.h"
 #include "support/testsupport.h"
 
@@ -490,6 +491,55 @@ TEST_F(ConvertCli, AnInterruptStopsAfterTheFileBeingConverted) {
       EXPECT_EQ(bytes, before.at(name.substr(0, name.size() - 4) + ".mp3"));
     }
   EXPECT_EQ(outputs, 1);
+}
+
+// A second Ctrl-C stops the encoders at work: a hanging one is killed with what it started, its
+// half-written file and temporary folder go, and the command ends with exit status 1.
+TEST_F(ConvertCli, ASecondInterruptStopsTheEncodersAtWork) {
+  const std::string started = tools.file("started");
+  const std::string pids = tools.file("pids");
+  plainencoder(
+      script("head -c 3 \"$1\" > \"$2\"\n"
+             "sleep 600 &\n"
+             "echo $! > '" +
+             pids + "'\ntouch '" + started + "'\nwait\n"));
+  for (const char* name : {"1.mp3", "2.mp3"}) put(name, std::string("ID3 ") + name);
+  const auto before = tree();
+  const std::string err = tools.file("err");
+  const std::string shell = "\"$0\" convert --format enc --threads 1 \"$1\" > /dev/null 2> '" +
+                            err +
+                            "' &\n"
+                            "cli=$!\n"
+                            "while [ ! -e '" +
+                            started +
+                            "' ]; do sleep 0.02; done\n"
+                            "kill -INT $cli\n"
+                            "while ! grep -q 'stopping after' '" +
+                            err +
+                            "'; do sleep 0.02; done\n"
+                            "kill -INT $cli\n"
+                            "wait $cli\n"
+                            "echo \"exit $?\"\n";
+  std::string out;
+  std::string errtext;
+  ASSERT_TRUE(runprocesscaptured({"sh", "-c", shell, KB_CLI_PATH, media.path()}, out, errtext,
+                                 60000, 1 << 20))
+      << errtext;
+  EXPECT_EQ(out, "exit 1\n") << test::readfile(err);
+  // Neither an output nor a temporary folder is left; the sources are as they were.
+  EXPECT_EQ(tree(), before) << test::readfile(err);
+  // The encoder's own child is gone (or a zombie waiting for whoever adopted it).
+  const std::string pid = trim(test::readfile(pids));
+  ASSERT_FALSE(pid.empty());
+  bool weg = false;
+  for (int i = 0; i < 100 && !weg; ++i) {
+    const std::string stat =
+        fileexists("/proc/" + pid + "/stat") ? test::readfile("/proc/" + pid + "/stat") : "";
+    const auto zu = stat.rfind(')');
+    weg = stat.empty() || (zu != std::string::npos && stat.compare(zu + 2, 1, "Z") == 0);
+    if (!weg) ::usleep(20000);
+  }
+  EXPECT_TRUE(weg) << "process " << pid << " still runs";
 }
 
 double duration(const std::string& file) {

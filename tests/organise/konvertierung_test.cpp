@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -213,8 +214,24 @@ TEST_F(Konvertieren, TheSourceAndAnotherSourcesOutputAreNeverPlanned) {
   const std::string selbst = "Ausgabedatei ist gleich der Eingabedatei, Datei wird übersprungen.";
   EXPECT_EQ(p[0].grund, selbst);
   EXPECT_EQ(p[1].grund, selbst);
-  EXPECT_TRUE(p[2].grund.empty());
+  // a.flac's output would replace the source a.mp3 of this run.
+  EXPECT_EQ(p[2].grund,
+            "Die Ausgabedatei ist die Quelldatei " + a + " dieses Laufs, Datei wird übersprungen.");
   EXPECT_EQ(p[5].grund, selbst);
+  // Also when the source skipped for itself comes later in the list.
+  o.format = "flac";
+  p = plan(vorlage, o);
+  EXPECT_EQ(p[1].grund,
+            "Die Ausgabedatei ist die Quelldatei " + b + " dieses Laufs, Datei wird übersprungen.");
+  EXPECT_EQ(p[2].grund, selbst);
+  // And through a link to the sources' folder given as the output folder.
+  ASSERT_EQ(::symlink(dir.path().c_str(), werkzeug.file("srclink").c_str()), 0);
+  o.format = "mp3";
+  o.ausgabeordner = werkzeug.file("srclink");
+  p = plan(vorlage, o);
+  EXPECT_EQ(p[2].grund,
+            "Die Ausgabedatei ist die Quelldatei " + a + " dieses Laufs, Datei wird übersprungen.");
+  o.ausgabeordner.reset();
 
   o.format = "ogg";
   p = plan(vorlage, o);
@@ -244,7 +261,6 @@ TEST_F(Konvertieren, TheSourceAndAnotherSourcesOutputAreNeverPlanned) {
   ASSERT_EQ(::link(mp3.c_str(), out.file("same.mp3").c_str()), 0);
   EXPECT_EQ(plan(vorlage, o)[0].grund, selbst);
   EXPECT_EQ(test::readfile(mp3), "audio data");
-  (void)b;
 }
 
 TEST_F(Konvertieren, OnlyACompleteResultTakesTheOutputsPlace) {
@@ -394,6 +410,56 @@ TEST_F(Konvertieren, TheRunConvertsEveryFileOnceAndCountsWhatHappened) {
   setuidispatcher(vorher);
   (void)gut1;
   (void)gut2;
+}
+
+// The user aborts while the first file is at work: that file is finished, no other starts, and
+// the counts are told; a run of one failing file keeps the reason in its log.
+TEST_F(Konvertieren, AnAbortDuringTheFirstFileStands) {
+  auto loop = std::make_shared<TLoopDispatcher>();
+  const auto vorher = setuidispatcher(loop);
+  auto recorder = std::make_shared<TRecordingMessages>();
+  TMessagesScope scope(recorder);
+  for (const char* name : {"1.mp3", "2.mp3", "3.mp3"}) quelle(name, name);
+  const std::string los = werkzeug.file("los");
+  const std::string begonnen = werkzeug.file("begonnen");
+  RSettings s;
+  s.extencodercmd = "sh \"" + werkzeug.file("enc.sh") + "\"";
+  s.extencoderparamin = "-i \"%i\"";
+  s.extencoderparamout = "-y \"%o\"";
+  encoder("touch '" + begonnen + "'; while [ ! -e '" + los +
+          "' ]; do sleep 0.02; done; case \"$2\" in *bad*) exit 1;; esac; cp \"$2\" \"$4\"");
+  RKonvertierOptionen o;
+  o.format = "ogg";
+  o.threads = 1;
+  std::optional<bool> ende;
+  RKonvertierHooks hooks{nullptr, nullptr, [&](bool ok) { ende = ok; }};
+  ASSERT_TRUE(konvertierung().start(s, o, hooks, false));
+  // Reports of the run come in while the first file is at work; the abort must outlive them.
+  loop->rununtil([&] { return fileexists(begonnen); });
+  statusframe().closequery();
+  const auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  loop->rununtil([&] { return std::chrono::steady_clock::now() > bis; });
+  test::writefile(los, "");
+  loop->rununtil([&] { return ende.has_value() && !multicoreactive(); });
+  EXPECT_FALSE(*ende);
+  EXPECT_EQ(konvertierung().stand().umgewandelt, 1);
+  EXPECT_TRUE(fileexists(dir.file("1.ogg")));
+  EXPECT_FALSE(fileexists(dir.file("2.ogg")));
+  EXPECT_EQ(recorder->texts(TRecordingMessages::RKind::information).back(),
+            "Abgebrochen\n1 umgewandelt, 0 übersprungen, 0 fehlgeschlagen");
+
+  ar_Dateien_init();
+  const std::string schlecht = quelle("bad.mp3", "x");
+  ende.reset();
+  ASSERT_TRUE(konvertierung().start(s, o, hooks, false));
+  loop->rununtil([&] { return ende.has_value() && !multicoreactive(); });
+  EXPECT_TRUE(*ende);
+  const auto& log = statusframe().texts().log;
+  ASSERT_EQ(log.size(), 3U);
+  EXPECT_EQ(log[0], schlecht);
+  EXPECT_EQ(log[1], ">Dateikonvertierung fehlgeschlagen: process exit code 1");
+  stopmulticore();
+  setuidispatcher(vorher);
 }
 
 }  // namespace

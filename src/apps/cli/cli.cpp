@@ -23,6 +23,7 @@
 #include "scancommand.h"
 #include "schemecommand.h"
 #include "sortcommand.h"
+#include "synccommand.h"
 #include "tagbatchcommand.h"
 #include "tagcommand.h"
 #include "undocommand.h"
@@ -33,14 +34,16 @@ namespace {
 
 // The commands in the order of the help.
 constexpr const RCommand* commands[] = {
-    &dupesexactcommand,     &dupessimilarcommand, &dupescontentcommand, &autoselectcommand,
-    &applylogcommand,       &fingerprintcommand,  &infocommand,         &tagsetcommand,
-    &tagkillcommand,        &scancommand,         &sorttagscommand,     &sortnamescommand,
-    &renamefromtagscommand, &renameschemecommand, &tagfromnamescommand, &tagbatchcommand,
-    &convertcommand,        &undocommand,
+    &dupesexactcommand,     &dupessimilarcommand,  &dupescontentcommand, &autoselectcommand,
+    &applylogcommand,       &fingerprintcommand,   &infocommand,         &tagsetcommand,
+    &tagkillcommand,        &scancommand,          &sorttagscommand,     &sortnamescommand,
+    &renamefromtagscommand, &renameschemecommand,  &tagfromnamescommand, &tagbatchcommand,
+    &convertcommand,        &syncinventorycommand, &syncmissingcommand,  &synclevelscommand,
+    &synccopycommand,       &undocommand,
 };
 
-constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup};
+constexpr const RCommandGroup* groups[] = {&dupesgroup, &taggroup, &sortgroup, &renamegroup,
+                                           &syncgroup};
 
 constexpr std::string_view usageline = "Usage: kestrelbox-cli COMMAND [OPTIONS]\n";
 constexpr std::string_view programoptions =

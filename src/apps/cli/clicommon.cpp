@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
@@ -46,7 +47,32 @@ class TCliScannerView : public THeadlessScannerView {
   std::chrono::steady_clock::time_point last_{};
 };
 
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void oninterrupt(int) {
+  interrupted = interrupted + 1;
+}
+
 }  // namespace
+
+TInterruptScope::TInterruptScope(bool einmal) {
+  interrupted = 0;
+  struct sigaction action {};
+  action.sa_handler = oninterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = einmal ? SA_RESTART | SA_RESETHAND : SA_RESTART;
+  ::sigaction(SIGINT, &action, &oldint_);
+  ::sigaction(SIGTERM, &action, &oldterm_);
+}
+
+TInterruptScope::~TInterruptScope() {
+  ::sigaction(SIGINT, &oldint_, nullptr);
+  ::sigaction(SIGTERM, &oldterm_, nullptr);
+}
+
+int TInterruptScope::signals() {
+  return interrupted;
+}
 
 std::string absolutefolder(const std::string& folder) {
   std::error_code error;

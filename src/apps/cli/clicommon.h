@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,5 +24,24 @@ std::string absolutefolder(const std::string& folder);
 
 int scanfolders(const std::vector<std::string>& folders, bool unterverz, bool alledateitypen,
                 std::FILE* err);
+
+// While it lives, Ctrl-C (and SIGTERM) only count: the run asks for them and stops after the
+// files being worked on, so that no half-written file or temporary folder is left behind. With
+// `einmal` a second one ends the program at once; otherwise what a further one does is the
+// run's to decide.
+class TInterruptScope {
+ public:
+  explicit TInterruptScope(bool einmal = false);
+  ~TInterruptScope();
+  TInterruptScope(const TInterruptScope&) = delete;
+  TInterruptScope& operator=(const TInterruptScope&) = delete;
+  static bool requested() { return signals() > 0; }
+  // The signals taken since the scope began.
+  static int signals();
+
+ private:
+  struct sigaction oldint_ {};
+  struct sigaction oldterm_ {};
+};
 
 }  // namespace kb::cli

@@ -27,6 +27,7 @@ std::string shown(const RCommand& command, const ROption& option) {
 std::string bracketed(const std::string& text, RShown form) {
   switch (form) {
     case RShown::required:
+    case RShown::inoperands:
       return text;
     case RShown::repeated:
       return "[" + text + "]...";
@@ -48,7 +49,7 @@ std::vector<std::string> usageparts(const RCommand& command) {
     alternatives.clear();
   };
   for (const auto& option : command.options) {
-    if (!option.within.empty()) continue;
+    if (!option.within.empty() || option.shown == RShown::inoperands) continue;
     const std::string text = shown(command, option);
     if (alternatives.empty() && !option.orelse) {
       parts.push_back(bracketed(text, option.shown));

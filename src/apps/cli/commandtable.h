@@ -19,6 +19,8 @@ enum class RShown {
   optional,  // [--json]
   repeated,  // [--ignore WORD]...
   required,  // --json
+  // Named in the operands' text instead of on its own: "INV1 (INV2 | --empty)".
+  inoperands,
 };
 
 struct ROption {

@@ -17,6 +17,7 @@
 #include "foundation/texts.h"
 #include "functions/organise/konvertierung.h"
 #include "json.h"
+#include "platform/process.h"
 #include "processing/cliprogress.h"
 #include "processing/executer.h"
 #include "processing/programstart.h"
@@ -133,37 +134,6 @@ std::string plannedjson(const RKonvertierPosten& posten) {
   return json.member("reason", posten.grund).end().text();
 }
 
-// The first Ctrl-C (or SIGTERM) asks the run to stop after the files being converted, so that
-// their encoders finish or fail and leave no temporary file behind; a second one ends at once.
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void oninterrupt(int) {
-  interrupted = 1;
-}
-
-class TInterruptScope {
- public:
-  TInterruptScope() {
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = oninterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
-    ::sigaction(SIGINT, &action, &oldint_);
-    ::sigaction(SIGTERM, &action, &oldterm_);
-  }
-  ~TInterruptScope() {
-    ::sigaction(SIGINT, &oldint_, nullptr);
-    ::sigaction(SIGTERM, &oldterm_, nullptr);
-  }
-  TInterruptScope(const TInterruptScope&) = delete;
-  TInterruptScope& operator=(const TInterruptScope&) = delete;
-
- private:
-  struct sigaction oldint_ {};
-  struct sigaction oldterm_ {};
-};
-
 // The progress line, which also knows whether the run's end was shown: after an abort the engine
 // leaves the frame open with the counts in its log.
 class TConvertView : public TCliProgressView {
@@ -197,15 +167,25 @@ bool runconversion(const RSettings& s, const RKonvertierOptionen& options, std::
     started = konvertierung().start(s, options, hooks, false);
     auto* loop = dynamic_cast<TLoopDispatcher*>(&uidispatcher());
     bool aborting = false;
+    bool killing = false;
     if (started && loop != nullptr)
       loop->rununtil([&] {
-        if (interrupted != 0 && !aborting) {
+        if (TInterruptScope::requested() && !aborting) {
           aborting = true;
           statusframe().closequery();
           std::fputs(
               "\nkestrelbox-cli convert: stopping after the files being converted (Ctrl-C again "
-              "ends at once and may leave their temporary folders behind)\n",
+              "stops them now)\n",
               err);
+          std::fflush(err);
+        }
+        if (TInterruptScope::signals() > 1 && !killing) {
+          killing = true;
+          // A third signal ends the program at once.
+          std::signal(SIGINT, SIG_DFL);
+          std::signal(SIGTERM, SIG_DFL);
+          killrunningchildren();
+          std::fputs("\nkestrelbox-cli convert: stopping the encoders at work\n", err);
           std::fflush(err);
         }
         return done;

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "foundation/fileprimitives.h"
@@ -160,6 +162,50 @@ bool drain(RPipe& pipe, std::string& target, std::int64_t maxbytes) {
   }
 }
 
+// The children that a runprocess call waits for, by their process group.
+std::mutex& childrenlock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<pid_t>& runningchildren() {
+  static std::set<pid_t> children;
+  return children;
+}
+
+// Registers a child for its wait; killrunningchildren reaches it until it is reaped. Reaping and
+// leaving the register happen under one lock, so a process number freed by the reaping is never
+// signalled.
+class TChildRegistration {
+ public:
+  explicit TChildRegistration(pid_t pid) : pid_(pid) {
+    std::lock_guard guard(childrenlock());
+    runningchildren().insert(pid_);
+  }
+  ~TChildRegistration() {
+    std::lock_guard guard(childrenlock());
+    runningchildren().erase(pid_);
+  }
+  TChildRegistration(const TChildRegistration&) = delete;
+  TChildRegistration& operator=(const TChildRegistration&) = delete;
+
+  bool reap(int& exitcode) {
+    std::lock_guard guard(childrenlock());
+    if (!reaped(pid_, exitcode)) return false;
+    runningchildren().erase(pid_);
+    return true;
+  }
+  void kill() {
+    {
+      std::lock_guard guard(childrenlock());
+      runningchildren().erase(pid_);
+    }
+    killgroup(pid_);
+  }
+
+ private:
+  pid_t pid_;
+};
+
 struct RRunResult {
   bool started = false;
   bool timedout = false;
@@ -183,16 +229,17 @@ RRunResult runandwait(const std::vector<std::string>& argv, RPipe* out, RPipe* e
     return result;
   }
   result.started = true;
+  TChildRegistration registration(child.pid);
 
   const auto deadline = clock::now() + std::chrono::milliseconds(timeoutms < 0 ? 0 : timeoutms);
   TUniqueFd pidfd(openpidfd(child.pid));
   bool ended = false;
   while (!ended) {
-    ended = reaped(child.pid, result.exitcode);
+    ended = registration.reap(result.exitcode);
     if (ended) break;
     const auto now = clock::now();
     if (now >= deadline) {
-      killgroup(child.pid);
+      registration.kill();
       result.timedout = true;
       return result;
     }
@@ -229,6 +276,15 @@ void appendline(std::string& stream, const std::string& line) {
 }
 
 }  // namespace
+
+void killrunningchildren() {
+  std::lock_guard guard(childrenlock());
+  // Still unreaped while registered, so the number cannot belong to another process yet.
+  for (const pid_t pid : runningchildren()) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  }
+}
 
 std::vector<std::string> splitcommandline(std::string_view line) {
   std::vector<std::string> args;

@@ -38,6 +38,10 @@ bool runprocesscaptured(const std::vector<std::string>& argv, std::string& stdou
 bool runprocesscaptured(std::string_view kommandozeile, std::string& stdouttext,
                         std::string& stderrtext, std::int32_t timeoutms, std::int64_t maxbytes);
 
+// Kills every program that a runprocess call of this process is waiting for (with what it started),
+// so that the calls return at once as failed: the way out when the user will not wait.
+void killrunningchildren();
+
 // Opens a file, folder or address with the desktop's handler (xdg-open, or the program named by
 // $KB_OPENER). Returns 2147483647 when `operation` or `datei` is empty, a value above 32 when
 // the handler was started, 2 when it could not be started.

@@ -6,6 +6,7 @@
 
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
+#include "processing/executer.h"
 
 namespace kb {
 
@@ -76,6 +77,16 @@ std::int64_t summebis(std::int64_t a, std::int64_t b) {
 
 TStatusModel::TStatusModel(Clock clock) : clock_(clock ? std::move(clock) : steadyseconds) {}
 
+bool laufmeldung(std::int32_t, Rthreadrundata& data) {
+  if (!data.strpar[7].empty() && !data.strpar[8].empty())
+    statusframe().addlog(data.strpar[7], data.strpar[8]);
+  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
+  data.strpar[7].clear();
+  data.strpar[8].clear();
+  data.strpar[9].clear();
+  return true;
+}
+
 bool abgebrochenoderwarten(const TStatusModel& frame) {
   if (frame.checkabbruch()) return true;
   while (frame.checkpaused() && !frame.checkabbruch())
@@ -137,6 +148,16 @@ void TStatusModel::startofrun(std::int32_t max) {
 
 bool TStatusModel::pos(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
                        bool handlemessages) {
+  return melden(akt, max, datei, exp, handlemessages, true);
+}
+
+bool TStatusModel::fortschritt(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                               bool handlemessages) {
+  return melden(akt, max, datei, exp, handlemessages, false);
+}
+
+bool TStatusModel::melden(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                          bool handlemessages, bool beginn) {
   const double now = clock_();
   if (akt < 1 || now - lastmessagetime_ >= messageinterval) {
     if (handlemessages && view_ != nullptr) view_->processmessages();
@@ -146,7 +167,7 @@ bool TStatusModel::pos(std::int32_t akt, std::int32_t max, std::string_view date
     const std::string name = dateinamevon(datei);
     texts_.aktuelledatei = name.empty() ? std::string(datei) : name;
   }
-  if (akt <= 1) startofrun(max);
+  if (akt <= 1 && beginn) startofrun(max);
   if (akt > 0 && akt <= max) {
     texts_.progressmax = max;
     texts_.progresspos = akt;

@@ -59,9 +59,14 @@ class TStatusModel {
   void show();
   void setaktion(std::string_view aktionsbezeichnung);
   void addlog(std::string_view datei, std::string_view meldung);
-  // Reports progress; returns whether the frame is visible.
+  // Reports progress; returns whether the frame is visible. `akt` up to 1 starts a run: the
+  // statistics, the log and the user's pause and abort are reset.
   bool pos(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
            bool handlemessages);
+  // The same for a run that has started (the executer's status reports): an abort or pause the
+  // user gave while the first items were at work stands.
+  bool fortschritt(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+                   bool handlemessages);
   bool checkpaused() const { return pausecounter_.load(std::memory_order_relaxed) > 0; }
   bool checkabbruch() const { return abortcounter_.load(std::memory_order_relaxed) > 0; }
 
@@ -79,6 +84,8 @@ class TStatusModel {
   bool visible() const { return view_ == nullptr || view_->visible(); }
   void refresh();
   void startofrun(std::int32_t max);
+  bool melden(std::int32_t akt, std::int32_t max, std::string_view datei, bool exp,
+              bool handlemessages, bool beginn);
   void statistics(std::int32_t akt, std::int32_t max, bool exp, double now);
 
   Clock clock_;
@@ -95,6 +102,11 @@ class TStatusModel {
 
 // The program's status frame.
 TStatusModel& statusframe();
+
+struct Rthreadrundata;
+// The message routine of an executer run: the failure a worker noted (strpar 7 the file, 8 the
+// message) into the log, strpar 9 as the action text; the slots are emptied.
+bool laufmeldung(std::int32_t iexec, Rthreadrundata& data);
 
 // A worker's first duty before each item: true when the user aborted; waits while paused.
 bool abgebrochenoderwarten(const TStatusModel& frame);

@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::int32_t unbounded = 2147483647;
 
-// The message routine: the failure a worker noted (file text, message) and an action text.
-bool meldungen(std::int32_t, Rthreadrundata& data) {
-  if (!data.strpar[7].empty() && !data.strpar[8].empty())
-    statusframe().addlog(data.strpar[7], data.strpar[8]);
-  if (!data.strpar[9].empty()) statusframe().setaktion(data.strpar[9]);
-  data.strpar[7].clear();
-  data.strpar[8].clear();
-  data.strpar[9].clear();
-  return true;
-}
-
 // The status routine of the last phase: progress, and at the end "Abgeschlossen" or
 // "Abgebrochen", the saved result, the memory release, `functionended` and `ende`. The result is
 // saved also after an abort, so that it can be evaluated.
@@ -91,7 +80,7 @@ TPhasenlauf::RStart TPhasenlauf::startphase(const RPhasen& phasen, std::size_t i
         if (abgebrochenoderwarten(statusframe())) return false;
         return zeile(i - 1, data, dosynexec);
       },
-      meldungen,
+      laufmeldung,
       [this, phasen, index](std::int32_t pos, std::int32_t max, const std::string&, bool finished,
                             bool failed, const std::string&) {
         phasenende(phasen, index, pos, max, finished, failed);

@@ -7,7 +7,6 @@
 #include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
-#include "functions/organise/bestand.h"
 #include "mediainfo/filetypes.h"
 #include "mediainfo/tagtoolbox.h"
 #include "platform/fileops.h"
@@ -69,6 +68,18 @@ std::vector<RPhase> TSimilarSearch::phasen() {
   };
   suchen.danach = [] { debuglog("doppelte suchen (fertig) "); };
   return {lesen, groessen, suchen};
+}
+
+std::string vergleichstext(const std::string& pfad, bool tags, TFileTags& leser) {
+  std::string text;
+  if (tags) {
+    leser.loadfromfile(pfad, false);
+    const std::string title = cleantagtext(leser.wert(RTagFeld::titel), false);
+    const std::string artist = cleantagtext(leser.wert(RTagFeld::interpret), false);
+    if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
+  }
+  if (trim(text).empty()) text = filenamenoext(pfad);
+  return text;
 }
 
 bool TSimilarSearch::readtext(std::int32_t row, Rthreadrundata& data, bool& dosynexec) {

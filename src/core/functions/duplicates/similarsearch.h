@@ -9,6 +9,7 @@
 #include "functions/duplicates/searchsupport.h"
 #include "functions/duplicates/similarity.h"
 #include "functions/duplicates/similarityindex.h"
+#include "tags/filetags.h"
 
 // The search for files with similar file information: a comparison text per file (artist and
 // title from the tags, else the file name), tiny files each in a group of their own, then pairs
@@ -23,6 +24,11 @@ struct RAehnlichOptionen {
                        "untitled", "unbekannt", "unknown", "",           "",      ""};
   int threads = 0;  // 0: one per processor
 };
+
+// The comparison text of a file: artist, a blank and the title from the tags when `tags` and
+// there are any, else the file name without folder and extension. `leser` is reused from file to
+// file. The collection inventories read their texts with it too.
+std::string vergleichstext(const std::string& pfad, bool tags, TFileTags& leser);
 
 // Media kind of a file for this search: 1 audio, 2 video (video wins), 0 anything else.
 std::int32_t medienart(const std::string& path);

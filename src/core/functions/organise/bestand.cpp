@@ -119,6 +119,31 @@ void meldefehler(const std::string& text) {
   messages().warning(text);
 }
 
+// The end of either run: when it finished, the table `tabelle` gives is saved as `datei` and the
+// user told; after an abort nothing is saved. Then the release and the hooks.
+void laufende(bool finished, std::string_view spur, const std::function<TdynGrid&()>& tabelle,
+              const std::string& datei, std::string_view kennung, bool ersetzen,
+              const std::string& name, const std::string& fehlertext, const RBestandHooks& hooks) {
+  TStatusModel& frame = statusframe();
+  std::string gespeichert;
+  if (finished) {
+    frame.closeframe();
+    debuglog(spur);
+    if (tabellesichern(tabelle(), datei, kennung, ersetzen)) {
+      gespeichert = datei;
+      messages().information(
+          formattext(tr("Bestandsdatei erstellt und gespeichert als %s in %s"), {name, datei}));
+    } else {
+      meldefehler(fehlertext);
+    }
+  } else {
+    frame.setaktion(tr("Abgebrochen"));
+  }
+  speicherfreigabe(false, "Funktionsende");
+  if (hooks.functionended) hooks.functionended();
+  if (hooks.ende) hooks.ende(gespeichert);
+}
+
 }  // namespace
 
 std::string bestandspfad(std::string_view name) {
@@ -169,18 +194,6 @@ bool leerenbestandsichern(const std::string& datei, bool ersetzen) {
   leer.setcolcount(std::max(ar_Dateien().colcount(), 5));
   leer.setrowcount(1);
   return tabellesichern(leer, datei, bestandkennung, ersetzen);
-}
-
-std::string vergleichstext(const std::string& pfad, bool tags, TFileTags& leser) {
-  std::string text;
-  if (tags) {
-    leser.loadfromfile(pfad, false);
-    const std::string title = cleantagtext(leser.wert(RTagFeld::titel), false);
-    const std::string artist = cleantagtext(leser.wert(RTagFeld::interpret), false);
-    if (!title.empty() || !artist.empty()) text = trim(artist + " " + title);
-  }
-  if (trim(text).empty()) text = filenamenoext(pfad);
-  return text;
 }
 
 void bestandvorbereiten(TdynGrid& tabelle) {
@@ -263,36 +276,16 @@ bool TBestandLauf::bestanderstellen(const std::string& name, const RBestandOptio
         }
         return true;
       },
-      [](std::int32_t, Rthreadrundata& data) {
-        if (!data.strpar[7].empty() && !data.strpar[8].empty())
-          statusframe().addlog(data.strpar[7], data.strpar[8]);
-        data.strpar[7].clear();
-        data.strpar[8].clear();
-        return true;
-      },
+      laufmeldung,
       [this, name, datei, ersetzen, hooks](std::int32_t pos, std::int32_t max, const std::string&,
                                            bool finished, bool failed, const std::string&) {
-        TStatusModel& frame = statusframe();
-        frame.pos(pos, max, "-", false, false);
+        statusframe().fortschritt(pos, max, "-", false, false);
         if (!finished && !failed) return;
         running_ = false;
-        std::string gespeichert;
-        if (finished) {
-          frame.closeframe();
-          debuglog("Autosyn: Bestand speichern");
-          if (tabellesichern(ar_Dateien(), datei, bestandkennung, ersetzen)) {
-            gespeichert = datei;
-            messages().information(formattext(
-                tr("Bestandsdatei erstellt und gespeichert als %s in %s"), {name, datei}));
-          } else {
-            meldefehler(tr("Fehler beim Speichern der Bestandsdatei"));
-          }
-        } else {
-          frame.setaktion(tr("Abgebrochen"));
-        }
-        speicherfreigabe(false, "Funktionsende");
-        if (hooks.functionended) hooks.functionended();
-        if (hooks.ende) hooks.ende(gespeichert);
+        laufende(
+            finished, "Autosyn: Bestand speichern", []() -> TdynGrid& { return ar_Dateien(); },
+            datei, bestandkennung, ersetzen, name, tr("Fehler beim Speichern der Bestandsdatei"),
+            hooks);
       },
       name);
   if (started) return true;
@@ -366,38 +359,27 @@ bool TBestandLauf::fehlbestanderstellen(const std::string& bestand1, const std::
       [this, name, datei, ersetzen, hooks, fehlt, quellen = &quelle](
           std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
           const std::string&) {
-        TStatusModel& frame = statusframe();
-        frame.pos(pos, max, "-", false, false);
+        statusframe().fortschritt(pos, max, "-", false, false);
         if (!finished && !failed) return;
         running_ = false;
-        std::string gespeichert;
-        if (finished) {
-          frame.closeframe();
-          debuglog("Autosyn: Fehlbestand speichern");
-          TdynGrid& liste = ar_Dateien_copy();
-          liste.clearlikestringgrid();
-          std::int32_t n = 0;
-          for (std::size_t a = 0; a < fehlt->size(); ++a) {
-            if ((*fehlt)[a] == 0) continue;
-            if (n > 0) liste.setrowcount(n + 1);
-            for (std::int32_t c = 0; c <= bestand::groesse; ++c)
-              liste.setcellfrom(c, n, *quellen, c, static_cast<std::int32_t>(a));
-            ++n;
-          }
-          fehlend_ = n;
-          if (tabellesichern(liste, datei, fehlbestandkennung, ersetzen)) {
-            gespeichert = datei;
-            messages().information(formattext(
-                tr("Bestandsdatei erstellt und gespeichert als %s in %s"), {name, datei}));
-          } else {
-            meldefehler(tr("Fehler beim Speichern der Fehlbestandsdatei"));
-          }
-        } else {
-          frame.setaktion(tr("Abgebrochen"));
-        }
-        speicherfreigabe(false, "Funktionsende");
-        if (hooks.functionended) hooks.functionended();
-        if (hooks.ende) hooks.ende(gespeichert);
+        laufende(
+            finished, "Autosyn: Fehlbestand speichern",
+            [&]() -> TdynGrid& {
+              TdynGrid& liste = ar_Dateien_copy();
+              liste.clearlikestringgrid();
+              std::int32_t n = 0;
+              for (std::size_t a = 0; a < fehlt->size(); ++a) {
+                if ((*fehlt)[a] == 0) continue;
+                if (n > 0) liste.setrowcount(n + 1);
+                for (std::int32_t c = 0; c <= bestand::groesse; ++c)
+                  liste.setcellfrom(c, n, *quellen, c, static_cast<std::int32_t>(a));
+                ++n;
+              }
+              fehlend_ = n;
+              return liste;
+            },
+            datei, fehlbestandkennung, ersetzen, name,
+            tr("Fehler beim Speichern der Fehlbestandsdatei"), hooks);
       },
       name);
   if (started) return true;

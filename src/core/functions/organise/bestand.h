@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/duplicates/similarsearch.h"  // vergleichstext: the texts of an inventory
 #include "tables/dyngrid.h"
 #include "tags/filetags.h"
 
@@ -51,11 +52,6 @@ struct RBestandOptionen {
   bool komplex = true;                 // similarity instead of equal texts
   int threads = 0;                     // 0: one per processor
 };
-
-// The comparison text of a file as the similar-files search reads it: artist, a blank and the
-// title from the tags when `tags` and there are any, else the file name without folder and
-// extension. `leser` is reused from file to file.
-std::string vergleichstext(const std::string& pfad, bool tags, TFileTags& leser);
 
 // Prepares a loaded inventory for comparing: column 1 of every row upper-cased (German rules)
 // and trimmed.

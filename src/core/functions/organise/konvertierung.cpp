@@ -148,19 +148,33 @@ std::string ausgabedatei(std::string_view quelle, std::string_view format,
 std::vector<RKonvertierPosten> konvertierplan(const TdynGrid& dateien, const std::string& vorlage,
                                               const RKonvertierOptionen& o) {
   std::vector<RKonvertierPosten> plan;
+  const std::int32_t rows = dateien.rowcount();
+  // Every source of the run by its identity: no output may take the place of one, be it the
+  // source's own output or another's (a.mp3 and a.flac converted to flac).
+  std::unordered_map<RDateiId, std::string, RDateiIdHash> quellen;
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::string quelle(dateien.getcellRaw(dateien::pfad, i));
+    if (leer(quelle)) continue;
+    if (const auto id = dateiid(quelle)) quellen.emplace(*id, quelle);
+  }
   // The source whose output a key already is.
   std::unordered_map<std::string, std::string> ausgaben;
   TAusgabeschluessel ausgabeschluessel;
   const std::string ordner = o.ausgabeordner.value_or(std::string());
-  const std::int32_t rows = dateien.rowcount();
   for (std::int32_t i = 0; i < rows; ++i) {
     std::string quelle(dateien.getcellRaw(dateien::pfad, i));
     if (leer(quelle)) continue;
     RKonvertierPosten posten;
     posten.ausgabe = ausgabedatei(quelle, o.format, ordner);
     posten.argumente = buildcommand(vorlage, quelle, posten.ausgabe);
+    const auto ausgabeid = dateiid(posten.ausgabe);
+    const auto andere = ausgabeid ? quellen.find(*ausgabeid) : quellen.end();
     if (posten.ausgabe == quelle || gleichedatei(posten.ausgabe, quelle)) {
       posten.grund = selbsttext();
+    } else if (andere != quellen.end()) {
+      posten.grund = formattext(
+          tr("Die Ausgabedatei ist die Quelldatei %s dieses Laufs, Datei wird übersprungen."),
+          {andere->second});
     } else {
       const auto [wo, neu] = ausgaben.emplace(ausgabeschluessel(posten.ausgabe), quelle);
       if (!neu)
@@ -292,17 +306,11 @@ bool TKonvertierung::start(const RSettings& s, const RKonvertierOptionen& o,
             dosynexec = true;
             return true;
           },
-          [](std::int32_t, Rthreadrundata& data) {
-            if (!data.strpar[7].empty() && !data.strpar[8].empty())
-              statusframe().addlog(data.strpar[7], data.strpar[8]);
-            data.strpar[7].clear();
-            data.strpar[8].clear();
-            return true;
-          },
+          laufmeldung,
           [this](std::int32_t pos, std::int32_t max, const std::string&, bool finished, bool failed,
                  const std::string&) {
             TStatusModel& frame = statusframe();
-            frame.pos(pos, max, "-", false, false);
+            frame.fortschritt(pos, max, "-", false, false);
             if (!finished && !failed) return;
             running_ = false;
             if (finished) {
