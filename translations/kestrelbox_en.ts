@@ -1958,6 +1958,82 @@
       <translation>The file was changed, do you want to save it?</translation>
     </message>
     <message>
+      <source>Die Datei %s gibt es schon. Ersetzen?</source>
+      <translation>The file %s exists already. Replace it?</translation>
+    </message>
+    <message>
+      <source>Bitte wählen Sie mindestens ein Verzeichnis aus für das eine Bestandsdatei erstellt werden soll!</source>
+      <translation>Please choose at least one folder to create an inventory file for!</translation>
+    </message>
+    <message>
+      <source>Funktion kann nicht gestartet werden!</source>
+      <translation>The function cannot be started!</translation>
+    </message>
+    <message>
+      <source>Autosyn Bestand (*.Bestand)|*.Bestand;*.bestand</source>
+      <translation>Autosyn inventory (*.Bestand)|*.Bestand;*.bestand</translation>
+    </message>
+    <message>
+      <source>Wenn Sie den zweiten Bestand leer lassen werden späster alle Dateien des Bestand 1 in den Fehlbestand übernommen!</source>
+      <translation>If you leave the second inventory empty, all files of inventory 1 will later be taken into the missing list!</translation>
+    </message>
+    <message>
+      <source>Sind Sie sicher?</source>
+      <translation>Are you sure?</translation>
+    </message>
+    <message>
+      <source>Bitte zunächst beide Bestandsdateien erstellen oder laden!</source>
+      <translation>Please create or load both inventory files first!</translation>
+    </message>
+    <message>
+      <source>Autosyn Fehlbestand (*.Fehlbestand)|*.Fehlbestand;*.fehlbestand</source>
+      <translation>Autosyn missing list (*.Fehlbestand)|*.Fehlbestand;*.fehlbestand</translation>
+    </message>
+    <message>
+      <source>Fehler beim Laden der Fehlbestandsdatei!</source>
+      <translation>Error loading the missing-list file!</translation>
+    </message>
+    <message>
+      <source>Die Fehlbestandsdatei scheint leer zu sein, möglicherweise wurde kein Fehlbestand ermittelt!</source>
+      <translation>The missing-list file seems to be empty; possibly no missing files were found!</translation>
+    </message>
+    <message>
+      <source>Im gewählten Ordner gibt es keine Unterordner mehr, die Sie wählen können. Bitte gehen Sie eine Ebene zurück!</source>
+      <translation>The chosen folder has no more subfolders you can choose. Please go back one level!</translation>
+    </message>
+    <message>
+      <source>Keine Daten zum Konvertieren vorhanden, bitte Laden Sie zunächst eine Fehlbestandsdatei</source>
+      <translation>No data to convert, please load a missing-list file first</translation>
+    </message>
+    <message>
+      <source>Eingabe fehlerhaft</source>
+      <translation>Invalid input</translation>
+    </message>
+    <message>
+      <source>Bitte den neuen Pfadanfang für %s eingeben (z.B. /media/musik):</source>
+      <translation>Please enter the new path beginning for %s (e.g. /media/music):</translation>
+    </message>
+    <message>
+      <source>Kein Eintrag der Liste beginnt mit %s</source>
+      <translation>No entry of the list begins with %s</translation>
+    </message>
+    <message>
+      <source>Bitte Zielpfad wählen!</source>
+      <translation>Please choose the target path!</translation>
+    </message>
+    <message>
+      <source>Bitte markieren Sie zuerst die Ordner, deren Dateien kopiert werden sollen.</source>
+      <translation>Please first mark the folders whose files are to be copied.</translation>
+    </message>
+    <message>
+      <source>Wollen Sie die gewählten Fehlbestände jetzt kopieren?</source>
+      <translation>Do you want to copy the chosen missing files now?</translation>
+    </message>
+    <message>
+      <source> existiert nicht!</source>
+      <translation> does not exist!</translation>
+    </message>
+    <message>
       <source>Funktion abgeschlossen - keine Dateien gefunden!</source>
       <translation>Function finished - no files found!</translation>
     </message>
@@ -2424,6 +2500,129 @@
     <message>
       <source>Es wurden keine Duplikate gefunden!</source>
       <translation>No duplicates were found!</translation>
+    </message>
+  </context>
+  <context>
+    <name>kb::gui::TDI_funktion_autosyn</name>
+    <message>
+      <source>Diese Funktion ermöglicht das Abgleichen von Medienbeständen ohne Duplikate.</source>
+      <translation>This function brings media collections into line without duplicates.</translation>
+    </message>
+    <message>
+      <source>Sie müssen zunächst für beide Mediendateibestände je eine Bestandsdatei erstellen, dies bildet die Grundlage für die spätere Fehlbestandsermittlung für beide Bestände.</source>
+      <translation>First create an inventory file for each of the two media collections; they are the basis for finding the missing files of both collections later.</translation>
+    </message>
+    <message>
+      <source>Zuerst müssen die Bestandsdateien beider Bestände erstellen und wählen</source>
+      <translation>First the inventory files of both collections must be created and chosen</translation>
+    </message>
+    <message>
+      <source>Bestand 1:</source>
+      <translation>Inventory 1:</translation>
+    </message>
+    <message>
+      <source>Bestand 2:</source>
+      <translation>Inventory 2:</translation>
+    </message>
+    <message>
+      <source>Erstellen</source>
+      <translation>Create</translation>
+    </message>
+    <message>
+      <source>Wählen</source>
+      <translation>Choose</translation>
+    </message>
+    <message>
+      <source>Leer</source>
+      <translation>Empty</translation>
+    </message>
+    <message>
+      <source>Als nächstes müssen die Bestände vergleichen werden um den Fehlbedestand zu ermitteln</source>
+      <translation>Next the inventories must be compared to find the missing files</translation>
+    </message>
+    <message>
+      <source>Fehlbestand 1:</source>
+      <translation>Missing list 1:</translation>
+    </message>
+    <message>
+      <source>Fehlbestand 2:</source>
+      <translation>Missing list 2:</translation>
+    </message>
+    <message>
+      <source>komplexer Vergleich</source>
+      <translation>complex comparison</translation>
+    </message>
+    <message>
+      <source>komplexer Vergleich zum kopieren ohne doppelte Mediendateien</source>
+      <translation>complex comparison for copying without duplicate media files</translation>
+    </message>
+    <message>
+      <source>Einstellungen</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>Fehlbestand kopieren</source>
+      <translation>Copy missing files</translation>
+    </message>
+    <message>
+      <source>Nun können die jeweiligen Fehlbestände kopiert werden</source>
+      <translation>Now the missing files of each side can be copied</translation>
+    </message>
+    <message>
+      <source>Öffnen</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Fehlbestand:</source>
+      <translation>Missing:</translation>
+    </message>
+    <message>
+      <source>markiert:</source>
+      <translation>marked:</translation>
+    </message>
+    <message>
+      <source>Quellpfad:</source>
+      <translation>Source path:</translation>
+    </message>
+    <message>
+      <source>Quelllaufwerk ändern</source>
+      <translation>Change source drive</translation>
+    </message>
+    <message>
+      <source>Zielpfad:</source>
+      <translation>Target path:</translation>
+    </message>
+    <message>
+      <source>Verzeichnisstrukturen auf Ziellaufwerk erzeugen</source>
+      <translation>Create the folder structure on the target drive</translation>
+    </message>
+    <message>
+      <source>Dateien kopieren</source>
+      <translation>Copy files</translation>
+    </message>
+    <message>
+      <source>Bestand einlesen</source>
+      <translation>Read inventory</translation>
+    </message>
+    <message>
+      <source>Bitte Namen für Bestandsliste eingeben:</source>
+      <translation>Please enter a name for the inventory list:</translation>
+    </message>
+    <message>
+      <source>Fehlbestand einlesen</source>
+      <translation>Read missing list</translation>
+    </message>
+    <message>
+      <source>Bitte Namen für Fehlbestandsliste eingeben:</source>
+      <translation>Please enter a name for the missing list:</translation>
+    </message>
+    <message>
+      <source>Dateien</source>
+      <translation>files</translation>
+    </message>
+    <message>
+      <source>Bitte den bisherigen Pfadanfang der Einträge eingeben (z.B. D: oder /media/alt):</source>
+      <translation>Please enter the present path beginning of the entries (e.g. D: or /media/old):</translation>
     </message>
   </context>
   <context>

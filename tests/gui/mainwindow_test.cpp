@@ -28,6 +28,7 @@
 #include "gui/guisupport.h"
 #include "pages/aktionsauswahl.h"
 #include "pages/dpauswerten.h"
+#include "pages/functiontable.h"
 #include "pages/menue.h"
 #include "pages/verzeichniswahlpage.h"
 #include "processing/assistant.h"
@@ -70,14 +71,19 @@ TEST_F(MainWindow, StepOneThenStepTwoWithAScannedFolder) {
   EXPECT_TRUE(
       pollfor([&] { return main.findChild<QGroupBox*>("grpMain")->title() == "Funktion wählen"; }));
 
-  // Functions without their page yet are offered disabled: the synchronisation, a direct
-  // function chosen by its main button.
+  // Every function has its page now: each main button is offered enabled, without the hint of
+  // a function not yet available; the synchronisation is a direct function of its own button.
+  for (std::size_t m = 0; m < hauptmenues().size(); ++m) {
+    auto* haupt = main.findChild<QPushButton*>(QString("btn_haupt%1").arg(m));
+    ASSERT_NE(haupt, nullptr) << m;
+    EXPECT_EQ(haupt->text(), hauptmenues()[m].knopf) << m;
+    EXPECT_TRUE(haupt->isEnabled()) << m;
+    EXPECT_TRUE(haupt->toolTip().isEmpty()) << m;
+  }
   auto* synchronisieren = main.findChild<QPushButton*>("btn_haupt4");
   ASSERT_NE(synchronisieren, nullptr);
-  ASSERT_EQ(synchronisieren->text(), "Medienbestände synchronisieren");
-  EXPECT_FALSE(pagehost::pageexists("TDI_funktion_autosyn"));
-  EXPECT_FALSE(synchronisieren->isEnabled());
-  EXPECT_EQ(synchronisieren->toolTip(), "noch nicht verfügbar");
+  EXPECT_EQ(synchronisieren->text(), "Medienbestände synchronisieren");
+  EXPECT_TRUE(pagehost::pageexists("TDI_funktion_autosyn"));
 
   // Step 3 before a function is chosen only informs.
   menue->findChild<QPushButton*>("btn_Schritt3")->click();

@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +47,7 @@
 #include "foundation/toolbox.h"
 #include "functions/duplicates/autoselect.h"
 #include "functions/duplicates/searchsupport.h"
+#include "functions/organise/bestand.h"
 #include "functions/organise/namesfromtags.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
@@ -218,6 +222,71 @@ int main(int argc, char** argv) {
     save(main, out + "/step3-convert-filled.png");
   }
 
+  // The synchronisation page empty, with both inventories, and with a missing list opened and
+  // browsed down to a level, two of its folders marked.
+  {
+    assistant::setchosenfunction("TDI_funktion_autosyn");
+    TCWPage* page = pagehost::showcontentpage("TDI_funktion_autosyn");
+    save(main, out + "/step3-sync.png");
+    if (auto* e = page->findChild<QLineEdit*>("bestand_server1"))
+      e->setText(qs(bestandspfad("Laptop")));
+    if (auto* e = page->findChild<QLineEdit*>("bestand_server2"))
+      e->setText(qs(bestandspfad("Server")));
+    save(main, out + "/step3-sync-inventories.png");
+
+    TdynGrid liste("liste");
+    liste.setcolcount(4);
+    const std::pair<const char*, const char*> zeilen[] = {
+        {"/Artist/Album/01 - Intro.mp3", "4718592"},
+        {"/Artist/Album/02 - Song.mp3", "6291456"},
+        {"/Artist/Live/CD1/01 - Live.flac", "31457280"},
+        {"/Artist/Live/CD1/sample.flac", "529000"},
+        {"/Other/clip.mp4", "73400320"}};
+    liste.setrowcount(static_cast<std::int32_t>(std::size(zeilen)));
+    std::int32_t row = 0;
+    for (const auto& [pfad, groesse] : zeilen) {
+      liste.setcell(bestand::pfad, row, media + pfad);
+      liste.setcell(bestand::text, row, uppercasede(filenamenoext(pfad)));
+      liste.setcell(bestand::groesse, row, groesse);
+      ++row;
+    }
+    const std::string datei = fehlbestandspfad("Fehlbestand_Laptop_zu_Server");
+    tabellesichern(liste, datei, fehlbestandkennung, true);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      // The dialog takes the file once its folder is read: try again until it is gone.
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        dialog->selectFile(qs(datei));
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(qs(datei));
+        static_cast<QDialog*>(dialog)->accept();
+      }
+    });
+    poll.start(50);
+    if (auto* b = page->findChild<QPushButton*>("fehlbestand_ladenzumkopieren")) b->click();
+    poll.stop();
+    // Down with Enter to the level of the media folder's "Artist".
+    if (auto* grid = page->findChild<QTableWidget*>("ar_copywahl")) {
+      const QString ziel = qs(media + "/Artist");
+      for (int schritt = 0; schritt < 20; ++schritt) {
+        int zeile = -1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+          const QString ordner = grid->item(r, 0)->data(Qt::UserRole).toString();
+          if (ordner != ".." && (ziel == ordner || ziel.startsWith(ordner + "/"))) zeile = r;
+        }
+        if (zeile < 0) break;
+        const bool letzte = grid->item(zeile, 0)->data(Qt::UserRole).toString() == ziel;
+        grid->selectRow(zeile);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        if (letzte) break;
+      }
+      grid->clearSelection();
+      grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, grid->rowCount() - 1, 0), true);
+    }
+    if (auto* e = page->findChild<QLineEdit*>("edtZielpfad")) e->setText("/media/server/Musik/");
+    save(main, out + "/step3-sync-list.png");
+  }
+
   // The two naming pages, the tag page with its fixed values in use, and the preview of file
   // names from tags over the chosen folder.
   {
@@ -265,6 +334,11 @@ int main(int argc, char** argv) {
     bool busy = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+          std::fprintf(stderr, "top: %s %s\n", w->metaObject()->className(),
+                       qPrintable(w->objectName()));
+      std::fprintf(stderr, "modal: %p\n", static_cast<void*>(modal));
       if (busy || modal == nullptr || !modal->isVisible()) return;
       busy = true;
       if (auto* input = qobject_cast<QInputDialog*>(modal)) {

@@ -22,6 +22,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "pages/aktionsauswahl.h"
+#include "pages/autosynseite.h"
 #include "pages/crosscodingseite.h"
 #include "pages/dpaehnlich.h"
 #include "pages/dpauswerten.h"
@@ -56,6 +57,7 @@ void registerallpages() {
   registertagskopierenentfernen();
   registerdateinamentagsbearbeiten();
   registercrosscoding();
+  registerautosyn();
 }
 
 void reportexceptionsto(TKestrelboxApplication& app, TMainform* form) {
