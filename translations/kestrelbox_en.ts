@@ -422,14 +422,6 @@
       <translation>Error moving/renaming</translation>
     </message>
     <message>
-      <source>Abgeschlossen</source>
-      <translation>Finished</translation>
-    </message>
-    <message>
-      <source>Abgebrochen</source>
-      <translation>Aborted</translation>
-    </message>
-    <message>
       <source>% nicht gefunden, möglicherweise wurde sie gelöscht oder verschoben!</source>
       <translation>% not found, perhaps it was deleted or moved!</translation>
     </message>
@@ -472,6 +464,14 @@
     <message>
       <source>Der Pfad enthält "¡" oder einen Zeilenumbruch und kann nicht in der Ergebnisliste gespeichert werden; die Datei wurde nicht durchsucht.</source>
       <translation>The path contains "¡" or a line break and cannot be stored in the result list; the file was not searched.</translation>
+    </message>
+    <message>
+      <source>Bestandsdatei erstellt und gespeichert als %s in %s</source>
+      <translation>Inventory file created and saved as %s in %s</translation>
+    </message>
+    <message>
+      <source>Abgebrochen</source>
+      <translation>Aborted</translation>
     </message>
     <message>
       <source>Pfad mit ".." oder "." wird nicht kopiert: %s</source>
@@ -1010,10 +1010,6 @@
       <translation>Reading data</translation>
     </message>
     <message>
-      <source>Bestandsdatei erstellt und gespeichert als %s in %s</source>
-      <translation>Inventory file created and saved as %s in %s</translation>
-    </message>
-    <message>
       <source>Fehler beim Speichern der Bestandsdatei</source>
       <translation>Error saving the inventory file</translation>
     </message>
@@ -1332,6 +1328,10 @@
     <message>
       <source>Formatumwandlung</source>
       <translation>Format conversion</translation>
+    </message>
+    <message>
+      <source>Abgeschlossen</source>
+      <translation>Finished</translation>
     </message>
     <message>
       <source>Fertig!</source>
@@ -1988,18 +1988,6 @@
     <message>
       <source>Autosyn Fehlbestand (*.Fehlbestand)|*.Fehlbestand;*.fehlbestand</source>
       <translation>Autosyn missing list (*.Fehlbestand)|*.Fehlbestand;*.fehlbestand</translation>
-    </message>
-    <message>
-      <source>Fehler beim Laden der Fehlbestandsdatei!</source>
-      <translation>Error loading the missing-list file!</translation>
-    </message>
-    <message>
-      <source>Die Fehlbestandsdatei scheint leer zu sein, möglicherweise wurde kein Fehlbestand ermittelt!</source>
-      <translation>The missing-list file seems to be empty; possibly no missing files were found!</translation>
-    </message>
-    <message>
-      <source>Im gewählten Ordner gibt es keine Unterordner mehr, die Sie wählen können. Bitte gehen Sie eine Ebene zurück!</source>
-      <translation>The chosen folder has no more subfolders you can choose. Please go back one level!</translation>
     </message>
     <message>
       <source>Keine Daten zum Konvertieren vorhanden, bitte Laden Sie zunächst eine Fehlbestandsdatei</source>
