@@ -478,6 +478,10 @@
       <translation>Path with ".." or "." is not copied: %s</translation>
     </message>
     <message>
+      <source>Pfad ist kein absoluter Pfad und wird nicht kopiert: %s</source>
+      <translation>Path is not an absolute path and is not copied: %s</translation>
+    </message>
+    <message>
       <source>Zieldatei existiert schon: %s</source>
       <translation>Target file exists already: %s</translation>
     </message>

@@ -549,15 +549,15 @@ TEST_F(SyncCli, AListWithWindowsPathsIsMappedAndCopied) {
   const std::string musik = media.file("platte/Musik");
   const std::string to = media.file("ziel");
   forcefolder(to);
-  // Unmapped, the sources are not here; at the top level the drive's colon is left out.
+  // Unmapped, a path of another system is never read here (it would be relative to the current
+  // folder).
   const RRun unmapped =
       test::runkbcli({"sync", "copy", "Win", "--to", to, "--keep-structure", "--dry-run"});
   EXPECT_EQ(outputlines(unmapped.out),
-            (std::vector<std::string>{
-                "skip D:/Musik/Rock/a.mp3 -> " + to +
-                    "/Musik/Rock/a.mp3 (Quelldatei existiert nicht: D:/Musik/Rock/a.mp3)",
-                "skip D:/Musik/Pop/Neu/b.mp3 -> " + to +
-                    "/Musik/Pop/Neu/b.mp3 (Quelldatei existiert nicht: D:/Musik/Pop/Neu/b.mp3)"}));
+            (std::vector<std::string>{"skip D:/Musik/Rock/a.mp3 (Pfad ist kein absoluter Pfad und "
+                                      "wird nicht kopiert: D:/Musik/Rock/a.mp3)",
+                                      "skip D:/Musik/Pop/Neu/b.mp3 (Pfad ist kein absoluter Pfad "
+                                      "und wird nicht kopiert: D:/Musik/Pop/Neu/b.mp3)"}));
 
   const RRun levels =
       test::runkbcli({"sync", "levels", "Win", "--map", "D:\\Musik=" + musik, "--level", musik});

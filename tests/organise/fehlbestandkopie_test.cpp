@@ -187,6 +187,24 @@ TEST_F(FehlbestandKopie, TheFoldersBelowTheLevelAreRebuiltAndNothingIsReplaced) 
           .size());
 }
 
+// A folder that cannot be made fails the files that need it; a file that is not there gets no
+// folder made for it.
+TEST_F(FehlbestandKopie, AFolderThatCannotBeMadeIsAFailure) {
+  const std::string a = quelle("Musik/Rock/a.mp3", "a");
+  test::writefile(dst.file("Rock"), "a file where the folder would go");
+  TdynGrid t("t");
+  liste(t, {{a, "1"}, {src.file("Musik/Jazz/gone.mp3"), "1"}});
+  RKopierOptionen o;
+  o.ziel = dst.path();
+  o.ebene = src.file("Musik");
+  const RKopierStand stand = kopieren(t, o);
+  EXPECT_EQ(stand.kopiert, 0);
+  EXPECT_EQ(stand.fehlgeschlagen, 1);
+  EXPECT_EQ(stand.uebersprungen, 1);
+  EXPECT_FALSE(directoryexists(dst.file("Jazz")));
+  EXPECT_EQ(test::readfile(dst.file("Rock")), "a file where the folder would go");
+}
+
 TEST_F(FehlbestandKopie, TargetsAtTheTopFlatAndOfChosenEntries) {
   const std::string a = quelle("Musik/Rock/a.mp3", "a");
   const std::string b = quelle("Musik/Pop/a.mp3", "b");
@@ -207,13 +225,19 @@ TEST_F(FehlbestandKopie, TargetsAtTheTopFlatAndOfChosenEntries) {
   plan = kopierplan(t, o);
   ASSERT_EQ(plan.size(), 1U);
   EXPECT_EQ(plan[0].quelle, b);
-  // A drive path at the top loses its letter and colon only.
+  // A drive path that no mapping made one of this system is never read (it would be relative to
+  // the current folder); mapped, its drive matches whatever the letter case.
   TdynGrid w("w");
-  liste(w, {{"D:\\Musik\\Rock\\x.mp3", "1"}});
+  liste(w, {{"D:\\Musik\\Rock\\x.mp3", "1"}, {a, "1"}});
   pfadeeinlesen(w);
   RKopierOptionen ow;
   ow.ziel = dst.path();
-  EXPECT_EQ(kopierplan(w, ow)[0].ziel, dst.file("Musik/Rock/x.mp3"));
+  EXPECT_EQ(kopierplan(w, ow)[0].grund,
+            "Pfad ist kein absoluter Pfad und wird nicht kopiert: D:/Musik/Rock/x.mp3");
+  RPfadabbildung karte;
+  ASSERT_TRUE(abbildunglesen("d:\\musik=" + src.file("Musik"), karte));
+  abbilden(w, {karte});
+  EXPECT_EQ(w.getcell(0, 0), src.file("Musik/Rock/x.mp3"));
 }
 
 TEST_F(FehlbestandKopie, PathsThatCouldLeaveTheTargetAndSelfCopiesAreRefused) {

@@ -353,6 +353,19 @@ int levels(const RArgs& args, std::FILE* out, std::FILE* err) {
   if (!loadlist(args, sub, list, datei, empty, status, err)) return status;
   const std::string level = levelof(args.value("--level").value_or(""));
   const bool json = args.has("--json");
+  if (!empty && !level.empty()) {
+    // A level no file of the list lies below is a typing error, not a level without folders.
+    bool below = false;
+    std::string name;
+    std::string folder;
+    for (std::int32_t r = 0; r < list.rowcount() && !below; ++r)
+      below = naechsteebene(list.getcellRaw(bestand::pfad, r), level, false, name, folder);
+    if (!below) {
+      std::fprintf(err, "kestrelbox-cli sync levels: no file of the list lies below %s\n",
+                   level.c_str());
+      return exitusage;
+    }
+  }
   const std::vector<REbeneneintrag> entries =
       empty ? std::vector<REbeneneintrag>{} : entriesof(list, level);
   if (!empty && entries.empty() && !level.empty()) nosubfolders(err);

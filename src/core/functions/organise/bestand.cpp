@@ -174,6 +174,8 @@ bool tabellesichern(TdynGrid& tabelle, const std::string& datei, std::string_vie
   std::string temp = datei + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
+  // A list is handed to other computers and users: readable as any data file, not 0600.
+  ::fchmod(fd, 0644);
   ::close(fd);
   bool ok = tabelle.savetofile(temp, kennung);
   if (ok) {

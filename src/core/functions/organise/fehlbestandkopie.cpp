@@ -77,6 +77,12 @@ RZiel zielvon(const std::string& pfad, const RKopierOptionen& o) {
     ziel.grund = formattext(tr("Pfad mit \"..\" oder \".\" wird nicht kopiert: %s"), {pfad});
     return ziel;
   }
+  // A path of another system that no mapping made one of this system ("d:/musik/a.mp3") would be
+  // read relative to the current folder.
+  if (pfad.empty() || pfad[0] != '/') {
+    ziel.grund = formattext(tr("Pfad ist kein absoluter Pfad und wird nicht kopiert: %s"), {pfad});
+    return ziel;
+  }
   std::string ordner = ohneschraegstrich(o.ziel);
   if (o.struktur) {
     // The source's folders below the level; at the top the first character (the root's "/", or
@@ -223,7 +229,12 @@ bool abbildunglesen(std::string_view text, RPfadabbildung& abbildung) {
 
 std::string abbilden(std::string_view pfad, const std::vector<RPfadabbildung>& abbildungen) {
   for (const RPfadabbildung& a : abbildungen) {
-    if (pfad.compare(0, a.alt.size(), a.alt) != 0 || pfad.size() < a.alt.size()) continue;
+    if (pfad.size() < a.alt.size()) continue;
+    // Windows names its drives and folders without regard to letter case.
+    const bool windows = a.alt.size() >= 2 && a.alt[1] == ':';
+    if (windows ? !sameascii_ci(pfad.substr(0, a.alt.size()), a.alt)
+                : pfad.compare(0, a.alt.size(), a.alt) != 0)
+      continue;
     std::string_view rest = pfad.substr(a.alt.size());
     if (a.alt.back() != '/' && !rest.empty() && rest[0] != '/') continue;
     while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
@@ -286,15 +297,23 @@ RKopierStand fehlbestandkopieren(const TdynGrid& liste, const RKopierOptionen& o
       if (!trim(pfad).empty() && gewaehlt(pfad, ordner)) {
         const RZiel ziel = zielvon(pfad, o);
         std::string grund = ziel.grund;
+        // A file that is not there gets no folder made for it.
+        if (grund.empty() && !fileexists(pfad))
+          grund = formattext(tr("Quelldatei existiert nicht: %s"), {pfad});
+        bool fehler = false;
         if (grund.empty() && o.struktur && !directoryexists(ziel.ordner)) {
           log(formattext(tr("Verzeichnis anlegen: %s"), {ziel.ordner + "/"}));
           if (!forcefolder(ziel.ordner))
             log(formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {ziel.ordner + "/"}));
         }
-        if (grund.empty()) grund = hindernis(pfad, ziel);
+        if (grund.empty()) {
+          grund = hindernis(pfad, ziel);
+          // A target folder that is missing (could not be made) is a failed copy, not a skip.
+          fehler = !grund.empty() && !directoryexists(ziel.ordner);
+        }
         if (!grund.empty()) {
           log(grund);
-          ++stand.uebersprungen;
+          ++(fehler ? stand.fehlgeschlagen : stand.uebersprungen);
         } else {
           debuglog("Fehlbestand kopieren: kopieren " + pfad + " nach " + ziel.ordner);
           const auto anfang = std::chrono::steady_clock::now();
