@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "common/application.h"
+#include "processing/executer.h"
 
 int main(int argc, char** argv) {
   // A screen of a small laptop (1366 x 768), so that the windows are tested on the size that
@@ -21,5 +22,9 @@ int main(int argc, char** argv) {
   kb::gui::TKestrelboxApplication app(argc, argv);
   QFile::remove(config);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The executer's workers wait on a shared condition; left running, they hold up the program's
+  // end, as they would the main window's if it did not stop them.
+  kb::stopmulticore();
+  return result;
 }
