@@ -7,7 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-image-formats-plugins
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-qpa-plugins
+  # packaging and its checks
+  dpkg-dev file lintian
   libgl-dev
   libsndfile1-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
