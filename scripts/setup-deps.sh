@@ -16,7 +16,7 @@ packages=(
   clang-format
   # tests and comparisons
   python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools strace
-  xvfb xauth zlib1g-dev
+  xvfb xauth zlib1g-dev libglib2.0-bin
   # benchmark peers (never linked into the programs)
   libtag1-dev
 )
