@@ -4,11 +4,15 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/toolbox.h"
 #include "functions/duplicates/resultbrowser.h"
+#include "functions/organise/realops.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 
 namespace kb {
 namespace {
+
+// The real disk without a journal: these tests are about what the evaluation decides.
+TEchteOperationen platte;
 
 constexpr std::string_view inhalt = "one recording";
 const std::string groesse = std::to_string(inhalt.size());
@@ -53,15 +57,16 @@ TEST_F(AuswertenAktionen, NoActionOnAFileThatIsGoneOrChanged) {
     const char* name;
     std::function<void(TAuswertenAktionen&, const std::string& ziel)> act;
   } actions[] = {
-      {"loesche", [](TAuswertenAktionen& a, const std::string&) { EXPECT_FALSE(a.loesche(0)); }},
+      {"loesche", [](TAuswertenAktionen& a,
+                     const std::string&) { EXPECT_FALSE(a.loesche(0, platte, false)); }},
       {"behalte",
        [](TAuswertenAktionen& a, const std::string&) {
-         a.behalte(0, {1, 2});
+         a.behalte(0, {1, 2}, platte, false);
        }},
       {"verschiebe",
        [](TAuswertenAktionen& a, const std::string& ziel) {
-         EXPECT_FALSE(a.verschiebe(0, ziel, false));
-         EXPECT_FALSE(a.verschiebe(0, ziel, true));
+         EXPECT_FALSE(a.verschiebe(0, ziel, false, platte, false));
+         EXPECT_FALSE(a.verschiebe(0, ziel, true, platte, false));
        }},
   };
   const struct {
@@ -152,7 +157,7 @@ TEST_F(AuswertenAktionen, KeepOnlyThisDeletesOnlyUnchangedOtherFiles) {
   EXPECT_EQ(aktionen.andere(1), (std::vector<std::int32_t>{2, 4}));
   test::writefile(changed, "changed after the question");
   // Every other row offered, as if the folders had been swapped after the question.
-  aktionen.behalte(0, {1, 2, 3, 4, 5, 6});
+  aktionen.behalte(0, {1, 2, 3, 4, 5, 6}, platte, false);
   EXPECT_FALSE(fileexists(copy));
   EXPECT_TRUE(fileexists(kept));
   EXPECT_TRUE(fileexists(hardlink));
@@ -175,13 +180,13 @@ TEST_F(AuswertenAktionen, DeleteAndMoveActOnAnUnchangedFile) {
   gruppe({a1, a2}, groesse);
   const std::string ziel = dir.file("ziel/a1.mp3");
   test::writefile(ziel, "older");
-  EXPECT_FALSE(aktionen.verschiebe(0, ziel, false));  // never replaces unless asked
+  EXPECT_FALSE(aktionen.verschiebe(0, ziel, false, platte, false));  // never replaces unless asked
   EXPECT_EQ(recorder->warnings().size(), 1u);
   EXPECT_EQ(test::readfile(ziel), "older");
-  EXPECT_TRUE(aktionen.verschiebe(0, ziel, true));
+  EXPECT_TRUE(aktionen.verschiebe(0, ziel, true, platte, false));
   EXPECT_EQ(test::readfile(ziel), inhalt);
   EXPECT_FALSE(fileexists(a1));
-  EXPECT_TRUE(aktionen.loesche(1));
+  EXPECT_TRUE(aktionen.loesche(1, platte, false));
   EXPECT_FALSE(fileexists(a2));
   EXPECT_EQ(recorder->warnings().size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include "functions/duplicates/autoselect.h"
+#include "functions/organise/realops.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 namespace kb {
 namespace {
+
+// The real disk without a journal: these tests are about what the evaluation decides.
+TEchteOperationen platte;
 
 std::vector<std::string> loglines() {
   std::vector<std::string> lines;
@@ -123,7 +127,7 @@ TEST_F(AutoSelect, DeletingCarriesOutWhatRemainsOfTheLog) {
   }
   ::unlink(b2.c_str());
   std::vector<std::string> reported;
-  const RLogergebnis result = logloeschen([&](RLogmeldung, const std::string& line) {
+  const RLogergebnis result = logloeschen(platte, false, [&](RLogmeldung, const std::string& line) {
     reported.push_back(line);
     return true;
   });
@@ -154,8 +158,9 @@ TEST_F(AutoSelect, AnAbortKeepsTheLog) {
   ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
-  EXPECT_TRUE(
-      logloeschen([&](RLogmeldung, const std::string&) { return ++lines < 2; }).abgebrochen);
+  EXPECT_TRUE(logloeschen(platte, false, [&](RLogmeldung, const std::string&) {
+                return ++lines < 2;
+              }).abgebrochen);
   EXPECT_FALSE(fileexists(a));  // the first line was carried out before the stop
   EXPECT_TRUE(fileexists(c));
   EXPECT_TRUE(fileexists(dpautowahlfile()));
@@ -167,9 +172,10 @@ TEST_F(AutoSelect, ALogWithoutItsMarkIsRefusedAndNothingIsDeleted) {
   const auto b = make("b.mp3", 20);
   test::writefile(dpautowahlfile(), a + "\r\n# Behaltene Datei: " + b + "\r\n");
   EXPECT_EQ(logzeilen(), 0);
-  EXPECT_EQ(logloeschen([](RLogmeldung, const std::string&) { return true; }).verweigert,
-            "Datei " + dpautowahlfile() +
-                " hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!");
+  EXPECT_EQ(
+      logloeschen(platte, false, [](RLogmeldung, const std::string&) { return true; }).verweigert,
+      "Datei " + dpautowahlfile() +
+          " hat eine falsche Zeichenkodierung und kann daher nicht geladen werden!");
   EXPECT_TRUE(fileexists(a));
   EXPECT_TRUE(fileexists(dpautowahlfile()));
 }
@@ -190,7 +196,7 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   ASSERT_EQ(ladeprozess(groups), RLadestatus::ok);
   ASSERT_TRUE(autoauswahl({}, groups));
   int lines = 0;
-  EXPECT_TRUE(logverschieben(target.path(), false, [&](RLogmeldung, const std::string&) {
+  EXPECT_TRUE(logverschieben(platte, target.path(), false, [&](RLogmeldung, const std::string&) {
                 ++lines;
                 return true;
               }).vollstaendig());
@@ -208,10 +214,11 @@ TEST_F(AutoSelect, MovingWithAndWithoutFolders) {
   forcefolder(ordnervon(target.path() + occupied));
   test::writefile(target.path() + occupied, "already here");
   std::vector<std::string> reported;
-  EXPECT_FALSE(logverschieben(target.path(), true, [&](RLogmeldung, const std::string& line) {
-                 reported.push_back(line);
-                 return true;
-               }).vollstaendig());  // the occupied target is reported and the line stays
+  EXPECT_FALSE(
+      logverschieben(platte, target.path(), true, [&](RLogmeldung, const std::string& line) {
+        reported.push_back(line);
+        return true;
+      }).vollstaendig());  // the occupied target is reported and the line stays
   EXPECT_TRUE(fileexists(rebuilt));
   EXPECT_TRUE(fileexists(occupied));  // not moved
   EXPECT_EQ(test::readfile(target.path() + occupied), "already here");

@@ -8,12 +8,16 @@
 
 #include "foundation/texts.h"
 #include "functions/duplicates/autoselect.h"
+#include "functions/organise/realops.h"
 #include "functions/searchfixture.h"
 #include "tables/textfile.h"
 
 // Carrying out a selection log checks every line against the saved result before it acts.
 namespace kb {
 namespace {
+
+// The real disk without a journal: these tests are about what the evaluation decides.
+TEchteOperationen platte;
 
 std::vector<std::string> loglines() {
   std::vector<std::string> lines;
@@ -134,7 +138,7 @@ TEST_F(LogCheck, OnlyMembersOfTheKeptFilesGroupAreCarriedOut) {
   writelog(log);
 
   RReports reports;
-  const RLogergebnis done = logloeschen(reports.melde());
+  const RLogergebnis done = logloeschen(platte, false, reports.melde());
   EXPECT_EQ(done.verweigert, "");
   EXPECT_EQ(reports.erledigt, expecteddone);
   EXPECT_EQ(reports.nichterledigt, expectedskipped);
@@ -168,7 +172,7 @@ TEST_F(LogCheck, ContentIsConfirmedForTheCopySearchByContent) {
     result({{k, copy, other}}, c.art);
     writelog({"", copy, other, kept(k)});
     RReports reports;
-    logloeschen(reports.melde());
+    logloeschen(platte, false, reports.melde());
     EXPECT_EQ(fileexists(copy), c.tagsdiffer) << n;
     EXPECT_EQ(fileexists(other), !c.othersound) << n;
     EXPECT_TRUE(fileexists(k)) << n;
@@ -218,7 +222,7 @@ TEST_F(LogCheck, AResultBySizeOnlyOrOfUnknownOriginNeedsTheExtraWord) {
     writelog({"", copy, kept(k)});
     const std::string log = test::readfile(dpautowahlfile());
     RReports reports;
-    const RLogergebnis refused = logloeschen(reports.melde());
+    const RLogergebnis refused = logloeschen(platte, false, reports.melde());
     EXPECT_EQ(refused.verweigert, c.risk) << n;
     if (c.risk.empty()) {
       EXPECT_FALSE(fileexists(copy)) << n;
@@ -227,7 +231,7 @@ TEST_F(LogCheck, AResultBySizeOnlyOrOfUnknownOriginNeedsTheExtraWord) {
     EXPECT_TRUE(reports.erledigt.empty()) << n;
     EXPECT_TRUE(fileexists(copy)) << n;
     EXPECT_EQ(test::readfile(dpautowahlfile()), log) << n;
-    EXPECT_TRUE(logloeschen(reports.melde(), true).vollstaendig()) << n;
+    EXPECT_TRUE(logloeschen(platte, false, reports.melde(), true).vollstaendig()) << n;
     EXPECT_FALSE(fileexists(copy)) << n;
   }
 }
@@ -236,7 +240,8 @@ TEST_F(LogCheck, WithoutTheSavedResultNothingIsDone) {
   const auto k = make("k.mp3", "same");
   const auto copy = make("copy.mp3", "same");
   writelog({"", copy, kept(k)});
-  const RLogergebnis refused = logloeschen([](RLogmeldung, const std::string&) { return true; });
+  const RLogergebnis refused =
+      logloeschen(platte, false, [](RLogmeldung, const std::string&) { return true; });
   EXPECT_EQ(refused.verweigert, "Das Ergebnis der Duplikatsuche (" + dpworkfile() +
                                     ") fehlt, die Einträge des Logs können nicht geprüft "
                                     "werden. Es wurde nichts ausgeführt.");
@@ -287,7 +292,7 @@ TEST_F(LogCheck, ALogWrittenInEnglishIsCarriedOut) {
     std::optional<TTranslation> language;
     if (c.englishwhilereading) language.emplace(english);
     RReports reports;
-    const RLogergebnis done = logloeschen(reports.melde());
+    const RLogergebnis done = logloeschen(platte, false, reports.melde());
     EXPECT_EQ(done.vollstaendig(), c.carriedout) << n;
     EXPECT_EQ(fileexists(copy), !c.carriedout) << n;
     EXPECT_TRUE(fileexists(k)) << n;
@@ -311,7 +316,7 @@ TEST_F(LogCheck, TheSameFileUnderAnotherNameIsNeverDeleted) {
 
   writelog({"", linked, hard, kept(only), "", only, kept(linked)});
   RReports reports;
-  const RLogergebnis done = logloeschen(reports.melde());
+  const RLogergebnis done = logloeschen(platte, false, reports.melde());
   EXPECT_EQ(done.erledigt, 0);
   EXPECT_EQ(
       reports.nichterledigt,

@@ -38,7 +38,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "functions/organise/undo.h"
 #include "gui/assistantsupport.h"
 #include "gui/guisupport.h"

@@ -1,4 +1,4 @@
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 #include <gtest/gtest.h>
 

@@ -31,6 +31,7 @@ class TOrdnerliste final : public iDateioperationen {
                      std::string&) override {
     return false;
   }
+  bool loeschen(const std::string&, bool, std::string&) override { return false; }
   void vermerken(ROpArt, const std::string&, const std::string&, const std::string&) override {}
 };
 

@@ -9,6 +9,7 @@
 #include "functions/duplicates/autoselect.h"
 #include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
+#include "functions/organise/organiserun.h"
 #include "processing/programstart.h"
 
 namespace kb::cli {
@@ -56,9 +57,13 @@ int autoselect(const RArgs& args, std::FILE* out, std::FILE* err) {
 int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
   const bool remove = args.has("--delete");
   const auto target = args.value("--move");
-  if (remove == target.has_value() || (args.has("--keep-structure") && !target)) {
-    std::fputs("kestrelbox-cli apply-log: either --delete or --move TARGET [--keep-structure]\n",
-               err);
+  const bool trash = args.has("--trash");
+  if (remove == target.has_value() || (args.has("--keep-structure") && !target) ||
+      (trash && !remove)) {
+    std::fputs(
+        "kestrelbox-cli apply-log: either --delete [--trash] or --move TARGET "
+        "[--keep-structure]\n",
+        err);
     return exitusage;
   }
   if (!args.has("--yes")) {
@@ -85,10 +90,23 @@ int applylog(const RArgs& args, std::FILE* out, std::FILE* err) {
     std::fprintf(art == RLogmeldung::erledigt ? out : err, "%s\n", line.c_str());
     return true;
   };
-  const RLogergebnis result = remove
-                                  ? logloeschen(report, trustsize)
-                                  : logverschieben(absolutefolder(*target),
-                                                   args.has("--keep-structure"), report, trustsize);
+  // One run of the journal: `undo` takes the whole clean-up back (what went to the trash or was
+  // moved; a file deleted for good stays gone).
+  std::vector<RLaufeinstellung> einstellungen{{"aktion", remove ? "delete" : "move"}};
+  if (trash) einstellungen.emplace_back("papierkorb", "1");
+  if (target) einstellungen.emplace_back("ziel", absolutefolder(*target));
+  RLogergebnis result;
+  const RLaufergebnis lauf =
+      organisieren(auswahllogfunktion, einstellungen, false, [&](iDateioperationen& ops) {
+        result = remove ? logloeschen(ops, trash, report, trustsize)
+                        : logverschieben(ops, absolutefolder(*target), args.has("--keep-structure"),
+                                         report, trustsize);
+        return !result.abgebrochen;
+      });
+  if (!lauf.gestartet()) {
+    std::fprintf(err, "%s\n", lauf.fehlertext.c_str());
+    return exitfailure;
+  }
   if (!result.verweigert.empty()) {
     std::fprintf(err, "%s\n", result.verweigert.c_str());
     return exitfailure;
@@ -109,7 +127,14 @@ constexpr ROption autoselectoptions[] = {
 };
 
 constexpr ROption applylogoptions[] = {
-    {.name = "--delete", .help = "delete the files", .shown = RShown::required, .orelse = true},
+    {.name = "--delete",
+     .help = "delete the files (for good, unless --trash)",
+     .shown = RShown::required,
+     .orelse = true},
+    {.name = "--trash",
+     .help = "move the files into the desktop trash of their file system instead of deleting "
+             "them; a file whose trash cannot be used is not deleted",
+     .within = "--delete"},
     {"--move", "TARGET", "move the files into the folder TARGET", RShown::required},
     {.name = "--keep-structure",
      .help = "move each file with its folders below TARGET",
@@ -137,7 +162,8 @@ constinit const RCommand applylogcommand{
         "it names a file of the saved result's group of the kept file, unchanged\n"
         "(for a search by content: with the kept file's content); prints the\n"
         "files done; exit 1 when any line was not carried out (it stays in the\n"
-        "log); --trust-size: carry out a result grouped by equal size only",
+        "log); --trust-size: carry out a result grouped by equal size only;\n"
+        "the run is journaled: `undo` brings back what was moved or trashed",
     .run = applylog,
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // How the organising commands show an operation: one line of text, or one JSON object per line
 // {"op","from","to","reason"} (with "ok" for a change that was carried out or tried).

@@ -10,7 +10,7 @@
 
 #include "args.h"
 #include "commandtable.h"
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
 #include "processing/statusmodel.h"

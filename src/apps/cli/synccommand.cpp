@@ -19,7 +19,7 @@
 #include "foundation/texts.h"
 #include "functions/organise/bestand.h"
 #include "functions/organise/fehlbestandkopie.h"
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "json.h"
 #include "operationlines.h"
 #include "processing/cliprogress.h"

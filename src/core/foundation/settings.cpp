@@ -56,11 +56,12 @@ struct RBoolKey {
   bool fallback;
 };
 
-constexpr std::array<RBoolKey, 6> schalter{{
+constexpr std::array<RBoolKey, 7> schalter{{
     {konfig, "DebugStart", &RSettings::debugstart, false},
     {konfig, "DPIscaling", &RSettings::dpiscaling, true},
     {konfig, "Barrierefrei", &RSettings::barrierefrei, false},
     {konfig, "UnicodeTagsErzeugen", &RSettings::unicodetagserzeugen, true},
+    {konfig, "Papierkorb", &RSettings::papierkorb, false},
     {decoder, "ExtDecoderVerwenden", &RSettings::extdecoderverwenden, false},
     {decoder, "ExtDecoderPipeModus", &RSettings::extdecoderpipemodus, false},
 }};

@@ -19,6 +19,8 @@ struct RSettings {
   bool dpiscaling = true;
   bool barrierefrei = false;
   bool unicodetagserzeugen = true;
+  // The evaluation deletes into the desktop trash instead of for good.
+  bool papierkorb = false;
   std::string replacefilechar = " ";                            // one character (UTF-8)
   std::string feedbackadresse = "feedback@kestrelbox.example";  // recipient of feedback mails
   // MANUELLEAUSWAHL

@@ -230,7 +230,8 @@ std::string papierkorbfuer(const std::string& datei, std::string& fehler) {
   return papierkorbwahl(datei, st.st_dev, topdir, fehler);
 }
 
-bool inpapierkorb(const std::string& datei, RPapierkorbEintrag& eintrag, std::string& fehler) {
+bool papierkorbreservieren(const std::string& datei, RPapierkorbEintrag& eintrag,
+                           std::string& fehler) {
   struct stat st {};
   if (::lstat(datei.c_str(), &st) != 0) {
     fehler = formattext(tr("Datei %s kann nicht untersucht werden: %s"), {datei, errortext(errno)});
@@ -285,20 +286,42 @@ bool inpapierkorb(const std::string& datei, RPapierkorbEintrag& eintrag, std::st
       return false;
     }
     fd.reset();
-    if (!renamenoreplace(datei, neu.dateipfad())) {
-      const int fehlernummer = errno;
-      ::unlink(info.c_str());
-      if (fehlernummer == EEXIST) continue;
-      fehler = formattext(tr("Datei %s kann nicht in den Papierkorb %s verschoben werden: %s"),
-                          {datei, neu.papierkorb, errortext(fehlernummer)});
-      return false;
-    }
     eintrag = std::move(neu);
     return true;
   }
   fehler = formattext(tr("Datei %s kann nicht in den Papierkorb %s verschoben werden: %s"),
                       {datei, neu.papierkorb, errortext(EEXIST)});
   return false;
+}
+
+bool papierkorbeinlegen(const std::string& datei, const RPapierkorbEintrag& eintrag,
+                        std::string& fehler) {
+  if (renamenoreplace(datei, eintrag.dateipfad())) return true;
+  const int fehlernummer = errno;
+  papierkorbfreigeben(eintrag);
+  fehler = formattext(tr("Datei %s kann nicht in den Papierkorb %s verschoben werden: %s"),
+                      {datei, eintrag.papierkorb, errortext(fehlernummer)});
+  return false;
+}
+
+void papierkorbfreigeben(const RPapierkorbEintrag& eintrag) {
+  ::unlink(eintrag.infopfad().c_str());
+}
+
+bool inpapierkorb(const std::string& datei, RPapierkorbEintrag& eintrag, std::string& fehler) {
+  RPapierkorbEintrag neu;
+  if (!papierkorbreservieren(datei, neu, fehler) || !papierkorbeinlegen(datei, neu, fehler))
+    return false;
+  eintrag = std::move(neu);
+  return true;
+}
+
+RPapierkorbEintrag papierkorbeintrag(const std::string& dateipfad, const std::string& original) {
+  RPapierkorbEintrag eintrag;
+  eintrag.name = letztername(dateipfad);
+  eintrag.papierkorb = elternordner(elternordner(dateipfad));
+  eintrag.original = original;
+  return eintrag;
 }
 
 bool auspapierkorb(const RPapierkorbEintrag& eintrag, std::string& fehler) {

@@ -28,6 +28,17 @@ std::string papierkorbfuer(const std::string& datei, std::string& fehler);
 // written and flushed first, then the file renamed beside it. False with the reason when it was
 // not moved; no info file is left behind then.
 bool inpapierkorb(const std::string& datei, RPapierkorbEintrag& eintrag, std::string& fehler);
+// The same in two steps, for a caller that records where the file will go before it goes:
+// `papierkorbreservieren` writes the info file under a name free in the trash; then either
+// `papierkorbeinlegen` renames the file there (and on failure removes the info file), or
+// `papierkorbfreigeben` removes the info file again.
+bool papierkorbreservieren(const std::string& datei, RPapierkorbEintrag& eintrag,
+                           std::string& fehler);
+bool papierkorbeinlegen(const std::string& datei, const RPapierkorbEintrag& eintrag,
+                        std::string& fehler);
+void papierkorbfreigeben(const RPapierkorbEintrag& eintrag);
+// The entry of a file in "files" of a trash, with the original path it is to go back to.
+RPapierkorbEintrag papierkorbeintrag(const std::string& dateipfad, const std::string& original);
 
 // Moves an entry back to its original path (missing folders are made again) and removes its
 // info file. Never replaces anything at the original path.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 class QLabel;
 class QTableWidget;

@@ -20,6 +20,7 @@
 #include "foundation/debuglog.h"
 #include "foundation/fileprimitives.h"
 #include "foundation/messages.h"
+#include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "functions/duplicates/resultfile.h"
 #include "functions/duplicates/searchsupport.h"
@@ -256,7 +257,9 @@ bool TDI_dpAuswerten::groessenrisikobestaetigt() {
       RConfirmButtons::janeinsicher);
 }
 
-bool TDI_dpAuswerten::fuehreaus(const std::function<RLogergebnis(const PcbLogzeile&)>& ablauf) {
+bool TDI_dpAuswerten::fuehreaus(
+    const std::vector<RLaufeinstellung>& einstellungen,
+    const std::function<RLogergebnis(iDateioperationen&, const PcbLogzeile&)>& ablauf) {
   pagehost::functionstarted();
   pagehost::refreshall();
   TStatusdlg dialog(this);
@@ -267,13 +270,19 @@ bool TDI_dpAuswerten::fuehreaus(const std::function<RLogergebnis(const PcbLogzei
   int progress = 0;
   RLogergebnis ergebnis;
   try {
-    ergebnis = ablauf([&](RLogmeldung art, const std::string& line) {
+    const PcbLogzeile melde = [&](RLogmeldung art, const std::string& line) {
       dialog.AddLog(qs(line));
       QCoreApplication::processEvents();
       if (!dialog.isVisible()) return false;
       if (art != RLogmeldung::hinweis) dialog.setProgress(++progress);
       return true;
-    });
+    };
+    const RLaufergebnis lauf =
+        organisieren(auswahllogfunktion, einstellungen, false, [&](iDateioperationen& ops) {
+          ergebnis = ablauf(ops, melde);
+          return !ergebnis.abgebrochen;
+        });
+    if (!lauf.gestartet()) ergebnis.verweigert = lauf.fehlertext;
   } catch (const std::exception& e) {
     messages().warning("Exception: " + std::string(e.what()));
   }
@@ -307,7 +316,12 @@ void TDI_dpAuswerten::auto_loeschenClick() {
           RConfirmButtons::janeinsicher))
     return;
   if (!groessenrisikobestaetigt()) return;
-  fuehreaus([](const PcbLogzeile& melde) { return logloeschen(melde, true); });
+  const bool papierkorb = settings().papierkorb;
+  std::vector<RLaufeinstellung> einstellungen{{"aktion", "delete"}};
+  if (papierkorb) einstellungen.emplace_back("papierkorb", "1");
+  fuehreaus(einstellungen, [papierkorb](iDateioperationen& ops, const PcbLogzeile& melde) {
+    return logloeschen(ops, papierkorb, melde, true);
+  });
 }
 
 void TDI_dpAuswerten::auto_verschiebenClick() {
@@ -326,9 +340,10 @@ void TDI_dpAuswerten::auto_verschiebenClick() {
   const QString target = zielwaehlen(this);
   if (target.isEmpty()) return;
   const bool mitverzeichnissen = cbVerschiebenMitVerzeichnissen_->isChecked();
-  fuehreaus([&](const PcbLogzeile& melde) {
-    return logverschieben(ss(target), mitverzeichnissen, melde, true);
-  });
+  fuehreaus({{"aktion", "move"}, {"ziel", ss(target)}},
+            [&](iDateioperationen& ops, const PcbLogzeile& melde) {
+              return logverschieben(ops, ss(target), mitverzeichnissen, melde, true);
+            });
 }
 
 void TDI_dpAuswerten::b_fertigClick() {

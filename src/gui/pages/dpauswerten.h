@@ -5,6 +5,7 @@
 
 #include "common/pagehost.h"
 #include "functions/duplicates/autoselect.h"
+#include "functions/organise/organiserun.h"
 
 class QCheckBox;
 class QLabel;
@@ -53,7 +54,9 @@ class TDI_dpAuswerten : public TCWPage {
  private:
   // The extra question before carrying out a log whose result vouches for sizes only.
   bool groessenrisikobestaetigt();
-  bool fuehreaus(const std::function<RLogergebnis(const PcbLogzeile&)>& ablauf);
+  // Carries out the selection log as one journaled run (undo takes it back).
+  bool fuehreaus(const std::vector<RLaufeinstellung>& einstellungen,
+                 const std::function<RLogergebnis(iDateioperationen&, const PcbLogzeile&)>& ablauf);
   QLabel* P_Status_;
   QLabel* imgStatusOk_;
   QLabel* imgStatusAchtung_;

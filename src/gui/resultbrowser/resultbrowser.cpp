@@ -36,6 +36,7 @@
 #include "foundation/texts.h"
 #include "foundation/toolbox.h"
 #include "functions/duplicates/resultbrowser.h"
+#include "functions/organise/organiserun.h"
 #include "functions/tageditor/tageditormodel.h"
 #include "mediainfo/filetypes.h"
 #include "platform/fileops.h"
@@ -459,6 +460,19 @@ void Tauswerten::btntageditClick() {
   transaktionladen();
 }
 
+void Tauswerten::alslauf(const char* aktion,
+                         const std::function<void(iDateioperationen&, bool)>& tue) {
+  const bool papierkorb = settings().papierkorb;
+  std::vector<RLaufeinstellung> einstellungen{{"aktion", aktion}};
+  if (papierkorb) einstellungen.emplace_back("papierkorb", "1");
+  const RLaufergebnis lauf =
+      organisieren(browserfunktion, einstellungen, false, [&](iDateioperationen& ops) {
+        tue(ops, papierkorb);
+        return true;
+      });
+  if (!lauf.gestartet()) messages().warning(lauf.fehlertext);
+}
+
 void Tauswerten::btnloeschenClick() {
   const std::string path = gewaehltedatei();
   debuglog("E_löschen " + path);
@@ -468,7 +482,10 @@ void Tauswerten::btnloeschenClick() {
               std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:ENTF-Taste)"),
           4, mb::ja | mb::nein, 101) != mr::yes)
     return;
-  aktionen_.loesche(gewaehltezeile());
+  const std::int32_t row = gewaehltezeile();
+  alslauf("delete", [&](iDateioperationen& ops, bool papierkorb) {
+    aktionen_.loesche(row, ops, papierkorb);
+  });
   transaktionladen();
 }
 
@@ -494,7 +511,9 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
                              kb::tr("(Shortcut:EINF-Taste)"),
                          4, mb::ja | mb::nein, 102) != mr::yes)
     return;
-  aktionen_.behalte(row, andere);
+  alslauf("keep", [&](iDateioperationen& ops, bool papierkorb) {
+    aktionen_.behalte(row, andere, ops, papierkorb);
+  });
   transaktionladen();
 }
 
@@ -527,11 +546,16 @@ void Tauswerten::btnverschiebenClick() {
             formattext(kb::tr("Zieldatei: \"%s\" existiert bereits, wollen Sie die Datei "
                               "ersetzen?"),
                        {target}),
-            4, mb::ja | mb::nein, 105) == mr::yes)
-      aktionen_.verschiebe(gewaehltezeile(), target, true);
-  } else {
-    aktionen_.verschiebe(gewaehltezeile(), target, false);
+            4, mb::ja | mb::nein, 105) != mr::yes) {
+      transaktionladen();
+      return;
+    }
   }
+  const std::int32_t row = gewaehltezeile();
+  const bool ersetzen = fileexists(target);
+  alslauf("move", [&](iDateioperationen& ops, bool papierkorb) {
+    aktionen_.verschiebe(row, target, ersetzen, ops, papierkorb);
+  });
   transaktionladen();
 }
 

@@ -67,6 +67,9 @@ class Tauswerten : public QDialog {
 
  private:
   void transaktionladen();
+  // One action on the files as a run of the journal, so undo takes it back; with the setting the
+  // deletions go into the desktop trash. Nothing is done when the journal cannot be opened.
+  void alslauf(const char* aktion, const std::function<void(iDateioperationen&, bool)>& tue);
   void blockhinzufuegen(std::int32_t row);
   void statusaktualisieren();
   void timer();

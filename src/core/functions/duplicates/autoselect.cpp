@@ -532,14 +532,16 @@ std::string groessenrisiko() {
   return risikotext(ergebnisart());
 }
 
-RLogergebnis logloeschen(const PcbLogzeile& melde, bool groessebestaetigt) {
-  auto loesche = [](const std::string& datei, RTat& tat) {
-    if (::unlink(datei.c_str()) == 0) {
+RLogergebnis logloeschen(iDateioperationen& ops, bool papierkorb, const PcbLogzeile& melde,
+                         bool groessebestaetigt) {
+  auto loesche = [&](const std::string& datei, RTat& tat) {
+    std::string fehler;
+    if (ops.loeschen(datei, papierkorb, fehler)) {
       tat.meldungen.emplace_back(RLogmeldung::erledigt, datei);
       return true;
     }
     tat.meldungen.emplace_back(RLogmeldung::nichterledigt,
-                               tr("Fehler beim Löschen") + " " + errortext(errno) + " " + datei);
+                               tr("Fehler beim Löschen") + " " + fehler + " " + datei);
     return false;
   };
   return fuehreaus(melde, groessebestaetigt, nullptr, [&](const std::string& line) {
@@ -550,36 +552,39 @@ RLogergebnis logloeschen(const PcbLogzeile& melde, bool groessebestaetigt) {
   });
 }
 
-RLogergebnis logverschieben(const std::string& ziel, bool mitverzeichnissen,
+RLogergebnis logverschieben(iDateioperationen& ops, const std::string& ziel, bool mitverzeichnissen,
                             const PcbLogzeile& melde, bool groessebestaetigt) {
   const std::string t = includetrailingdelim(ziel);
   // The target folder is made before the first file; when it cannot be, nothing is moved.
-  auto vorbereiten = [&t](std::string& fehler) {
-    if (directoryexists(t) || forcefolder(t)) return true;
+  auto vorbereiten = [&](std::string& fehler) {
+    std::string grund;
+    if (directoryexists(t) || ops.ordneranlegen(excludetrailingdelim(t), true, grund)) return true;
     fehler = formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {t});
     return false;
   };
   return fuehreaus(melde, groessebestaetigt, vorbereiten, [&](const std::string& line) {
     RTat tat;
-    auto fehler = [&](int error, const std::string& target) {
-      tat.meldungen.emplace_back(RLogmeldung::nichterledigt,
-                                 tr("Fehler beim Verschieben/Umbenennen") + " " + errortext(error) +
-                                     " " + line + " -> " + target);
+    auto fehler = [&](const std::string& grund, const std::string& target) {
+      tat.meldungen.emplace_back(
+          RLogmeldung::nichterledigt,
+          tr("Fehler beim Verschieben/Umbenennen") + " " + grund + " " + line + " -> " + target);
       return tat;
     };
+    std::string grund;
     if (mitverzeichnissen) {
       std::string folder = excludetrailingdelim(ordnervon(line));
       while (!folder.empty() && folder.front() == '/') folder.erase(0, 1);
       const std::string targetfolder = includetrailingdelim(t + folder);
-      if (!directoryexists(targetfolder) && !forcefolder(targetfolder)) {
+      if (!directoryexists(targetfolder) &&
+          !ops.ordneranlegen(excludetrailingdelim(targetfolder), true, grund)) {
         tat.meldungen.emplace_back(
             RLogmeldung::nichterledigt,
             formattext(tr("Fehler beim Verzeichnis anlegen: %s"), {targetfolder}) + " " + line);
         return tat;
       }
       const std::string target = targetfolder + dateinamevon(line);
-      if (fileexists(target)) return fehler(EEXIST, target);
-      if (!dateiverschieben(line, target, true)) return fehler(errno, target);
+      if (fileexists(target)) return fehler(errortext(EEXIST), target);
+      if (!ops.verschieben(line, target, grund)) return fehler(grund, target);
     } else {
       const std::string stem = filenamenoext(line);
       const std::string name = dateinamevon(line);
@@ -588,10 +593,10 @@ RLogergebnis logverschieben(const std::string& ziel, bool mitverzeichnissen,
       for (int n = 1; n <= 25 && !tat.erledigt; ++n) {
         target = n == 1 ? t + name : t + stem + "(" + std::to_string(n) + ")" + extension;
         if (fileexists(target)) continue;
-        if (!dateiverschieben(line, target, true)) return fehler(errno, target);
+        if (!ops.verschieben(line, target, grund)) return fehler(grund, target);
         tat.erledigt = true;
       }
-      if (!tat.erledigt) return fehler(EEXIST, target);
+      if (!tat.erledigt) return fehler(errortext(EEXIST), target);
     }
     tat.erledigt = true;
     tat.meldungen.emplace_back(RLogmeldung::erledigt, line);

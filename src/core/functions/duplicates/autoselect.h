@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "processing/operations.h"
+
 // Evaluating a duplicate search without going through every group by hand: in each group one
 // file is kept by fixed rules and the others are written to the selection log of the data
 // folder, which the user may edit and then have carried out (files deleted or moved). Finishing
@@ -69,15 +71,20 @@ struct RLogergebnis {
 std::string groessenrisiko();
 
 // Deletes (or moves into `ziel`, with the folders of the files below it when `mitverzeichnissen`)
-// the files listed in the log. Refused as a whole when the log cannot be read, the saved result
-// is missing or unreadable, the result vouches for sizes only and `groessebestaetigt` is not set,
-// or the target folder cannot be created. Each line is carried out only when it names a member of
-// the saved result's group of the kept file of its block: an absolute path, not the kept file
-// and not the same file under another name, a file of the size the result recorded, and for a
-// copy search by content the same content as the kept file; the kept file must still be there
-// with its recorded size. Any other line is reported and stays in the log.
-RLogergebnis logloeschen(const PcbLogzeile& melde, bool groessebestaetigt = false);
-RLogergebnis logverschieben(const std::string& ziel, bool mitverzeichnissen,
+// the files listed in the log, through `ops` (the real disk with the journal of the run, so the
+// run can be taken back); `papierkorb` deletes into the desktop trash instead of for good.
+// Refused as a whole when the log cannot be read, the saved result is missing or unreadable, the
+// result vouches for sizes only and `groessebestaetigt` is not set, or the target folder cannot
+// be created. Each line is carried out only when it names a member of the saved result's group of
+// the kept file of its block: an absolute path, not the kept file and not the same file under
+// another name, a file of the size the result recorded, and for a copy search by content the same
+// content as the kept file; the kept file must still be there with its recorded size. Any other
+// line is reported and stays in the log.
+// The name of such a run in the journal (the command line's name of it).
+inline constexpr const char* auswahllogfunktion = "apply-log";
+RLogergebnis logloeschen(iDateioperationen& ops, bool papierkorb, const PcbLogzeile& melde,
+                         bool groessebestaetigt = false);
+RLogergebnis logverschieben(iDateioperationen& ops, const std::string& ziel, bool mitverzeichnissen,
                             const PcbLogzeile& melde, bool groessebestaetigt = false);
 
 // Archives the process file and the log into "Backup" with the time appended

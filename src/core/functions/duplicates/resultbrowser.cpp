@@ -1,5 +1,6 @@
 #include "functions/duplicates/resultbrowser.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,14 @@
 #include "tags/filetags.h"
 
 namespace kb {
+
+namespace {
+// Anything at the path, also a dangling link.
+bool etwasda(const std::string& pfad) {
+  struct stat st {};
+  return ::lstat(pfad.c_str(), &st) == 0;
+}
+}  // namespace
 
 namespace {
 
@@ -254,12 +263,13 @@ void TAuswertenAktionen::geaendert(const std::string& path) {
   eigene_[path] = dateigroesse(path);
 }
 
-bool TAuswertenAktionen::loesche(std::int32_t row) const {
+bool TAuswertenAktionen::loesche(std::int32_t row, iDateioperationen& ops, bool papierkorb) const {
   if (!pruefe(row)) return false;
   const std::string path = zeilenpfad(row);
-  if (::unlink(path.c_str()) == 0) return true;
+  std::string fehler;
+  if (ops.loeschen(path, papierkorb, fehler)) return true;
   messages().warning(formattext(tr("Fehler beim Löschen der Datei %s"), {path}) + std::string(CR) +
-                     errortext(errno));
+                     fehler);
   return false;
 }
 
@@ -277,7 +287,8 @@ std::vector<std::int32_t> TAuswertenAktionen::andere(std::int32_t row) const {
   return rows;
 }
 
-void TAuswertenAktionen::behalte(std::int32_t row, const std::vector<std::int32_t>& andere) const {
+void TAuswertenAktionen::behalte(std::int32_t row, const std::vector<std::int32_t>& andere,
+                                 iDateioperationen& ops, bool papierkorb) const {
   // Without the kept file every copy would go.
   if (!pruefe(row)) return;
   const std::string kept = zeilenpfad(row);
@@ -288,15 +299,25 @@ void TAuswertenAktionen::behalte(std::int32_t row, const std::vector<std::int32_
           tr("%s ist dieselbe Datei wie die behaltene und wird nicht gelöscht!"), {path}));
       continue;
     }
-    loesche(other);
+    loesche(other, ops, papierkorb);
   }
 }
 
-bool TAuswertenAktionen::verschiebe(std::int32_t row, const std::string& ziel,
-                                    bool ersetzen) const {
+bool TAuswertenAktionen::verschiebe(std::int32_t row, const std::string& ziel, bool ersetzen,
+                                    iDateioperationen& ops, bool papierkorb) const {
   if (!pruefe(row)) return false;
-  if (dateiverschieben(zeilenpfad(row), ziel, !ersetzen)) return true;
-  messages().warning(tr("Datei konnte nicht verschoben werden!") + errortext(errno));
+  std::string fehler;
+  const std::string path = zeilenpfad(row);
+  // The file in the way goes first, so the move itself never replaces anything and both steps
+  // are on record.
+  if (ersetzen && etwasda(ziel) && !gleichedatei(path, ziel) &&
+      !ops.loeschen(ziel, papierkorb, fehler)) {
+    messages().warning(formattext(tr("Fehler beim Löschen der Datei %s"), {ziel}) +
+                       std::string(CR) + fehler);
+    return false;
+  }
+  if (ops.verschieben(path, ziel, fehler)) return true;
+  messages().warning(tr("Datei konnte nicht verschoben werden!") + fehler);
   return false;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "processing/operations.h"
+
 // What the result browser shows of a group of the loaded duplicate list and what its file
 // actions do to the files; the list itself is never changed.
 namespace kb {
@@ -37,6 +39,9 @@ void ersetze(const std::string& ziel, const std::string& quelle, RErsetzen art, 
 // Whether the path of a row still names the file the result recorded.
 enum class RDateiZustand { vorhanden, fehlt, veraendert };
 
+// The name in the journal of a run that is one action of the browser.
+inline constexpr const char* browserfunktion = "browser";
+
 // The browser's actions on the files of the loaded list (open, delete, keep only this, move ...).
 // Before one touches a file it checks that the row's path still names the file the result
 // recorded: a regular file of the stored size (column 2; a blank size is not checked), or of the
@@ -50,17 +55,22 @@ class TAuswertenAktionen {
   void geaendert(const std::string& path);
   void vergessen() { eigene_.clear(); }
 
+  // The changes go through `ops` (the real disk with the journal of the action, so it can be
+  // taken back); `papierkorb` deletes into the desktop trash instead of for good.
   // Deletes the file of `row`; false (and a warning) when it was not deleted.
-  bool loesche(std::int32_t row) const;
+  bool loesche(std::int32_t row, iDateioperationen& ops, bool papierkorb) const;
   // The other members of the group of `row` that keeping only it would delete: those whose file
   // exists and is not the kept file itself under another path.
   std::vector<std::int32_t> andere(std::int32_t row) const;
   // Keeps the file of `row` and deletes `andere`, each checked again just before: one that is
   // the kept file, is gone or has changed is skipped with a warning. Nothing is deleted when the
   // kept file itself is not there.
-  void behalte(std::int32_t row, const std::vector<std::int32_t>& andere) const;
-  // Moves the file of `row` to `ziel`, replacing an existing one only with `ersetzen`.
-  bool verschiebe(std::int32_t row, const std::string& ziel, bool ersetzen) const;
+  void behalte(std::int32_t row, const std::vector<std::int32_t>& andere, iDateioperationen& ops,
+               bool papierkorb) const;
+  // Moves the file of `row` to `ziel`. An existing file there is replaced only with `ersetzen`:
+  // it is deleted first (into the trash with `papierkorb`), then the file moved.
+  bool verschiebe(std::int32_t row, const std::string& ziel, bool ersetzen, iDateioperationen& ops,
+                  bool papierkorb) const;
 
  private:
   bool passendegroesse(const std::string& path, std::int64_t size, std::string_view stored) const;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/uniquefd.h"
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "functions/organise/opsupport.h"
 #include "functions/organise/organiserun.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // What the real operations, the dry run and undo decide alike, so that they cannot drift apart:
 // the paths are taken exactly as given (no trimming: a folder name may end in a blank).

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // The spelling of the folders an organising run makes. Names are compared upper-cased, as on the
 // platform the design comes from, where "Abba" and "ABBA" are one folder; on Linux they would be

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // One run of an organising engine, for real or as a dry run. A real run first opens its journal
 // in the data folder (folder "Journal"); when that fails nothing is done. The dry run changes

@@ -13,6 +13,7 @@
 #include "functions/organise/opsupport.h"
 #include "functions/organise/tagundo.h"
 #include "platform/fileops.h"
+#include "platform/papierkorb.h"
 #include "tags/advancedtag.h"
 #include "tags/filetags.h"
 
@@ -135,6 +136,42 @@ bool TEchteOperationen::dateianlegen(const std::string& quelle, const std::strin
     return gescheitert(std::move(op), nummer, fehler);
   }
   if (journal_ != nullptr) journal_->erledigt(nummer, organise::dateistand(datei));
+  aufnehmen(std::move(op));
+  return true;
+}
+
+bool TEchteOperationen::loeschen(const std::string& datei, bool papierkorb, std::string& fehler) {
+  fehler.clear();
+  const std::optional<RDateistand> vorher = organise::dateistand(datei);
+  if (!papierkorb) {
+    ROperation op = organise::operation(ROpArt::del, datei);
+    std::int64_t nummer = 0;
+    if (!beginnen(op, vorher, nummer, fehler)) return false;
+    if (!organise::eintragda(datei) || ::unlink(datei.c_str()) != 0) {
+      fehler = errortext(organise::eintragda(datei) ? errno : ENOENT);
+      return gescheitert(std::move(op), nummer, fehler);
+    }
+    if (journal_ != nullptr) journal_->erledigt(nummer, std::nullopt);
+    aufnehmen(std::move(op));
+    return true;
+  }
+  // The place in the trash is taken (its info file written) before the journal's line, so the
+  // line names where the file goes and undo finds it even after a run killed half-way.
+  RPapierkorbEintrag eintrag;
+  if (!organise::eintragda(datei) || !papierkorbreservieren(datei, eintrag, fehler)) {
+    if (fehler.empty()) fehler = errortext(ENOENT);
+    return gescheitert(organise::operation(ROpArt::trash, datei), 0, fehler);
+  }
+  ROperation op = organise::operation(ROpArt::trash, datei, eintrag.dateipfad());
+  std::int64_t nummer = 0;
+  if (!beginnen(op, vorher, nummer, fehler)) {
+    papierkorbfreigeben(eintrag);
+    return false;
+  }
+  if (!papierkorbeinlegen(datei, eintrag, fehler))
+    return gescheitert(std::move(op), nummer, fehler);
+  // Renamed within its file system: the state is the one it had.
+  if (journal_ != nullptr) journal_->erledigt(nummer, vorher);
   aufnehmen(std::move(op));
   return true;
 }

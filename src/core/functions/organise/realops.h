@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "functions/organise/opsupport.h"
 
 // The operations on the real disk. With a journal each change is written to it before it is
@@ -30,6 +30,7 @@ class TEchteOperationen final : public iDateioperationen {
                     const std::string& grund, std::string& fehler) override;
   bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
                      bool writeunicode, const std::string& inhalt, std::string& fehler) override;
+  bool loeschen(const std::string& datei, bool papierkorb, std::string& fehler) override;
   void vermerken(ROpArt art, const std::string& von, const std::string& nach,
                  const std::string& grund) override;
 

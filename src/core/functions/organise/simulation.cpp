@@ -105,6 +105,19 @@ bool TSimulation::verschieben(const std::string& von, const std::string& nach,
   return true;
 }
 
+bool TSimulation::loeschen(const std::string& datei, bool papierkorb, std::string& fehler) {
+  fehler.clear();
+  // Where in the trash the file would go is decided only when it goes.
+  ROperation op = organise::operation(papierkorb ? ROpArt::trash : ROpArt::del, datei);
+  int error = dateiexistiert(datei) ? 0 : ENOENT;
+  if (error == 0) error = eintragbar(organise::elternordner(datei), std::string());
+  if (error != 0) return scheitern(std::move(op), error, fehler);
+  neuedateien_.erase(datei);
+  weg_.insert(datei);
+  aufnehmen(std::move(op));
+  return true;
+}
+
 bool TSimulation::kopieren(const std::string& von, const std::string& nach, std::string& fehler) {
   fehler.clear();
   ROperation op = organise::operation(ROpArt::copy, von, nach);

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // The dry run: answers from the real disk overlaid with the changes planned so far, refuses
 // what the real run would refuse with the same text, and changes nothing on disk.
@@ -23,6 +23,7 @@ class TSimulation final : public iDateioperationen {
                     const std::string& grund, std::string& fehler) override;
   bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
                      bool writeunicode, const std::string& inhalt, std::string& fehler) override;
+  bool loeschen(const std::string& datei, bool papierkorb, std::string& fehler) override;
   void vermerken(ROpArt art, const std::string& von, const std::string& nach,
                  const std::string& grund) override;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "functions/organise/laufhilfen.h"
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 #include "functions/organise/organiserun.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"

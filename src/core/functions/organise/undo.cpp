@@ -18,6 +18,7 @@
 #include "functions/organise/opsupport.h"
 #include "functions/organise/tagundo.h"
 #include "platform/fileops.h"
+#include "platform/papierkorb.h"
 
 namespace kb {
 
@@ -140,11 +141,12 @@ class TPlansicht final : public TSicht {
 
 // What undoing a step means.
 enum class RAktion {
-  nichts,      // the run did nothing here
-  ordnerweg,   // remove the folder it created
-  zurueck,     // move the file back from `nach` to `von`
-  kopieweg,    // remove the copy at `nach`
-  tagszurueck  // rebuild the file from the kept bytes
+  nichts,        // the run did nothing here
+  ordnerweg,     // remove the folder it created
+  zurueck,       // move the file back from `nach` to `von`
+  kopieweg,      // remove the copy at `nach`
+  tagszurueck,   // rebuild the file from the kept bytes
+  auspapierkorb  // move the file back out of the trash (`nach`) to `von`
 };
 
 struct RBefund {
@@ -170,16 +172,24 @@ RBefund pruefeordner(const RJournalSchritt& s, TSicht& sicht) {
 }
 
 RBefund pruefezurueck(const RJournalSchritt& s, const std::optional<RDateistand>& erwartet,
-                      TSicht& sicht) {
+                      TSicht& sicht, RAktion aktion = RAktion::zurueck) {
   if (!sicht.da(s.nach))
-    return uebersprungen(RAktion::zurueck, tr("Die Datei ist nicht mehr an ihrem neuen Ort."));
+    return uebersprungen(aktion, aktion == RAktion::auspapierkorb
+                                     ? tr("Die Datei ist nicht mehr im Papierkorb.")
+                                     : tr("Die Datei ist nicht mehr an ihrem neuen Ort."));
   if (sicht.stand(s.nach) != erwartet)
-    return uebersprungen(RAktion::zurueck, tr("Die Datei wurde seither verändert."));
+    return uebersprungen(aktion, tr("Die Datei wurde seither verändert."));
   if (sicht.da(s.von))
-    return uebersprungen(RAktion::zurueck, tr("Am alten Ort liegt jetzt eine andere Datei."));
+    return uebersprungen(aktion, tr("Am alten Ort liegt jetzt eine andere Datei."));
   if (!sicht.ordner(organise::elternordner(s.von)))
-    return uebersprungen(RAktion::zurueck, tr("Der alte Ordner existiert nicht mehr."));
-  return tun(RAktion::zurueck);
+    return uebersprungen(aktion, tr("Der alte Ordner existiert nicht mehr."));
+  return tun(aktion);
+}
+
+RBefund endgueltig() {
+  return uebersprungen(
+      RAktion::nichts,
+      tr("Die Datei wurde endgültig gelöscht und kann nicht zurückgeholt werden."));
 }
 
 RBefund pruefekopie(const RJournalSchritt& s, TSicht& sicht, bool bestaetigt) {
@@ -227,6 +237,10 @@ RBefund pruefe(const RJournalSchritt& s, const std::string& seite, TSicht& sicht
         return pruefekopie(s, sicht, true);
       case ROpArt::tags:
         return pruefetags(s, seite, sicht, true);
+      case ROpArt::trash:
+        return pruefezurueck(s, s.nachher, sicht, RAktion::auspapierkorb);
+      case ROpArt::del:
+        return endgueltig();
       default:
         return RBefund{};
     }
@@ -258,6 +272,14 @@ RBefund pruefe(const RJournalSchritt& s, const std::string& seite, TSicht& sicht
     case ROpArt::tags:
       if (sicht.stand(s.von) == s.vorher) return RBefund{};
       return pruefetags(s, seite, sicht, false);
+    case ROpArt::trash: {
+      // A rename: the file in the trash is the one that left, with its identity.
+      const auto neu = sicht.stand(s.nach);
+      if (!neu || neu != s.vorher) return RBefund{};
+      return pruefezurueck(s, neu, sicht, RAktion::auspapierkorb);
+    }
+    case ROpArt::del:
+      return sicht.da(s.von) ? RBefund{} : endgueltig();
     default:
       return RBefund{};
   }
@@ -280,6 +302,8 @@ bool ausfuehren(const RJournalSchritt& s, RAktion aktion, const std::string& sei
       break;
     case RAktion::tagszurueck:
       return organise::tagszurueck(s.von, seite, fehler);
+    case RAktion::auspapierkorb:
+      return auspapierkorb(papierkorbeintrag(s.nach, s.von), fehler);
   }
   if (!ok) fehler = errortext(errno);
   return ok;
@@ -329,6 +353,7 @@ bool rueckplan(const std::string& id, RRueckplan& plan, std::string& fehler) {
         sicht.ordnerentfernt(it->von);
         break;
       case RAktion::zurueck:
+      case RAktion::auspapierkorb:
         sicht.verschoben(it->nach, it->von);
         break;
       case RAktion::kopieweg:

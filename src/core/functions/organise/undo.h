@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 // Taking a run back: its journal read backwards, each step undone only when the disk still shows
 // what the run left (the file at its new place and nothing at the old one; the tag the run wrote).

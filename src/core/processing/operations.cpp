@@ -1,12 +1,12 @@
-#include "functions/organise/operations.h"
+#include "processing/operations.h"
 
 #include <array>
 
 namespace kb {
 
 namespace {
-constexpr std::array<std::string_view, opartzahl> opnamen{"mkdir", "move",  "rename", "tags",
-                                                          "copy",  "defer", "skip"};
+constexpr std::array<std::string_view, opartzahl> opnamen{
+    "mkdir", "move", "rename", "tags", "copy", "defer", "skip", "trash", "delete"};
 }  // namespace
 
 std::string_view opname(ROpArt art) {

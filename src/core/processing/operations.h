@@ -16,10 +16,12 @@
 // a dry run is the list of the real run.
 namespace kb {
 
-enum class ROpArt { mkdir, move, rename, tags, copy, defer, skip };
-inline constexpr std::size_t opartzahl = 7;  // the number of kinds above
+// `trash`: a file moved into the desktop trash; `del`: a file deleted for good.
+enum class ROpArt { mkdir, move, rename, tags, copy, defer, skip, trash, del };
+inline constexpr std::size_t opartzahl = 9;  // the number of kinds above
 
-// "mkdir", "move", "rename", "tags", "copy", "defer", "skip": the names of the CLI and the journal.
+// "mkdir", "move", "rename", "tags", "copy", "defer", "skip", "trash", "delete": the names of the
+// CLI and the journal.
 std::string_view opname(ROpArt art);
 std::optional<ROpArt> opart(std::string_view name);
 
@@ -63,6 +65,12 @@ class iDateioperationen {
   // the write puts in, for the list ("Titel: Waterloo"); it is the operation's `grund`.
   virtual bool tagsschreiben(const std::string& datei, TFileTags& tags, const RTagRegel& regel,
                              bool writeunicode, const std::string& inhalt, std::string& fehler) = 0;
+
+  // Removes the file `datei` (a link itself, not what it points to): with `papierkorb` into the
+  // desktop trash of its file system (`trash`, taken back by undo), else for good (`del`: on
+  // record, but nothing brings it back). A trash that cannot be used fails the change; the file
+  // is never deleted instead.
+  virtual bool loeschen(const std::string& datei, bool papierkorb, std::string& fehler) = 0;
 
   // A decision that changes nothing (defer, skip), for the list and the journal.
   virtual void vermerken(ROpArt art, const std::string& von, const std::string& nach,
