@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The checks of the desktop files fail on what they must catch: a bitmap of the wrong size, a
-# missing size or SVG, a file that is no PNG; a launcher with a warning or an error. And they
-# pass on a correct tree and launcher.
+# missing size or SVG, a file that is no PNG; a launcher with a warning or an error; a screenshot
+# the metadata names that is not committed or has another size. And they pass on correct ones.
+# Usage: check-fails.sh SVG METAINFO SCREENSHOT_DIR
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 svg="$1"
+metainfo="$2"
+screenshots="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -61,6 +64,16 @@ expect FAIL warning "$here/validate-launchers.sh" "$(launcher warning "${base[@]
 expect FAIL error "$here/validate-launchers.sh" \
   "$(launcher error Type=Application Exec=true 'Categories=Audio;AudioVideo;')"
 expect FAIL missing "$here/validate-launchers.sh" "$work/none.desktop"
+
+site=https://kestrelbox.test
+sed "s|>[^<]*/screenshots/|>$site/screenshots/|" "$metainfo" >"$work/good.xml"
+expect PASS screenshots python3 "$here/screenshots.py" "$work/good.xml" "$site" "$screenshots"
+sed '0,/width="[0-9]*"/s//width="1"/' "$work/good.xml" >"$work/size.xml"
+expect FAIL screenshotsize python3 "$here/screenshots.py" "$work/size.xml" "$site" "$screenshots"
+sed '0,/\/screenshots\/[a-z-]*\.png/s//\/screenshots\/none.png/' "$work/good.xml" >"$work/none.xml"
+expect FAIL noscreenshot python3 "$here/screenshots.py" "$work/none.xml" "$site" "$screenshots"
+expect FAIL othersite python3 "$here/screenshots.py" "$work/good.xml" https://elsewhere.test \
+  "$screenshots"
 
 [ $failures -eq 0 ] && echo "all checks caught what they must"
 exit $((failures > 0))
