@@ -14,6 +14,8 @@ packages=(
   libsndfile1-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  # the icon's bitmaps; the checks of the launchers and the AppStream metadata
+  librsvg2-bin desktop-file-utils appstream
   # tests and comparisons
   python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools strace
   xvfb xauth zlib1g-dev libglib2.0-bin

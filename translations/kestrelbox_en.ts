@@ -1890,8 +1890,8 @@
       <translation>(please give it when you contact technical support)</translation>
     </message>
     <message>
-      <source>Verwaltung von Mediensammlungen: Duplikate finden und auswerten, Tags bearbeiten, in Verzeichnisse sortieren. Umbenennen, Konvertieren und Synchronisieren sind noch nicht enthalten.</source>
-      <translation>Management of media collections: finding and evaluating duplicates, editing tags, sorting into folders. Renaming, converting and synchronising are not included yet.</translation>
+      <source>Verwaltung von Mediensammlungen: Duplikate finden und auswerten, in Verzeichnisse sortieren, umbenennen, Tags bearbeiten, konvertieren und Sammlungen synchronisieren.</source>
+      <translation>Management of media collections: finding and evaluating duplicates, sorting into folders, renaming, editing tags, converting and synchronising collections.</translation>
     </message>
     <message>
       <source>Die Hilfedatei wurde auf Ihrem lokalen Rechner nicht gefunden, bitte gehen Sie auf die Webseite, dort finden Sie eine Kopie der Dokumentation!</source>

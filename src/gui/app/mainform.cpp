@@ -271,8 +271,8 @@ void TMainform::buildmenus() {
                        qs(std::string(konst::produktname) + " " + programvalues().versiontext +
                           "\n" + programvalues().builddate + "\n\n" +
                           kb::tr("Verwaltung von Mediensammlungen: Duplikate finden und auswerten, "
-                                 "Tags bearbeiten, in Verzeichnisse sortieren. Umbenennen, "
-                                 "Konvertieren und Synchronisieren sind noch nicht enthalten.")));
+                                 "in Verzeichnisse sortieren, umbenennen, Tags bearbeiten, "
+                                 "konvertieren und Sammlungen synchronisieren.")));
   });
 }
 

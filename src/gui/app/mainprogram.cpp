@@ -91,6 +91,7 @@ void applyscalingsetting() {
 int runmainprogram(int argc, char** argv) {
   applyscalingsetting();
   TKestrelboxApplication app(argc, argv);
+  setprogramidentity(QStringLiteral("kestrelbox"));
   installqtseams();
 
   const std::string programfile = pfadplus(programvalues().programfolder, konst::programmdatei);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <string>
@@ -24,6 +25,13 @@ class TKestrelboxApplication : public QApplication {
  private:
   std::function<void(const QString&)> report_;
 };
+
+// The program's icon, embedded in the program (48, 128 and 256 px).
+QIcon programicon();
+
+// Gives every window of the program the icon and names the program's launcher
+// ("kestrelbox" for kestrelbox.desktop), by which desktops match windows to their menu entry.
+void setprogramidentity(const QString& desktopentry);
 
 // Takes the program's single-instance lock; shows "Anwendung ... läuft bereits!" and returns false
 // when another instance holds it.

@@ -62,6 +62,7 @@ void TfrmMain::start() {
 int runtageditorprogram(int argc, char** argv) {
   initprogramfolders();
   TKestrelboxApplication app(argc, argv);
+  setprogramidentity(QStringLiteral("kestrelbox-tageditor"));
   QApplication::setQuitOnLastWindowClosed(false);
   installqtseams();
   loadtranslations(qs(pfadplus(programvalues().programfolder, konst::tageditordatei)));
