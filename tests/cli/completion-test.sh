@@ -3,8 +3,8 @@
 # is split into COMP_WORDS as bash splits it (at blanks outside quotes, and a run of the ":" and
 # "=" of COMP_WORDBREAKS as a word of its own), COMP_CWORD, COMP_LINE and COMP_POINT are set
 # with the cursor at the end, the completion function is called, and COMPREPLY is compared with
-# the expected words. The lines run in a fresh folder holding "my file.mp3", "my folder/" and
-# "other.flac", so file completions are known.
+# the expected words. The lines run in a fresh folder holding "my file.mp3", "my folder/",
+# "other.flac", "Don't Stop.mp3", "back\slash.ogg" and ".hidden/", so file completions are known.
 # Usage: completion-test.sh COMPLETION-SCRIPT
 set -uo pipefail
 script=$1
@@ -21,13 +21,15 @@ declare -F _kestrelbox_cli >/dev/null || {
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kb-completion.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/my folder"
-touch "$work/my file.mp3" "$work/other.flac"
+mkdir "$work/my folder" "$work/.hidden"
+touch "$work/my file.mp3" "$work/other.flac" "$work/Don't Stop.mp3" "$work/back\\slash.ogg"
 cd "$work" || exit 1
+HOME=$work
 COMP_WORDBREAKS=$' \t\n"\'><=;|&(:'
 
 # compopt works only inside a completion bash started; here it records what was asked for.
 compoptions=''
+# shellcheck disable=SC2317
 compopt() { compoptions+=" $*"; }
 
 # Splits $1 into COMP_WORDS as bash does for the cursor at its end.
@@ -146,8 +148,8 @@ cases=(
   'rename scheme --add front ' ''
   'tag ' 'batch|from-names|kill|set'
   'tag set other.flac --rating ' '0|1|2|3|4|5'
-  'tag set --cover ' 'my file.mp3|my folder|other.flac'
-  'tag from-names --cover ' 'auto|my file.mp3|my folder|other.flac'
+  'tag set --cover ' "Don't Stop.mp3|back\\slash.ogg|my file.mp3|my folder|other.flac"
+  'tag from-names --cover ' "Don't Stop.mp3|auto|back\\slash.ogg|my file.mp3|my folder|other.flac"
   'tag from-names --cover a' 'auto'
   'tag from-names --split none,t' 'none,title|none,track'
   'tag batch --field ti' 'title'
@@ -160,6 +162,11 @@ cases=(
   "info --json 'my f" 'my file.mp3|my folder'
   'info --json "my fo' 'my folder'
   'info --json ot' 'other.flac'
+  "info --json Don\\'t" "Don't Stop.mp3"
+  "info --json \"Don't S" "Don't Stop.mp3"
+  "info --json back\\\\" "back\\slash.ogg"
+  'info --json .h' '.hidden'
+  'info --json ~/my' "$work/my file.mp3|$work/my folder"
   "info --json $work/my\\ f" "$work/my file.mp3|$work/my folder"
   'apply-log ' '--delete|--help|--move|--trust-size|--yes'
   'apply-log --move my' 'my folder'

@@ -173,6 +173,7 @@ std::string words(const std::vector<std::string>& list) {
 
 constexpr std::string_view head =
     R"(# bash completion for kestrelbox-cli                      -*- shell-script -*-
+# shellcheck shell=bash
 )";
 
 // The part that reads the command line; the tables follow it.
@@ -244,6 +245,28 @@ _kestrelbox_cli_offer() {
   done
 }
 
+# Adds to found the files and folders ($1 files) or the folders ($1 folders) whose path starts
+# with $2. A glob on the text as the shell reads it: compgen -f would take away quotes and
+# backslashes a second time inside a completion ("Don't Stop.mp3"), but not outside of one.
+_kestrelbox_cli_paths() {
+  local kind=$1 part=$2 path options=''
+  # "~/" stands for the home folder; the completed path names it.
+  # shellcheck disable=SC2088
+  [[ $part == "~/"* ]] && part=$HOME${part:1}
+  # Hidden files only for a name typed with its dot, unless the user's dotglob says otherwise.
+  shopt -q nullglob && options+=n
+  shopt -q failglob && options+=f
+  shopt -s nullglob
+  shopt -u failglob
+  for path in "$part"*; do
+    [[ $kind == folders && ! -d $path ]] && continue
+    found+=("$path")
+  done
+  [[ $options == *n* ]] || shopt -u nullglob
+  [[ $options == *f* ]] && shopt -s failglob
+  return 0
+}
+
 # Completes the current argument as the value SPEC: parts separated by ",", ":" or "=" (the part
 # after the last one is completed, the ones before stay), each a "|" list of literal words and
 # of @files, @folders, @fields, @operations, @commands, @none.
@@ -264,13 +287,9 @@ _kestrelbox_cli_value() {
   IFS='|' read -ra alternatives <<<"${segments[index]:-@none}"
   for alternative in "${alternatives[@]}"; do
     case $alternative in
-    @files)
+    @files | @folders)
       compopt -o filenames 2>/dev/null
-      mapfile -t -O ${#found[@]} found < <(compgen -f -- "$part")
-      ;;
-    @folders)
-      compopt -o filenames 2>/dev/null
-      mapfile -t -O ${#found[@]} found < <(compgen -d -- "$part")
+      _kestrelbox_cli_paths "${alternative#@}" "$part"
       ;;
     @commands) mapfile -t -O ${#found[@]} found < <(compgen -c -- "$part") ;;
     @fields | @operations)
