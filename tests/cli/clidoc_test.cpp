@@ -142,11 +142,14 @@ TEST(CliDoc, RoffSpecialsComeThroughAsWritten) {
     const char* text;
     const char* roff;
   } const cases[] = {
-      {".x", "\\&.x"},
+      {". x", "\\&. x"},
       {"'x", "\\&'x"},
+      {".x", "\\%.x"},
       {"a\\b", "a\\eb"},
-      {"use --all-types", "use \\-\\-all\\-types"},
-      {"(--ignore)", "(\\-\\-ignore)"},
+      {"use --all-types", "use \\%\\-\\-all\\-types"},
+      {"(--ignore)", "\\%(\\-\\-ignore)"},
+      {"in ~/.config/x.ini.", "in \\%~/.config/x.ini."},
+      {"the end.", "the end."},
       {"case-sensitive", "case-sensitive"},
       {"\xC3\xBC"
        "ber",

@@ -31,9 +31,10 @@ std::optional<RValueKind> placeholderkind(std::string_view word);
 // ("F1,F2[,F3,F4]" gives F1 F2 F3 F4, "INV1 (INV2 | --empty)" gives INV1 INV2).
 std::vector<std::string> placeholderwords(std::string_view placeholder);
 
-// `text` as roff input for the body of a line: backslashes doubled as \e, a hyphen that starts a
-// word (an option) as \-, characters outside ASCII as \[uXXXX], and \& before a leading "." or
-// "'" so the line is never read as a request.
+// `text` as roff input for the body of a line: backslashes as \e, the hyphens of a word that
+// starts with one (an option) as \-, characters outside ASCII as \[uXXXX], \% before a word that
+// must not be hyphenated (an option, a path), and \& before a leading "." or "'" so the line is
+// never read as a request.
 std::string roffline(std::string_view text);
 
 // The manual page kestrelbox-cli(1), in the man macros.

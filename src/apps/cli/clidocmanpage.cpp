@@ -87,7 +87,9 @@ std::string usageword(std::string_view word) {
 // A usage text ("--mode size|full|notags", "INV1 (INV2 | --empty)") with its fonts. A line is
 // not broken between an option and its value.
 std::string usagetext(std::string_view text) {
-  std::string result;
+  // \% at the start of each blank-separated part keeps roff from hyphenating it: the reader
+  // types it as it stands.
+  std::string result = "\\%";
   bool afteroption = false;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -103,6 +105,8 @@ std::string usagetext(std::string_view text) {
         at + 1 < text.size() && std::isalnum(static_cast<unsigned char>(text[at + 1]));
     if (text[at] == ' ' && afteroption && value)
       result += "\\~";
+    else if (text[at] == ' ')
+      result += " \\%";
     else
       result += escaped(text.substr(at, 1), false);
     afteroption = false;
@@ -212,27 +216,27 @@ constexpr std::string_view environment = R"(.SH ENVIRONMENT
 .TP
 .B APPDATA
 When set and not empty, the data folder is
-.IR $APPDATA/Kestrelbox ,
+.IR \%$APPDATA/Kestrelbox ,
 created when missing.
 .TP
 .B XDG_DATA_HOME
 Otherwise the data folder is
-.I $XDG_DATA_HOME/Kestrelbox
+.I \%$XDG_DATA_HOME/Kestrelbox
 when the variable holds an absolute path, else
-.IR ~/.local/share/Kestrelbox .
+.IR \%~/.local/share/Kestrelbox .
 .TP
 .B ALLUSERSPROFILE
 When set to an existing folder,
-.I $ALLUSERSPROFILE/Anwendungsdaten/Kestrelbox
+.I \%$ALLUSERSPROFILE/Anwendungsdaten/Kestrelbox
 is taken when the first data folder cannot be written.
 .TP
 .B XDG_CONFIG_HOME
 The language chosen in the menu \[lq]Sprache\[rq] of
 .BR kestrelbox (1)
 is stored in
-.I $XDG_CONFIG_HOME/Kestrelbox/sprache.ini
+.I \%$XDG_CONFIG_HOME/Kestrelbox/sprache.ini
 (default
-.IR ~/.config/Kestrelbox/sprache.ini );
+.IR \%~/.config/Kestrelbox/sprache.ini );
 .B kestrelbox\-cli
 speaks the language stored for
 .BR kestrelbox .
@@ -258,10 +262,10 @@ constexpr std::string_view seealso = R"(.SH "SEE ALSO"
 
 std::string files() {
   const auto entry = [](std::string_view name, std::string_view text) {
-    return ".TP\n.I " + escaped(name, false) + "\n" + roffline(text) + "\n";
+    return ".TP\n.I \\%" + escaped(name, false) + "\n" + roffline(text) + "\n";
   };
   std::string text = ".SH FILES\n";
-  text += ".TP\n.IR $APPDATA/Kestrelbox/ \", \" ~/.local/share/Kestrelbox/\n";
+  text += ".TP\n.IR \\%$APPDATA/Kestrelbox/ \", \" \\%~/.local/share/Kestrelbox/\n";
   text += roffline(
               "The data folder (see ENVIRONMENT). Its files are written to a temporary file and "
               "renamed into place.") +
@@ -301,6 +305,8 @@ std::string roffline(std::string_view text) {
     const std::string_view word = text.substr(at, end - at);
     const auto start = word.find_first_not_of("([{\"'");
     const bool option = start != std::string_view::npos && word[start] == '-';
+    // Options, paths and names such as NAME.Bestand or XDG_DATA_HOME are not hyphenated.
+    if (option || word.find_first_of("/_.") < word.size() - 1) result += "\\%";
     result += escaped(word, option);
     if (end < text.size()) result += ' ';
     at = end + 1;
@@ -318,8 +324,6 @@ std::string climanpage(std::span<const RCommand* const> commands, std::string_vi
   page +=
       "kestrelbox\\-cli \\- find duplicates, edit tags, sort, rename, convert and synchronise "
       "media collections from the command line\n";
-  // Option names and paths are not hyphenated, and their long words leave ragged lines.
-  page += ".nh\n.ad l\n";
   page += ".SH SYNOPSIS\n";
   for (const RCommand* command : commands) page += usagelinesof(*command);
   page += ".SY kestrelbox\\-cli\n\\fICOMMAND\\fR \\fB\\-\\-help\\fR\n.YS\n";
