@@ -135,12 +135,10 @@ std::string paragraph(std::string_view text) {
   return result;
 }
 
-// What the table says of an option besides its help.
+// What the table says of an option besides its help (the help of an option that goes with
+// another already names that one).
 std::string optionnote(const ROption& option) {
-  std::string note;
-  if (option.shown == RShown::repeated) note = "may be given more than once";
-  if (!option.within.empty()) note = "only with " + std::string(option.within);
-  return note.empty() ? note : " (" + note + ")";
+  return option.shown == RShown::repeated ? " (may be given more than once)" : "";
 }
 
 std::string usagelinesof(const RCommand& command) {
