@@ -15,10 +15,10 @@ packages=(
   # tests and comparisons
   python3 python3-mutagen ffmpeg flac lame sox jdupes rmlint libchromaprint-tools strace
   xvfb xauth zlib1g-dev
-  # the manual pages and the bash completion
-  groff-base man-db bash-completion
   # benchmark peers (never linked into the programs)
   libtag1-dev
+  # checks of the manual pages and the bash completion
+  groff-base man-db bash-completion
 )
 
 missing=()
