@@ -168,8 +168,13 @@ and
 .B apply\-log
 work on it.
 .PP
-Nothing that deletes, moves, renames or rewrites the user's files happens without
-.BR \-\-yes .
+Commands that delete, move or rename the user's files, or rewrite the tags of the files of
+whole folders, do so only when given
+.BR \-\-yes ;
+.B "tag set"
+and
+.B "tag kill"
+change the one file they name.
 The organising commands
 .RB ( sort ,
 .BR rename ,
