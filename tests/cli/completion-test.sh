@@ -57,6 +57,10 @@ splitline() {
       word=''
       ;;
     : | =)
+      if [[ $COMP_WORDBREAKS != *"$c"* ]]; then
+        word+=$c
+        continue
+      fi
       if [[ -n $word && $word == *[^:=]* ]]; then
         COMP_WORDS+=("$word")
         word=''
@@ -200,6 +204,21 @@ for ((k = 0; k < ${#cases[@]}; k += 2)); do
     ((failures++))
   fi
 done
+
+# Without ":" in COMP_WORDBREAKS (as some users set it) bash leaves "title:co" one word, and
+# the whole word is completed.
+COMP_WORDBREAKS=${COMP_WORDBREAKS//:/}
+for pair in 'tag batch --field title:co|title:copy' 'tag batch --field title:copy:ar|title:copy:artist' \
+  'rename scheme --replace-text a:b |'; do
+  line=${pair%|*}
+  expected=${pair##*|}
+  got=$(complete_line "$line")
+  if [[ $got != "$expected" ]]; then
+    echo "FAIL kestrelbox-cli $line (no \":\" in COMP_WORDBREAKS): expected '$expected', got '$got'"
+    ((failures++))
+  fi
+done
+COMP_WORDBREAKS=$' \t\n"\'><=;|&(:'
 
 # File names are handed to readline as file names (it quotes the blank and marks folders), and
 # values that are no file names are not.
