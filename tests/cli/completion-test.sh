@@ -234,5 +234,5 @@ for line in 'info --json my\ fi' 'dupes exact my' 'sort tags --by t' 'dupes exac
   fi
 done
 
-echo "$(((${#cases[@]} / 2) - failures)) of $((${#cases[@]} / 2)) lines completed as expected"
+echo "$((${#cases[@]} / 2)) lines of the table and the checks after it: $failures failed"
 exit $((failures > 0))
