@@ -21,6 +21,8 @@ packages=(
   xvfb xauth zlib1g-dev libglib2.0-bin
   # benchmark peers (never linked into the programs)
   libtag1-dev
+  # checks of the manual pages and the bash completion
+  groff-base man-db bash-completion
 )
 
 missing=()

@@ -162,6 +162,12 @@ constexpr auto batchoptions = organiseoptions(
 
 }  // namespace
 
+std::vector<std::string_view> fieldoperationnames() {
+  std::vector<std::string_view> names;
+  for (const auto& entry : fieldoperations) names.push_back(entry.first);
+  return names;
+}
+
 constinit const RCommand tagbatchcommand{
     .name = "tag batch",
     .options = batchoptions,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "commandtable.h"
 
 // `tag batch`: whole tags copied into each other or removed, covers exported or removed, and one
@@ -8,5 +11,8 @@
 namespace kb::cli {
 
 extern const RCommand tagbatchcommand;
+
+// The operations of --field SRC:OP[:DST], for the completion.
+std::vector<std::string_view> fieldoperationnames();
 
 }  // namespace kb::cli
