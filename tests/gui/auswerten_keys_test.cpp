@@ -21,6 +21,7 @@
 #include "gui/browsersupport.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
+#include "organise/organisetestsupport.h"
 #include "resultbrowser/resultbrowser.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
@@ -69,6 +70,8 @@ class BrowserKeys : public ::testing::Test {
   void waehlemitmaus(const std::string& path) { gui::waehlemitmaus(browser, path); }
 
   test::TTempDir dir;
+  // Each action of the browser is a run of the journal, in a data folder of the test's own.
+  test::TJournalUmgebung journal;
   std::shared_ptr<TMerkendeMessages> recorder = std::make_shared<TMerkendeMessages>();
   TMessagesScope scope{recorder};
   std::map<std::string, std::string> files;

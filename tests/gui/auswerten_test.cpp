@@ -15,6 +15,7 @@
 #include "foundation/toolbox.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
+#include "organise/organisetestsupport.h"
 #include "support/testsupport.h"
 #include "tables/workinglists.h"
 
@@ -48,6 +49,8 @@ class Browser : public ::testing::Test {
   QPushButton* button(const char* name) { return browser.findChild<QPushButton*>(name); }
 
   test::TTempDir dir;
+  // Each action of the browser is a run of the journal, in a data folder of the test's own.
+  test::TJournalUmgebung journal;
   test::TRecorder recorder;
   std::map<std::string, std::string> files;
   Tauswerten browser;
