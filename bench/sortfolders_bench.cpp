@@ -48,6 +48,7 @@ class TSpeicher final : public kb::iDateioperationen {
                      const std::string&, std::string&) override {
     return false;
   }
+  bool loeschen(const std::string&, bool, std::string&) override { return false; }
   void vermerken(kb::ROpArt art, const std::string& von, const std::string& nach,
                  const std::string& grund) override {
     aufnehmen({art, von, nach, grund, true});

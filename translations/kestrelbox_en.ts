@@ -750,6 +750,10 @@
       <translation>The folder is not empty.</translation>
     </message>
     <message>
+      <source>Die Datei ist nicht mehr im Papierkorb.</source>
+      <translation>The file is no longer in the trash.</translation>
+    </message>
+    <message>
       <source>Die Datei ist nicht mehr an ihrem neuen Ort.</source>
       <translation>The file is no longer at its new place.</translation>
     </message>
@@ -764,6 +768,10 @@
     <message>
       <source>Der alte Ordner existiert nicht mehr.</source>
       <translation>The old folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde endgültig gelöscht und kann nicht zurückgeholt werden.</source>
+      <translation>The file was deleted for good and cannot be brought back.</translation>
     </message>
     <message>
       <source>Die Kopie ist nicht mehr da.</source>
@@ -836,6 +844,46 @@
     <message>
       <source>kByte/sec</source>
       <translation>kbyte/s</translation>
+    </message>
+    <message>
+      <source>Der Papierkorb %s kann nicht angelegt werden: %s</source>
+      <translation>The trash %s cannot be created: %s</translation>
+    </message>
+    <message>
+      <source>Der Papierkorb %s ist kein eigenes Verzeichnis des Benutzers.</source>
+      <translation>The trash %s is not a folder of the user's own.</translation>
+    </message>
+    <message>
+      <source>Ungültiger Dateiname: %s</source>
+      <translation>Invalid file name: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht untersucht werden: %s</source>
+      <translation>File %s cannot be examined: %s</translation>
+    </message>
+    <message>
+      <source>%s ist ein Verzeichnis und wird nicht in den Papierkorb verschoben.</source>
+      <translation>%s is a folder and is not moved into the trash.</translation>
+    </message>
+    <message>
+      <source>Die Papierkorb-Information %s kann nicht geschrieben werden: %s</source>
+      <translation>The trash information %s cannot be written: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht in den Papierkorb %s verschoben werden: %s</source>
+      <translation>File %s cannot be moved into the trash %s: %s</translation>
+    </message>
+    <message>
+      <source>Am Ursprungsort %s liegt schon eine Datei, nichts wird ersetzt.</source>
+      <translation>There is already a file at the original place %s; nothing is replaced.</translation>
+    </message>
+    <message>
+      <source>Verzeichnis %s kann nicht angelegt werden: %s</source>
+      <translation>Folder %s cannot be created: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht aus dem Papierkorb zurückgeholt werden: %s</source>
+      <translation>File %s cannot be brought back from the trash: %s</translation>
     </message>
     <message>
       <source>Ein FLAC-Block darf höchstens 16777215 Bytes lang sein, dieser hätte %s Bytes</source>
