@@ -175,7 +175,7 @@ cases=(
   'apply-log ' '--delete|--help|--move|--trust-size|--yes'
   'apply-log --move my' 'my folder'
   'apply-log --move x --' '--help|--keep-structure|--trust-size|--yes'
-  'apply-log --delete --' '--help|--trust-size|--yes'
+  'apply-log --delete --' '--help|--trash|--trust-size|--yes'
   'sync missing a.Bestand --direction ' '1|2'
   'sync missing a.Bestand --e' '--empty'
   'sync copy list --to my' 'my folder'
