@@ -41,8 +41,9 @@ if outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -E '^\./(usr/.*)?$'
   fail "files outside /usr:"$'\n'"$outside"
 fi
 
-# lintian refuses nothing (it warns when run as root; that is not about the package).
-if ! report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
+# lintian finds no error and no warning (it also says it runs as root; that is not about the
+# package).
+if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
   fail "lintian:"$'\n'"$report"
 fi
 if [[ -n $report ]]; then echo "$report" | grep -v "running with root privileges" >&2 || true; fi
@@ -53,6 +54,17 @@ dpkg-deb -x "$deb" "$root"
 expected_files=(
   usr/lib/kestrelbox/ImgDecoder
   usr/lib/kestrelbox/translations/kestrelbox_en.qm
+  usr/share/applications/kestrelbox.desktop
+  usr/share/applications/kestrelbox-tageditor.desktop
+  usr/share/icons/hicolor/scalable/apps/kestrelbox.svg
+  usr/share/icons/hicolor/48x48/apps/kestrelbox.png
+  usr/share/icons/hicolor/128x128/apps/kestrelbox.png
+  usr/share/icons/hicolor/256x256/apps/kestrelbox.png
+  usr/share/metainfo/org.kestrelbox.Kestrelbox.metainfo.xml
+  usr/share/man/man1/kestrelbox.1.gz
+  usr/share/man/man1/kestrelbox-cli.1.gz
+  usr/share/man/man1/kestrelbox-tageditor.1.gz
+  usr/share/bash-completion/completions/kestrelbox-cli
   usr/share/doc/kestrelbox/copyright
   usr/share/doc/kestrelbox/changelog.gz
 )
