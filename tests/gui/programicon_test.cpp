@@ -19,6 +19,7 @@
 #include "foundation/programvalues.h"
 #include "gui/guisupport.h"
 #include "mediainfo/filetypes.h"
+#include "platform/sysinfo.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
 #include "tageditor/tageditor.h"
@@ -124,6 +125,8 @@ TEST_F(ProgramIcon, MainWindowAndItsDialogs) {
                                "konvertieren", "synchronisieren"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(function))) << function;
   EXPECT_FALSE(text.contains("nicht enthalten"));
+  // The version the command line prints with --version, made from the project's version.
+  EXPECT_TRUE(text.contains(QString::fromStdString(GetAppVersionStr(true)))) << text.toStdString();
   main.close();
   setuidispatcher(nullptr);
 }

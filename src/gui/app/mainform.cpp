@@ -41,6 +41,7 @@
 #include "foundation/windowplacement.h"
 #include "platform/feedback.h"
 #include "platform/process.h"
+#include "platform/sysinfo.h"
 #include "processing/assistant.h"
 #include "processing/executer.h"
 #include "tables/workinglists.h"
@@ -269,7 +270,8 @@ void TMainform::buildmenus() {
   hilfemenu->addAction(tr("Programm&informationen"), this, [this] {
     QMessageBox::about(this, tr("Programminformationen"),
                        qs(std::string(konst::produktname) + " " + programvalues().versiontext +
-                          "\n" + programvalues().builddate + "\n\n" +
+                          "\n" + kb::tr("Version") + " " + GetAppVersionStr(true) + "\n" +
+                          programvalues().builddate + "\n\n" +
                           kb::tr("Verwaltung von Mediensammlungen: Duplikate finden und auswerten, "
                                  "in Verzeichnisse sortieren, umbenennen, Tags bearbeiten, "
                                  "konvertieren und Sammlungen synchronisieren.")));
