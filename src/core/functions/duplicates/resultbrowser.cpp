@@ -21,14 +21,12 @@
 namespace kb {
 
 namespace {
+
 // Anything at the path, also a dangling link.
 bool etwasda(const std::string& pfad) {
   struct stat st {};
   return ::lstat(pfad.c_str(), &st) == 0;
 }
-}  // namespace
-
-namespace {
 
 std::string extensionof(const std::string& path) {
   const std::string name = dateinamevon(path);
