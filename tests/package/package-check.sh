@@ -30,6 +30,7 @@ deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
 expected=$("$build/bin/kestrelbox-cli" --version)
 [[ ${deb##*/} == "kestrelbox_${version}_"*.deb ]] || fail "file name ${deb##*/} lacks version $version"
+[[ $expected == "kestrelbox-cli $version" ]] || fail "the package is $version, the CLI says '$expected'"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libsndfile1 libmpg123-0; do
@@ -71,6 +72,8 @@ expected_files=(
 for file in "${expected_files[@]}"; do
   [[ -e "$root/$file" ]] || fail "missing from the package: $file"
 done
+metainfo="$root/usr/share/metainfo/org.kestrelbox.Kestrelbox.metainfo.xml"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
 [[ $("$root/usr/bin/kestrelbox-cli" --version) == "$expected" ]] ||
   fail "the packaged CLI does not print '$expected'"
 

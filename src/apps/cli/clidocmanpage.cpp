@@ -147,7 +147,7 @@ std::string usagelinesof(const RCommand& command) {
 
 // The parts written by hand: what holds for every command.
 constexpr std::string_view description = R"(.B kestrelbox\-cli
-is the command line of Kestrelbox, a manager for collections of music and pictures.
+is the command line of Kestrelbox, a manager for collections of music, videos and pictures.
 It drives the same engines as the main program
 .BR kestrelbox (1)
 and never asks a question: duplicate searches (exact copies, similar file information, content
