@@ -155,6 +155,14 @@
       <source>automatisches Synchronisieren zweier Bestände ohne doppelte Dateien zu kopieren</source>
       <translation>automatic synchronisation of two collections without copying duplicate files</translation>
     </message>
+    <message>
+      <source>Duplikate der automatischen Auswahl löschen bzw. verschieben</source>
+      <translation>Delete or move the duplicates of the automatic selection</translation>
+    </message>
+    <message>
+      <source>Ergebnis einer Aufräumfunktion abarbeiten</source>
+      <translation>Work through the result of a clean-up function</translation>
+    </message>
   </context>
   <context>
     <name>QObject</name>
@@ -750,6 +758,10 @@
       <translation>The folder is not empty.</translation>
     </message>
     <message>
+      <source>Die Datei ist nicht mehr im Papierkorb.</source>
+      <translation>The file is no longer in the trash.</translation>
+    </message>
+    <message>
       <source>Die Datei ist nicht mehr an ihrem neuen Ort.</source>
       <translation>The file is no longer at its new place.</translation>
     </message>
@@ -764,6 +776,10 @@
     <message>
       <source>Der alte Ordner existiert nicht mehr.</source>
       <translation>The old folder no longer exists.</translation>
+    </message>
+    <message>
+      <source>Die Datei wurde endgültig gelöscht und kann nicht zurückgeholt werden.</source>
+      <translation>The file was deleted for good and cannot be brought back.</translation>
     </message>
     <message>
       <source>Die Kopie ist nicht mehr da.</source>
@@ -836,6 +852,46 @@
     <message>
       <source>kByte/sec</source>
       <translation>kbyte/s</translation>
+    </message>
+    <message>
+      <source>Der Papierkorb %s kann nicht angelegt werden: %s</source>
+      <translation>The trash %s cannot be created: %s</translation>
+    </message>
+    <message>
+      <source>Der Papierkorb %s ist kein eigenes Verzeichnis des Benutzers.</source>
+      <translation>The trash %s is not a folder of the user's own.</translation>
+    </message>
+    <message>
+      <source>Ungültiger Dateiname: %s</source>
+      <translation>Invalid file name: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht untersucht werden: %s</source>
+      <translation>File %s cannot be examined: %s</translation>
+    </message>
+    <message>
+      <source>%s ist ein Verzeichnis und wird nicht in den Papierkorb verschoben.</source>
+      <translation>%s is a folder and is not moved to the trash.</translation>
+    </message>
+    <message>
+      <source>Die Papierkorb-Information %s kann nicht geschrieben werden: %s</source>
+      <translation>The trash information %s cannot be written: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht in den Papierkorb %s verschoben werden: %s</source>
+      <translation>File %s cannot be moved to the trash %s: %s</translation>
+    </message>
+    <message>
+      <source>Am Ursprungsort %s liegt schon eine Datei, nichts wird ersetzt.</source>
+      <translation>There is already a file at the original place %s; nothing is replaced.</translation>
+    </message>
+    <message>
+      <source>Verzeichnis %s kann nicht angelegt werden: %s</source>
+      <translation>Folder %s cannot be created: %s</translation>
+    </message>
+    <message>
+      <source>Datei %s kann nicht aus dem Papierkorb zurückgeholt werden: %s</source>
+      <translation>File %s cannot be brought back from the trash: %s</translation>
     </message>
     <message>
       <source>Ein FLAC-Block darf höchstens 16777215 Bytes lang sein, dieser hätte %s Bytes</source>
@@ -2046,6 +2102,10 @@
       <translation>This function deletes all files recognised as duplicates. (Content of %s)</translation>
     </message>
     <message>
+      <source>Die Dateien werden in den Papierkorb verschoben; "Letzten Vorgang rückgängig machen" holt sie zurück.</source>
+      <translation>The files are moved to the trash; "Undo the last operation" brings them back.</translation>
+    </message>
+    <message>
       <source>ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!</source>
       <translation>ATTENTION: the files are NOT moved to the trash!</translation>
     </message>
@@ -2110,6 +2170,10 @@
       <translation>No further files!</translation>
     </message>
     <message>
+      <source>Wollen Sie "%s" wirklich in den Papierkorb verschieben?</source>
+      <translation>Do you really want to move "%s" to the trash?</translation>
+    </message>
+    <message>
       <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
       <translation>Do you really want to delete "%s" irrevocably?</translation>
     </message>
@@ -2120,6 +2184,10 @@
     <message>
       <source>Es existiert bereits nurnoch diese eine Datei!</source>
       <translation>Only this one file is left already!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen in den Papierkorb verschieben?</source>
+      <translation>Do you really want to keep only this file and move the others to the trash?</translation>
     </message>
     <message>
       <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen unwiederruflich löschen?</source>
@@ -2480,6 +2548,10 @@
     <message>
       <source>Verzeichnisstruktur im Zielpfad erzeugen</source>
       <translation>Create the folder structure in the target folder</translation>
+    </message>
+    <message>
+      <source>Dateien in den Papierkorb verschieben statt löschen</source>
+      <translation>Move files to the trash instead of deleting them</translation>
     </message>
     <message>
       <source>Abschließen</source>
@@ -3898,6 +3970,14 @@
     <message>
       <source>Übersprungen</source>
       <translation>Skipped</translation>
+    </message>
+    <message>
+      <source>In den Papierkorb</source>
+      <translation>Into the trash</translation>
+    </message>
+    <message>
+      <source>Endgültig löschen</source>
+      <translation>Delete for good</translation>
     </message>
     <message>
       <source>Vorgang</source>
