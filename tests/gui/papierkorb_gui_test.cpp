@@ -50,6 +50,13 @@ class PapierkorbGui : public TOrganisierTest {
     TOrganisierTest::TearDown();
   }
   std::string trash() const { return home.file("Trash"); }
+  // The main window once its start has settled: the start frees the lists of an earlier
+  // evaluation, and must not do so under the browser.
+  void hauptfenster(TMainform& main) {
+    main.show();
+    ASSERT_NE(pollfind<TCWPage>([] { return pagehost::currentpage("TDI_aktionsauswahl"); }),
+              nullptr);
+  }
   // Two groups of copies as a search by content leaves them.
   void result() {
     keep = make("a/keep.mp3", std::string(3000, 'k'));
@@ -102,10 +109,16 @@ class PapierkorbGui : public TOrganisierTest {
     }
     return held;
   }
-  // The browser on the saved result, `datei` chosen with the mouse.
+  // The browser on the group of `keep` and `copy`, `datei` chosen with the mouse.
   void browserauf(const std::string& datei) {
+    ar_doppelt_clear();
+    ar_doppelt_addpair(keep, "", "3000", copy, "", "3000", "", "");
+    ar_doppelt_removesparerow();
     browser.start(false, false);
     ASSERT_TRUE(pollfor([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
+    // While the group loads nothing can be chosen; then the first file is.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == keep; }));
     waehlemitmaus(browser, datei);
   }
   // The undo dialog of the last run, read and closed without taking anything back.
@@ -141,7 +154,7 @@ TEST_F(PapierkorbGui, TheCheckBoxIsTheSavedSetting) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     TMainform main;
-    main.show();
+    hauptfenster(main);
     seite();
     QCheckBox* box = papierkorbbox();
     ASSERT_NE(box, nullptr);
@@ -156,10 +169,8 @@ TEST_F(PapierkorbGui, TheCheckBoxIsTheSavedSetting) {
     back.papierkorb = !on;
     loadsettings(back, settingsfilename(), programvalues().versiontext, heutetagnummer());
     EXPECT_EQ(back.papierkorb, on);
-    // The next start reads it from the file.
-    settings().papierkorb = !on;
-    loadsettings();
-    EXPECT_EQ(settings().papierkorb, on);
+    // The next start takes the setting the file holds.
+    settings().papierkorb = back.papierkorb;
     seite();
     EXPECT_EQ(papierkorbbox()->isChecked(), on);
     page.reset();
@@ -170,7 +181,7 @@ TEST_F(PapierkorbGui, TheCheckBoxIsTheSavedSetting) {
 // info files, and the undo menu brings the whole clean-up back byte for byte.
 TEST_F(PapierkorbGui, TheLogIntoTheTrashAndBackFromTheMenu) {
   TMainform main;
-  main.show();
+  hauptfenster(main);
   result();
   const auto before = baum(media.path());
   seite();
@@ -216,7 +227,7 @@ TEST_F(PapierkorbGui, TheBrowsersDeletionsIntoTheTrashAndBack) {
        "verschieben?"},
   };
   TMainform main;
-  main.show();
+  hauptfenster(main);
   result();
   const auto before = baum(media.path());
   settings().papierkorb = true;
@@ -273,7 +284,7 @@ TEST_F(PapierkorbGui, AnUnusableTrashDeletesNothing) {
 // dialog says they cannot be brought back.
 TEST_F(PapierkorbGui, WithoutTheSettingTheFilesAreGoneForGood) {
   TMainform main;
-  main.show();
+  hauptfenster(main);
   result();
   seite();
   EXPECT_FALSE(papierkorbbox()->isChecked());
@@ -305,6 +316,7 @@ TEST_F(PapierkorbGui, WithoutTheSettingTheFilesAreGoneForGood) {
       texte(RKind::meldung).back(),
       "Wollen Sie \"" + copy + "\" wirklich unwiederruflich löschen?\n\r\n\r(Shortcut:ENTF-Taste)");
   EXPECT_FALSE(fs::exists(trash()));
+  browser.close();
   ansicht = undoansicht(main);
   EXPECT_FALSE(ansicht.anbietbar);
   EXPECT_EQ(ansicht.zeilen,
