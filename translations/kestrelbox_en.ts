@@ -155,6 +155,14 @@
       <source>automatisches Synchronisieren zweier Bestände ohne doppelte Dateien zu kopieren</source>
       <translation>automatic synchronisation of two collections without copying duplicate files</translation>
     </message>
+    <message>
+      <source>Duplikate der automatischen Auswahl löschen bzw. verschieben</source>
+      <translation>Delete or move the duplicates of the automatic selection</translation>
+    </message>
+    <message>
+      <source>Ergebnis einer Aufräumfunktion abarbeiten</source>
+      <translation>Work through the result of a clean-up function</translation>
+    </message>
   </context>
   <context>
     <name>QObject</name>
@@ -2094,6 +2102,10 @@
       <translation>This function deletes all files recognised as duplicates. (Content of %s)</translation>
     </message>
     <message>
+      <source>Die Dateien werden in den Papierkorb verschoben; "Letzten Vorgang rückgängig machen" holt sie zurück.</source>
+      <translation>The files are moved to the trash; "Undo the last operation" brings them back.</translation>
+    </message>
+    <message>
       <source>ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!</source>
       <translation>ATTENTION: the files are NOT moved to the trash!</translation>
     </message>
@@ -2158,6 +2170,10 @@
       <translation>No further files!</translation>
     </message>
     <message>
+      <source>Wollen Sie "%s" wirklich in den Papierkorb verschieben?</source>
+      <translation>Do you really want to move "%s" to the trash?</translation>
+    </message>
+    <message>
       <source>Wollen Sie "%s" wirklich unwiederruflich löschen?</source>
       <translation>Do you really want to delete "%s" irrevocably?</translation>
     </message>
@@ -2168,6 +2184,10 @@
     <message>
       <source>Es existiert bereits nurnoch diese eine Datei!</source>
       <translation>Only this one file is left already!</translation>
+    </message>
+    <message>
+      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen in den Papierkorb verschieben?</source>
+      <translation>Do you really want to keep only this file and move the others to the trash?</translation>
     </message>
     <message>
       <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen unwiederruflich löschen?</source>
@@ -2528,6 +2548,10 @@
     <message>
       <source>Verzeichnisstruktur im Zielpfad erzeugen</source>
       <translation>Create the folder structure in the target folder</translation>
+    </message>
+    <message>
+      <source>Dateien in den Papierkorb verschieben statt löschen</source>
+      <translation>Move files to the trash instead of deleting them</translation>
     </message>
     <message>
       <source>Abschließen</source>
@@ -3946,6 +3970,14 @@
     <message>
       <source>Übersprungen</source>
       <translation>Skipped</translation>
+    </message>
+    <message>
+      <source>In den Papierkorb</source>
+      <translation>Into the trash</translation>
+    </message>
+    <message>
+      <source>Endgültig löschen</source>
+      <translation>Delete for good</translation>
     </message>
     <message>
       <source>Vorgang</source>

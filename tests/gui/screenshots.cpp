@@ -367,6 +367,12 @@ int main(int argc, char** argv) {
     assistant::setchosenfunction("TDI_funktion_dpkopien");
     pagehost::showcontentpage("TDI_dpAuswerten");
     save(main, out + "/step5-evaluation.png");
+    // The same page with deleting into the trash chosen.
+    settings().papierkorb = true;
+    pagehost::refreshall();
+    save(main, out + "/step5-evaluation-trash.png");
+    settings().papierkorb = false;
+    pagehost::refreshall();
     std::int32_t groups = 0;
     ladeprozess(groups);
     Tauswerten& browser = auswertenbrowser();

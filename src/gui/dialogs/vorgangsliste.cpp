@@ -30,6 +30,10 @@ QString vorgangstext(ROpArt art) {
       return TVorschaudlg::tr("Zurückgestellt");
     case ROpArt::skip:
       return TVorschaudlg::tr("Übersprungen");
+    case ROpArt::trash:
+      return TVorschaudlg::tr("In den Papierkorb");
+    case ROpArt::del:
+      return TVorschaudlg::tr("Endgültig löschen");
   }
   return QString();
 }

@@ -172,6 +172,13 @@ TDI_dpAuswerten::TDI_dpAuswerten(QWidget* parent) : TCWPage("TDI_dpAuswerten", p
   cbVerschiebenMitVerzeichnissen_->setObjectName("cbVerschiebenMitVerzeichnissen");
   cbVerschiebenMitVerzeichnissen_->setChecked(true);
   a->addWidget(cbVerschiebenMitVerzeichnissen_);
+  // A setting of the settings file: it also decides what the result browser's deletions do.
+  cbPapierkorb_ =
+      new QCheckBox(tr("Dateien in den Papierkorb verschieben statt löschen"), automatisch);
+  cbPapierkorb_->setObjectName("cbPapierkorb");
+  cbPapierkorb_->setChecked(settings().papierkorb);
+  connect(cbPapierkorb_, &QCheckBox::toggled, this, [](bool on) { settings().papierkorb = on; });
+  a->addWidget(cbPapierkorb_);
   layout->addWidget(automatisch);
   auto* fertig = new QPushButton(tr("Abschließen"), this);
   fertig->setObjectName("b_fertig");
@@ -211,6 +218,7 @@ void TDI_dpAuswerten::seitenstatus() {
   man_auswahlfortsetzen_->setEnabled(prozess);
   const bool log = fileexists(dpautowahlfile());
   for (QPushButton* b : {auto_betrachten_, auto_loeschen_, auto_verschieben_}) b->setEnabled(log);
+  cbPapierkorb_->setChecked(settings().papierkorb);
 }
 
 void TDI_dpAuswerten::man_auswahlfortsetzenClick() {
@@ -306,17 +314,20 @@ void TDI_dpAuswerten::auto_loeschenClick() {
     return;
   }
   const std::string lfcr(LFCR);
+  const bool papierkorb = settings().papierkorb;
   if (!messages().confirmation(
           formattext(kb::tr("Diese Funktion löscht alle Dateien die als doppelt erkannt worden "
                             "sind. (Inhalt %s)"),
                      {dpautowahlfile()}) +
               lfcr + lfcr + lfcr +
-              kb::tr("ACHTUNG: Die Dateien werden NICHT in den Papierkorb geschoben!") + lfcr +
-              kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?"),
+              (papierkorb ? kb::tr("Die Dateien werden in den Papierkorb verschoben; "
+                                   "\"Letzten Vorgang rückgängig machen\" holt sie zurück.")
+                          : kb::tr("ACHTUNG: Die Dateien werden NICHT in den Papierkorb "
+                                   "geschoben!")) +
+              lfcr + kb::tr("Wollen Sie jetzt diese Funktion jetzt starten?"),
           RConfirmButtons::janeinsicher))
     return;
   if (!groessenrisikobestaetigt()) return;
-  const bool papierkorb = settings().papierkorb;
   std::vector<RLaufeinstellung> einstellungen{{"aktion", "delete"}};
   if (papierkorb) einstellungen.emplace_back("papierkorb", "1");
   fuehreaus(einstellungen, [papierkorb](iDateioperationen& ops, const PcbLogzeile& melde) {

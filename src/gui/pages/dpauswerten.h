@@ -67,6 +67,7 @@ class TDI_dpAuswerten : public TCWPage {
   QPushButton* auto_verschieben_;
   QPushButton* auto_loeschen_;
   QCheckBox* cbVerschiebenMitVerzeichnissen_;
+  QCheckBox* cbPapierkorb_;
 };
 
 void registerdpauswerten();

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "functions/duplicates/autoselect.h"
+#include "functions/duplicates/resultbrowser.h"
+
 namespace kb::gui {
 
 const std::vector<RHauptmenue>& hauptmenues() {
@@ -147,6 +150,12 @@ QString lauftitel(const std::string& funktion) {
       {lauf_tagsbatch, "TDI_funktion_tagskopierenentfernen"}};
   for (const auto& [lauf, seite] : seiten)
     if (funktion == lauf) return funktionstitel(seite);
+  // The evaluation's runs have no function page of their own.
+  if (funktion == auswahllogfunktion)
+    return QCoreApplication::translate(
+        "Funktionen", "Duplikate der automatischen Auswahl löschen bzw. verschieben");
+  if (funktion == browserfunktion)
+    return QCoreApplication::translate("Funktionen", "Ergebnis einer Aufräumfunktion abarbeiten");
   return QString::fromStdString(funktion);
 }
 

@@ -477,8 +477,12 @@ void Tauswerten::btnloeschenClick() {
   const std::string path = gewaehltedatei();
   debuglog("E_löschen " + path);
   if (!bereit()) return;
+  // With the trash setting on, the question says where the file goes.
   if (messages().meldung(
-          formattext(kb::tr("Wollen Sie \"%s\" wirklich unwiederruflich löschen?"), {path}) +
+          formattext(settings().papierkorb
+                         ? kb::tr("Wollen Sie \"%s\" wirklich in den Papierkorb verschieben?")
+                         : kb::tr("Wollen Sie \"%s\" wirklich unwiederruflich löschen?"),
+                     {path}) +
               std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:ENTF-Taste)"),
           4, mb::ja | mb::nein, 101) != mr::yes)
     return;
@@ -505,11 +509,13 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
   for (const std::int32_t andere_zeile : andere)
     namen += std::string(LFCR) + "\"" +
              std::string(ar_doppelt().getcellRaw(doppelt::pfad, andere_zeile)) + "\"";
-  if (messages().meldung(kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die anderen "
-                                "unwiederruflich löschen?") +
-                             namen + std::string(LFCR) + std::string(LFCR) +
-                             kb::tr("(Shortcut:EINF-Taste)"),
-                         4, mb::ja | mb::nein, 102) != mr::yes)
+  if (messages().meldung(
+          (settings().papierkorb ? kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die "
+                                          "anderen in den Papierkorb verschieben?")
+                                 : kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die "
+                                          "anderen unwiederruflich löschen?")) +
+              namen + std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:EINF-Taste)"),
+          4, mb::ja | mb::nein, 102) != mr::yes)
     return;
   alslauf("keep", [&](iDateioperationen& ops, bool papierkorb) {
     aktionen_.behalte(row, andere, ops, papierkorb);
