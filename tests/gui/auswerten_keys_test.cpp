@@ -17,6 +17,7 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/meldung.h"
 #include "foundation/messages.h"
+#include "foundation/settings.h"
 #include "foundation/toolbox.h"
 #include "gui/browsersupport.h"
 #include "gui/guisupport.h"
@@ -259,6 +260,55 @@ TEST_F(BrowserKeys, DeleteQuestionInItsWindowIsRememberedWhenTicked) {
   EXPECT_TRUE(fileexists(files["a3.mp3"]));
   antwort.stop();
   setuidispatcher(nullptr);
+}
+
+// A "yes" remembered for moving files into the trash is no "yes" to deleting them for good: when
+// the setting is switched off, the browser asks again.
+TEST_F(BrowserKeys, AnAnswerRememberedForTheTrashIsNoAnswerForDeletingForGood) {
+  test::TEnvVar daten{"XDG_DATA_HOME", dir.file("xdg").c_str()};
+  const bool vorher = settings().papierkorb;
+  settings().papierkorb = true;
+  setuidispatcher(std::make_shared<TQtDispatcher>());
+  TMessagesScope fenster{std::make_shared<TQtMessages>()};
+  zeige({files["a1.mp3"], files["a2.mp3"], files["a3.mp3"]});
+  std::vector<std::string> fragen;
+  QTimer antwort;
+  QObject::connect(&antwort, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<Tmessagedlgform*>(widget);
+      if (dialog == nullptr || !dialog->isVisible() || dialog->property("beantwortet").toBool())
+        continue;
+      dialog->setProperty("beantwortet", true);
+      fragen.push_back(ss(dialog->findChild<QTextEdit*>("tobj")->toPlainText()));
+      // Ticked "do not ask again" and "Ja" on the trash question; "Nein" on any other.
+      if (fragen.back().find("Papierkorb") != std::string::npos) {
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("cobj"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString("button%1").arg(mb::ja)),
+                          Qt::LeftButton);
+      } else {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QString("button%1").arg(mb::nein)),
+                          Qt::LeftButton);
+      }
+    }
+  });
+  antwort.start(20);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a1.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  ASSERT_EQ(fragen.size(), 1u);
+  EXPECT_FALSE(fileexists(files["a1.mp3"]));
+  EXPECT_TRUE(fileexists(dir.file("xdg/Trash/files/a1.mp3")));
+
+  settings().papierkorb = false;
+  ASSERT_TRUE(pollfor([&] { return browser.gewaehltedatei() == files["a1.mp3"]; }));
+  QTest::keyClick(browser.grid(), Qt::Key_Down);
+  ASSERT_EQ(browser.gewaehltedatei(), files["a2.mp3"]);
+  QTest::keyClick(browser.grid(), Qt::Key_Delete);
+  ASSERT_EQ(fragen.size(), 2u);  // asked, not answered from the memory
+  EXPECT_NE(fragen[1].find("unwiederruflich"), std::string::npos) << fragen[1];
+  EXPECT_TRUE(fileexists(files["a2.mp3"]));
+  antwort.stop();
+  setuidispatcher(nullptr);
+  settings().papierkorb = vorher;
 }
 
 }  // namespace

@@ -477,14 +477,15 @@ void Tauswerten::btnloeschenClick() {
   const std::string path = gewaehltedatei();
   debuglog("E_löschen " + path);
   if (!bereit()) return;
-  // With the trash setting on, the question says where the file goes.
+  // With the trash setting on, the question says where the file goes, and an answer remembered
+  // for it is kept apart: a "yes" to the trash is no "yes" to deleting for good.
   if (messages().meldung(
           formattext(settings().papierkorb
                          ? kb::tr("Wollen Sie \"%s\" wirklich in den Papierkorb verschieben?")
                          : kb::tr("Wollen Sie \"%s\" wirklich unwiederruflich löschen?"),
                      {path}) +
               std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:ENTF-Taste)"),
-          4, mb::ja | mb::nein, 101) != mr::yes)
+          4, mb::ja | mb::nein, settings().papierkorb ? 106 : 101) != mr::yes)
     return;
   const std::int32_t row = gewaehltezeile();
   alslauf("delete", [&](iDateioperationen& ops, bool papierkorb) {
@@ -515,7 +516,7 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
                                  : kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die "
                                           "anderen unwiederruflich löschen?")) +
               namen + std::string(LFCR) + std::string(LFCR) + kb::tr("(Shortcut:EINF-Taste)"),
-          4, mb::ja | mb::nein, 102) != mr::yes)
+          4, mb::ja | mb::nein, settings().papierkorb ? 107 : 102) != mr::yes)
     return;
   alslauf("keep", [&](iDateioperationen& ops, bool papierkorb) {
     aktionen_.behalte(row, andere, ops, papierkorb);
