@@ -858,6 +858,10 @@
       <translation>The trash %s cannot be created: %s</translation>
     </message>
     <message>
+      <source>Der Papierkorb %s ist kein Verzeichnis.</source>
+      <translation>The trash %s is not a folder.</translation>
+    </message>
+    <message>
       <source>Der Papierkorb %s ist kein eigenes Verzeichnis des Benutzers.</source>
       <translation>The trash %s is not a folder of the user's own.</translation>
     </message>
@@ -2186,7 +2190,7 @@
       <translation>Only this one file is left already!</translation>
     </message>
     <message>
-      <source>Wollen Sie wirklich nur dieses Datei behalten und die anderen in den Papierkorb verschieben?</source>
+      <source>Wollen Sie wirklich nur diese Datei behalten und die anderen in den Papierkorb verschieben?</source>
       <translation>Do you really want to keep only this file and move the others to the trash?</translation>
     </message>
     <message>
@@ -3532,6 +3536,10 @@
     <message>
       <source>Rückgängig machen</source>
       <translation>Undo</translation>
+    </message>
+    <message>
+      <source>Als erledigt markieren</source>
+      <translation>Mark as dealt with</translation>
     </message>
     <message>
       <source>Abbrechen</source>

@@ -109,10 +109,11 @@ class PapierkorbGui : public TOrganisierTest {
     }
     return held;
   }
-  // The browser on the group of `keep` and `copy`, `datei` chosen with the mouse.
-  void browserauf(const std::string& datei) {
+  // The browser on the group of `keep` and `partner` (`copy` unless named), `datei` chosen with
+  // the mouse.
+  void browserauf(const std::string& datei, const std::string& partner = {}) {
     ar_doppelt_clear();
-    ar_doppelt_addpair(keep, "", "3000", copy, "", "3000", "", "");
+    ar_doppelt_addpair(keep, "", "3000", partner.empty() ? copy : partner, "", "3000", "", "");
     ar_doppelt_removesparerow();
     browser.start(false, false);
     ASSERT_TRUE(pollfor([&] { return browser.isVisible() && browser.grid()->rowCount() > 1; }));
@@ -126,6 +127,7 @@ class PapierkorbGui : public TOrganisierTest {
     QString lauf;
     std::vector<RZeile> zeilen;
     bool anbietbar = true;
+    QString knopf;
   };
   RUndoAnsicht undoansicht(TMainform& main) {
     RUndoAnsicht ansicht;
@@ -133,6 +135,7 @@ class PapierkorbGui : public TOrganisierTest {
       ansicht.lauf = dialog.findChild<QLabel*>("lblLauf")->text();
       ansicht.zeilen = zeilen(dialog.findChild<QTableWidget*>("liste"));
       ansicht.anbietbar = dialog.findChild<QPushButton*>("b_rueckgaengig")->isEnabled();
+      ansicht.knopf = dialog.findChild<QPushButton*>("b_rueckgaengig")->text();
       QTest::mouseClick(dialog.findChild<QPushButton*>("b_abbrechen"), Qt::LeftButton);
     });
     rueckgaengigmenue(main);
@@ -223,7 +226,7 @@ TEST_F(PapierkorbGui, TheBrowsersDeletionsIntoTheTrashAndBack) {
   } faelle[] = {
       {"btnloeschen", "wirklich in den Papierkorb verschieben?"},
       {"btnnurdiesesbehalten",
-       "Wollen Sie wirklich nur dieses Datei behalten und die anderen in den Papierkorb "
+       "Wollen Sie wirklich nur diese Datei behalten und die anderen in den Papierkorb "
        "verschieben?"},
   };
   TMainform main;
@@ -249,6 +252,43 @@ TEST_F(PapierkorbGui, TheBrowsersDeletionsIntoTheTrashAndBack) {
     EXPECT_EQ(baum(media.path()), before);
     EXPECT_TRUE(imPapierkorb().empty());
   }
+  main.close();
+}
+
+// A deletion for good after a clean-up into the trash does not stand in its way: the menu shows it
+// as not undoable, it is marked as dealt with, and the menu then brings the trashed file back.
+TEST_F(PapierkorbGui, ARunThatCannotBeUndoneIsMarkedAndTheEarlierOneComesBack) {
+  TMainform main;
+  hauptfenster(main);
+  result();
+  settings().papierkorb = true;
+  browserauf(copy);
+  recorder->answer(mr::yes);
+  klick(&browser, "btnloeschen");
+  ASSERT_TRUE(pollfor([&] { return !fileexists(copy); }));
+  browser.close();
+  settings().papierkorb = false;
+  const std::string copy3 = make("d/copy3.mp3", std::string(3000, 'k'));
+  browserauf(copy3, copy3);
+  recorder->answer(mr::yes);
+  klick(&browser, "btnloeschen");
+  ASSERT_TRUE(pollfor([&] { return !fileexists(copy3); }));
+  browser.close();
+
+  RUndoAnsicht ansicht = undoansicht(main);
+  EXPECT_EQ(ansicht.knopf, "Als erledigt markieren");
+  ASSERT_EQ(ansicht.zeilen.size(), 1u);
+  EXPECT_EQ(ansicht.zeilen[0].vorgang, "Endgültig löschen");
+  rueckgaengig(main);
+  EXPECT_FALSE(fileexists(copy3));
+
+  ansicht = undoansicht(main);
+  EXPECT_EQ(ansicht.knopf, "Rückgängig machen");
+  ASSERT_EQ(ansicht.zeilen.size(), 1u);
+  EXPECT_EQ(ansicht.zeilen[0].vorgang, "In den Papierkorb");
+  rueckgaengig(main);
+  EXPECT_EQ(test::readfile(copy), std::string(3000, 'k'));
+  EXPECT_TRUE(imPapierkorb().empty());
   main.close();
 }
 
@@ -299,7 +339,7 @@ TEST_F(PapierkorbGui, WithoutTheSettingTheFilesAreGoneForGood) {
   EXPECT_FALSE(fileexists(copy2));
   EXPECT_FALSE(fs::exists(trash()));
   RUndoAnsicht ansicht = undoansicht(main);
-  EXPECT_FALSE(ansicht.anbietbar);
+  EXPECT_EQ(ansicht.knopf, "Als erledigt markieren");
   ASSERT_EQ(ansicht.zeilen.size(), 2u);
   for (const RZeile& zeile : ansicht.zeilen) {
     EXPECT_EQ(zeile.vorgang, "Endgültig löschen");
@@ -318,7 +358,7 @@ TEST_F(PapierkorbGui, WithoutTheSettingTheFilesAreGoneForGood) {
   EXPECT_FALSE(fs::exists(trash()));
   browser.close();
   ansicht = undoansicht(main);
-  EXPECT_FALSE(ansicht.anbietbar);
+  EXPECT_EQ(ansicht.knopf, "Als erledigt markieren");
   EXPECT_EQ(ansicht.zeilen,
             (std::vector<RZeile>{{"Endgültig löschen", qs(copy), "",
                                   QString::fromStdString("übersprungen: " + endgueltig)}}));

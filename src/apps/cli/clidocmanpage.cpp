@@ -323,6 +323,8 @@ std::string climanpage(std::span<const RCommand* const> commands, std::string_vi
   page += ".\\\" (src/apps/cli), not this file.\n";
   page +=
       ".TH KESTRELBOX\\-CLI 1 \"\" \"Kestrelbox " + escaped(version, false) + "\" \"Kestrelbox\"\n";
+  // No hyphenation: the help texts hold option names, paths and words a reader searches for whole.
+  page += ".nr HY 0\n";
   page += ".SH NAME\n";
   page +=
       "kestrelbox\\-cli \\- find duplicates, edit tags, sort, rename, convert and synchronise "

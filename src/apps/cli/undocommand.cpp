@@ -152,7 +152,8 @@ constexpr ROption undooptions[] = {
     {"--run", "ID", "the run to take back (default: the newest one not taken back)"},
     {.name = "--dry-run",
      .help = "print the steps undoing would do, each as it is done (\"undo move back NEW -> "
-             "OLD\", \"undo rmdir FOLDER\"; \"skip ...\" with the reason), and change nothing",
+             "OLD\", \"undo rmdir FOLDER\", \"undo trash FILE\"; \"skip ...\" with the reason, "
+             "e.g. \"skip delete FILE\" for a file deleted for good), and change nothing",
      .shown = RShown::required,
      .orelse = true},
     {"--yes", "", "take the run back", RShown::required},
@@ -168,10 +169,12 @@ constinit const RCommand undocommand{
     .name = "undo",
     .options = undooptions,
     .description =
-        "take back a run of sort, rename or tag from-names: its steps\n"
+        "take back a run of the organising commands (sort, rename, tag from-names,\n"
+        "tag batch) or of the evaluation (apply-log, the browser's actions): its steps\n"
         "in reverse order, each only when the disk still shows what the run left\n"
         "(else it is skipped and listed); a file is never replaced, old tags are\n"
-        "written back byte for byte; exit 1 when a step was skipped or failed;\n"
+        "written back byte for byte, trashed files come back out of the trash, files\n"
+        "deleted for good cannot; exit 1 when a step was skipped or failed;\n"
         "without --dry-run or --yes it prints the plan and exits with 2",
     .run = undo,
 };

@@ -63,7 +63,11 @@ bool eigenerordner(const std::string& pfad, std::string& fehler) {
     return false;
   }
   struct stat st {};
-  if (::lstat(pfad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+  if (::lstat(pfad.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    fehler = formattext(tr("Der Papierkorb %s ist kein Verzeichnis."), {pfad});
+    return false;
+  }
+  if (st.st_uid != ::getuid()) {
     fehler =
         formattext(tr("Der Papierkorb %s ist kein eigenes Verzeichnis des Benutzers."), {pfad});
     return false;

@@ -67,9 +67,12 @@ TRueckgaengigdlg::TRueckgaengigdlg(RRueckplan plan, QWidget* parent)
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addStretch();
-  b_rueckgaengig_ = new QPushButton(tr("Rückgängig machen"), this);
+  // A run none of whose steps can be taken back (files deleted for good, files changed since) would
+  // stand in front of every earlier run: it can be marked as dealt with, so the menu reaches them.
+  b_rueckgaengig_ =
+      new QPushButton(offen > 0 ? tr("Rückgängig machen") : tr("Als erledigt markieren"), this);
   b_rueckgaengig_->setObjectName("b_rueckgaengig");
-  b_rueckgaengig_->setEnabled(offen > 0);
+  b_rueckgaengig_->setEnabled(!plan_.schritte.empty());
   b_abbrechen_ = new QPushButton(tr("Abbrechen"), this);
   b_abbrechen_->setObjectName("b_abbrechen");
   b_abbrechen_->setDefault(true);  // Enter takes nothing back

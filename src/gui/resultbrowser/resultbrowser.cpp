@@ -511,7 +511,7 @@ void Tauswerten::btnnurdiesesbehaltenClick() {
     namen += std::string(LFCR) + "\"" +
              std::string(ar_doppelt().getcellRaw(doppelt::pfad, andere_zeile)) + "\"";
   if (messages().meldung(
-          (settings().papierkorb ? kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die "
+          (settings().papierkorb ? kb::tr("Wollen Sie wirklich nur diese Datei behalten und die "
                                           "anderen in den Papierkorb verschieben?")
                                  : kb::tr("Wollen Sie wirklich nur dieses Datei behalten und die "
                                           "anderen unwiederruflich löschen?")) +
