@@ -38,10 +38,10 @@
 #include "foundation/fileprimitives.h"
 #include "foundation/programvalues.h"
 #include "foundation/toolbox.h"
-#include "processing/operations.h"
 #include "functions/organise/undo.h"
 #include "gui/assistantsupport.h"
 #include "gui/guisupport.h"
+#include "processing/operations.h"
 #include "processing/programstart.h"
 #include "support/testsupport.h"
 

@@ -10,9 +10,9 @@
 
 #include "args.h"
 #include "commandtable.h"
-#include "processing/operations.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/sortfolders.h"
+#include "processing/operations.h"
 #include "processing/statusmodel.h"
 
 // What the organising commands (sort, rename, tag from-names) share: the field names of the

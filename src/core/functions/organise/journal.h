@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/uniquefd.h"
-#include "processing/operations.h"
 #include "functions/organise/opsupport.h"
 #include "functions/organise/organiserun.h"
+#include "processing/operations.h"
 
 // The journal of a real run: one text file per run in the folder "Journal" of the data folder,
 // a head (function, local time, settings), then for each change one line written before it is

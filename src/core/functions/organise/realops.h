@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "processing/operations.h"
 #include "functions/organise/opsupport.h"
+#include "processing/operations.h"
 
 // The operations on the real disk. With a journal each change is written to it before it is
 // done and its outcome after it; without one (tests, tools) the changes are only listed.

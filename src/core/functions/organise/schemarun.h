@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "functions/organise/laufhilfen.h"
-#include "processing/operations.h"
 #include "functions/organise/organiserun.h"
 #include "functions/organise/schema.h"
+#include "processing/operations.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "functions/organise/laufhilfen.h"
-#include "processing/operations.h"
 #include "functions/organise/organiserun.h"
+#include "processing/operations.h"
 #include "processing/statusmodel.h"
 #include "tables/dyngrid.h"
 
