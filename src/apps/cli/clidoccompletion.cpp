@@ -51,7 +51,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   }
 }
 
-std::string kindspec(RValueKind kind) {
+std::string kindpattern(RValueKind kind) {
   switch (kind) {
     case RValueKind::files:
       return "@files";
@@ -85,11 +85,11 @@ std::vector<std::string> numberrange(std::string_view text) {
 
 // The completion of one argument: its parts as the placeholder separates them with ",", ":" or
 // "=", each a "|" list of literals and @kinds.
-std::string argumentspec(std::string_view placeholder) {
+std::string argumentpattern(std::string_view placeholder) {
   std::string plain;
   for (const char c : placeholder)
     if (c != '[' && c != ']') plain += c;
-  std::string spec;
+  std::string pattern;
   std::size_t at = 0;
   for (const auto segment : split(plain, ",:=")) {
     at += segment.size();
@@ -97,7 +97,7 @@ std::string argumentspec(std::string_view placeholder) {
     for (const auto alternative : split(segment, "|")) {
       std::string text;
       if (!alternative.empty() && alternative.front() >= 'A' && alternative.front() <= 'Z') {
-        text = kindspec(placeholderkind(alternative).value_or(RValueKind::nothing));
+        text = kindpattern(placeholderkind(alternative).value_or(RValueKind::nothing));
       } else if (const auto numbers = numberrange(alternative); !numbers.empty()) {
         for (const auto& number : numbers) text += (text.empty() ? "" : "|") + number;
       } else {
@@ -107,27 +107,27 @@ std::string argumentspec(std::string_view placeholder) {
       if (text == "@none" && segment.find('|') != std::string_view::npos) continue;
       alternatives += (alternatives.empty() ? "" : "|") + text;
     }
-    spec += alternatives.empty() ? "@none" : alternatives;
-    if (at < plain.size()) spec += plain[at++];
+    pattern += alternatives.empty() ? "@none" : alternatives;
+    if (at < plain.size()) pattern += plain[at++];
   }
-  return spec;
+  return pattern;
 }
 
-// The specs of an option's arguments, separated by blanks: one per word of its placeholder.
-std::string optionspec(const ROption& option) {
-  std::string spec;
+// The patterns of an option's arguments, separated by blanks: one per word of its placeholder.
+std::string optionpattern(const ROption& option) {
+  std::string pattern;
   for (const auto word : split(option.value, " ")) {
     if (word.empty()) continue;
-    spec += (spec.empty() ? "" : " ") + argumentspec(word);
+    pattern += (pattern.empty() ? "" : " ") + argumentpattern(word);
   }
-  return spec;
+  return pattern;
 }
 
 // What the operands are: the kind of the first placeholder ("DIR..." folders, "FILE" files).
-std::string operandspec(const RCommand& command) {
+std::string operandpattern(const RCommand& command) {
   const auto words = placeholderwords(command.operands);
   if (words.empty()) return "";
-  return kindspec(placeholderkind(words.front()).value_or(RValueKind::files));
+  return kindpattern(placeholderkind(words.front()).value_or(RValueKind::files));
 }
 
 // An option's form: "r" given more than once, ">PARENT" only after its parent, "=N" one of the
@@ -267,17 +267,17 @@ _kestrelbox_cli_paths() {
   return 0
 }
 
-# Completes the current argument as the value SPEC: parts separated by ",", ":" or "=" (the part
+# Completes the current argument as the value PATTERN: parts separated by ",", ":" or "=" (the part
 # after the last one is completed, the ones before stay), each a "|" list of literal words and
 # of @files, @folders, @fields, @operations, @commands, @none.
 _kestrelbox_cli_value() {
-  local spec=$1 text part prefix='' index=0 alternative candidate
+  local pattern=$1 text part prefix='' index=0 alternative candidate
   _kestrelbox_cli_dequote "$cur"
   part=$text
-  local separators=${spec//[^,:=]/}
-  local -a segments=("$spec")
+  local separators=${pattern//[^,:=]/}
+  local -a segments=("$pattern")
   if [[ -n $separators ]]; then
-    IFS=',:=' read -ra segments <<<"$spec"
+    IFS=',:=' read -ra segments <<<"$pattern"
     part=${text##*["$separators"]}
     prefix=${text:0:${#text}-${#part}}
     local before=${prefix//[^"$separators"]/}
@@ -312,16 +312,16 @@ _kestrelbox_cli_value() {
 }
 
 # Sets n to the number of arguments of option $2 of command $1 (0: a flag or unknown); args to
-# their specs.
+# their patterns.
 _kestrelbox_cli_arguments() {
   local operands k
-  local -a names=() specs=() forms=()
+  local -a names=() patterns=() forms=()
   args=()
   n=0
   _kestrelbox_cli_table "$1" || return 0
   for ((k = 0; k < ${#names[@]}; k++)); do
     if [[ ${names[k]} == "$2" ]]; then
-      read -ra args <<<"${specs[k]}"
+      read -ra args <<<"${patterns[k]}"
       n=${#args[@]}
       return 0
     fi
@@ -329,7 +329,7 @@ _kestrelbox_cli_arguments() {
 }
 
 _kestrelbox_cli() {
-  local -a words=() given=() subs=() args=() list=() names=() specs=() forms=() open=()
+  local -a words=() given=() subs=() args=() list=() names=() patterns=() forms=() open=()
   local cword cur first command='' word i n k sub operands onlypositional=0
   _kestrelbox_cli_words
   COMPREPLY=()
@@ -479,19 +479,19 @@ std::string clicompletion(std::span<const RCommand* const> commands, std::string
   script += "  *) return 1 ;;\n  esac\n}\n";
 
   script +=
-      "\n# Sets operands, names, specs (of their arguments) and forms of a command; 1 for "
+      "\n# Sets operands, names, patterns (of their arguments) and forms of a command; 1 for "
       "no command.\n_kestrelbox_cli_table() {\n  case $1 in\n";
   for (const RCommand* command : commands) {
     std::vector<std::string> names;
-    std::vector<std::string> specs;
+    std::vector<std::string> patterns;
     for (const ROption& option : command->options) {
       names.emplace_back(option.name);
-      specs.push_back(optionspec(option));
+      patterns.push_back(optionpattern(option));
     }
     script += "  " + quoted(command->name) + ")\n";
-    script += "    operands=" + quoted(operandspec(*command)) + "\n";
+    script += "    operands=" + quoted(operandpattern(*command)) + "\n";
     script += "    names=(" + words(names) + ")\n";
-    script += "    specs=(" + words(specs) + ")\n";
+    script += "    patterns=(" + words(patterns) + ")\n";
     script += "    forms=(" + words(optionforms(*command)) + ")\n";
     script += "    ;;\n";
   }
