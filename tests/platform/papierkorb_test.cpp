@@ -216,7 +216,8 @@ TEST(TrashPfad, CodingAndItsErrors) {
     EXPECT_EQ(zurueck, fall.pfad);
   }
   std::string pfad;
-  for (const char* falsch : {"/a%G1", "/a%2", "/a%", "/a%00b"})
+  for (const std::string& falsch :
+       std::vector<std::string>{"/a%G1", "/a%2", "/a%", "/a%00b", std::string("/a\0b", 4)})
     EXPECT_FALSE(trashpfaddekodieren(falsch, pfad)) << falsch;
   std::string kleingeschrieben;
   ASSERT_TRUE(trashpfaddekodieren("/%c3%bc", kleingeschrieben));

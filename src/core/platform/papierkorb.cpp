@@ -211,6 +211,7 @@ bool trashpfaddekodieren(const std::string& text, std::string& pfad) {
   };
   pfad.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') return false;  // no path holds a NUL, coded or not
     if (text[i] != '%') {
       pfad += text[i];
       continue;
